@@ -1,0 +1,38 @@
+#include "machine/dos_services.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "machine/console_output.h"
+#include "platform/pc.h"
+
+namespace tvk::machine {
+
+FileHandle fileOpen(const char* name, const char* mode) {
+    auto m = (mode && mode[0] == 'a') ? DosFile::Mode::Append : DosFile::Mode::Read;
+    return platform::pc().files().open(name, m);
+}
+
+char* fileGets(char* buffer, int size, DosFile& file) { return file.gets(buffer, size) ? buffer : nullptr; }
+
+int filePrintf(DosFile& file, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatText(format, args);
+    va_end(args);
+    file.write(text);
+    return static_cast<int>(text.size());
+}
+
+int fileClose(FileHandle& file) {
+    if (!file) return -1;
+    bool ok = file->close();
+    file.reset();
+    return ok ? 0 : -1;
+}
+
+std::int32_t calendarTime() { return static_cast<std::int32_t>(platform::pc().host().calendarNow()); }
+
+std::tm localTimeOf(std::int32_t t) { return platform::pc().host().localTime(static_cast<std::time_t>(t)); }
+
+}  // namespace tvk::machine

@@ -1,0 +1,22 @@
+#pragma once
+// DOS file and clock services in the C runtime's shape.
+#include <cstdint>
+#include <ctime>
+#include <memory>
+
+#include "platform/dos_file.h"
+
+namespace tvk::machine {
+
+using DosFile = platform::DosFile;
+using FileHandle = std::unique_ptr<DosFile>;
+
+FileHandle fileOpen(const char* name, const char* mode);  // "r" or "a", text mode
+char* fileGets(char* buffer, int size, DosFile& file);   // nullptr at the end
+int filePrintf(DosFile& file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int fileClose(FileHandle& file);  // 0, or -1 when the data could not be written
+
+std::int32_t calendarTime();        // seconds, one-second resolution
+std::tm localTimeOf(std::int32_t t);  // month 0..11
+
+}  // namespace tvk::machine

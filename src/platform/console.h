@@ -1,0 +1,48 @@
+#pragma once
+// The DOS console: interprets the bytes written to standard output onto the text screen,
+// with the ANSI sequences of the DOS console driver and Shift-JIS double-byte characters.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/text_screen.h"
+
+namespace tvk::platform {
+
+class Console {
+public:
+    explicit Console(TextScreen& screen) : screen_(screen) {}
+
+    void write(std::string_view bytes);
+    void put(std::uint8_t byte);
+    void reset();  // parser state and attribute back to power-on
+
+    std::uint8_t colour() const { return colour_; }
+    bool blink() const { return blink_; }
+    void setBell(std::function<void()> bell) { bell_ = std::move(bell); }
+
+    static bool isLeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+    static bool isTrailByte(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+private:
+    enum class State { Text, Lead, Escape, Csi };
+    void glyph(std::uint8_t b);
+    void doubleGlyph(std::uint8_t lead, std::uint8_t trail);
+    void advanceWrap(int cells);
+    void control(std::uint8_t b);
+    void csi(std::uint8_t final);
+    void sgr(int code);
+    bool onScreen() const { return screen_.cursorRow < TextScreen::Rows; }
+
+    TextScreen& screen_;
+    State state_ = State::Text;
+    std::uint8_t lead_ = 0;
+    std::string params_;
+    bool pendingWrap_ = false;
+    std::uint8_t colour_ = 0;
+    bool blink_ = false;
+    std::function<void()> bell_;
+};
+
+}  // namespace tvk::platform

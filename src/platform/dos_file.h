@@ -1,0 +1,52 @@
+#pragma once
+// Text-mode files as the DOS C runtime keeps them. Reading drops CR and stops at 0x1A.
+// Appending writes LF as CR LF; what is written between open and close goes to the file
+// as one append under an advisory lock, and a failed write cuts the file back, so no
+// partial line is ever left.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tvk::platform {
+
+class DosFile {
+public:
+    enum class Mode { Read, Append };
+    ~DosFile();
+    DosFile(const DosFile&) = delete;
+    DosFile& operator=(const DosFile&) = delete;
+
+    // Opens a regular file; nullptr when it cannot be opened (a directory cannot).
+    static std::unique_ptr<DosFile> open(const std::filesystem::path& path, Mode mode, bool failWrites = false);
+
+    // fgets: up to size - 1 bytes, through the first newline; false at the end of the file.
+    bool gets(char* buffer, int size);
+    void write(std::string_view text);  // text mode: "\n" becomes CR LF on disk
+    bool close();                       // false when the buffered append could not be written
+
+    DosFile() = default;  // use open()
+
+private:
+    Mode mode_ = Mode::Read;
+    std::string data_;  // Read: the text after CR removal; Append: what waits to be written
+    std::size_t pos_ = 0;
+    int fd_ = -1;
+    bool failWrites_ = false;
+    bool closed_ = false;
+};
+
+class DosFiles {
+public:
+    void setBaseDirectory(std::filesystem::path dir) { base_ = std::move(dir); }
+    std::filesystem::path resolve(std::string_view name) const;
+    std::unique_ptr<DosFile> open(std::string_view name, DosFile::Mode mode) const;
+    void setWriteFault(bool on) { writeFault_ = on; }  // tests: every append fails
+
+private:
+    std::filesystem::path base_ = ".";
+    bool writeFault_ = false;
+};
+
+}  // namespace tvk::platform

@@ -1,0 +1,36 @@
+#pragma once
+// The graphics subset on the DOS/V screen, at cell granularity: cells are 8 x 19 pixels.
+#include <cstdint>
+
+#include "platform/text_screen.h"
+
+namespace tvk::platform {
+
+class Graphics {
+public:
+    static constexpr int CellWidth = 8;
+    static constexpr int CellHeight = 19;
+
+    explicit Graphics(TextScreen& screen) : screen_(screen) {}
+
+    int registerDriver() { registered_ = true; return 0; }
+    void detect(int& driver, int& mode) const { driver = Driver; mode = Mode; }
+    void init(int driver, int mode);
+    void close() { open_ = false; }
+    bool open() const { return open_; }
+    void setFillStyle(int pattern, int colour) { pattern_ = pattern; colour_ = colour; }
+    // Colour 0 blanks every cell the rectangle overlaps; another colour boxes them.
+    void bar(int left, int top, int right, int bottom);
+
+    static constexpr int Driver = 9;  // the numbers our DOS/V driver reports
+    static constexpr int Mode = 2;
+
+private:
+    TextScreen& screen_;
+    bool registered_ = false;
+    bool open_ = false;
+    int pattern_ = 1;
+    int colour_ = 15;
+};
+
+}  // namespace tvk::platform

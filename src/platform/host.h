@@ -1,0 +1,38 @@
+#pragma once
+// What the emulated PC needs of the real world. One Host serves one Pc.
+#include <cstdint>
+#include <ctime>
+
+namespace tvk::platform {
+
+class Pc;
+struct ScreenView;
+
+// What the program is asking for when it consults the host for input.
+enum class InputKind { Keys, HeldKeys, Mouse, Frame };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual void attach(Pc& pc) = 0;               // the Pc whose input this host feeds
+    virtual std::uint16_t machineMode() = 0;      // what detectMachine reports
+    virtual bool mouseDriverPresent() = 0;
+
+    virtual std::int64_t steadyMicros() = 0;      // the clock the frames are counted on
+    // Waits until the steady clock reaches the deadline, feeding input meanwhile.
+    virtual void sleepUntil(std::int64_t micros) = 0;
+    // The program asks for input of this kind now; deliver what has arrived.
+    virtual void pollInput(InputKind kind) = 0;
+    // The program blocks until a key is typed (DOS function 07h).
+    virtual void waitForKey() = 0;
+
+    virtual std::time_t calendarNow() = 0;
+    virtual std::tm localTime(std::time_t t) = 0;
+
+    virtual void present(const ScreenView& view) = 0;  // show the screen as it stands
+    virtual void tone(double hz) = 0;                  // 0 for silence
+    virtual void bell() = 0;
+};
+
+}  // namespace tvk::platform

@@ -1,0 +1,80 @@
+#include "platform/mouse.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tvk::platform {
+
+Pointer::Pointer(int width, int height, int cellHeight)
+    : width_(width), height_(height), cellHeight_(cellHeight), x_(width / 2), y_(height / 2) {
+    resetLimits();
+}
+
+void Pointer::resetLimits() {
+    minX_ = 0;
+    maxX_ = width_ - 1;
+    minY_ = 0;
+    maxY_ = height_ - 1;
+}
+
+void Pointer::moveTo(int x, int y) {
+    x_ = std::clamp(x, minX_, maxX_);
+    y_ = std::clamp(y, minY_, maxY_);
+}
+
+void Pointer::moveToCell(int row, int col) {
+    moveTo(8 * col + 4, cellHeight_ * row + cellHeight_ / 2);
+}
+
+// Drivers swap reversed limits, and move the pointer inside the new ones at once.
+void Pointer::setLimitsX(int a, int b) {
+    if (a > b) std::swap(a, b);
+    minX_ = a;
+    maxX_ = b;
+    moveTo(x_, y_);
+}
+
+void Pointer::setLimitsY(int a, int b) {
+    if (a > b) std::swap(a, b);
+    minY_ = a;
+    maxY_ = b;
+    moveTo(x_, y_);
+}
+
+void MouseDriver::call(Regs& r) {
+    if (!installed_) return;
+    auto s16 = [](std::uint16_t v) { return static_cast<int>(static_cast<std::int16_t>(v)); };
+    switch (r.ax) {
+    case 0:
+        r.ax = 0xFFFF;
+        r.bx = 2;
+        showCount_ = -1;
+        pointer_.resetLimits();
+        pointer_.moveTo(320, 240);
+        break;
+    case 1:
+        if (showCount_ < 1) ++showCount_;
+        break;
+    case 2:
+        --showCount_;
+        break;
+    case 3:
+        r.bx = pointer_.buttons();
+        r.cx = static_cast<std::uint16_t>(pointer_.x());
+        r.dx = static_cast<std::uint16_t>(pointer_.y());
+        break;
+    case 4:
+        pointer_.moveTo(s16(r.cx), s16(r.dx));
+        break;
+    case 7:
+        pointer_.setLimitsX(s16(r.cx), s16(r.dx));
+        break;
+    case 8:
+        pointer_.setLimitsY(s16(r.cx), s16(r.dx));
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace tvk::platform

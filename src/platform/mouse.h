@@ -1,0 +1,86 @@
+#pragma once
+// The two pointing devices: the INT 33h mouse driver of PC/AT (640 x 480) and the PC-98
+// bus mouse (640 x 400). Both keep their pointer inside their limits, as the drivers do.
+#include <cstdint>
+
+namespace tvk::platform {
+
+struct Regs {
+    std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+};
+
+// Pointer position, buttons and limits shared by both devices.
+class Pointer {
+public:
+    Pointer(int width, int height, int cellHeight);
+
+    void moveTo(int x, int y);  // clamped to the limits
+    void moveToCell(int row, int col);
+    void setButtons(std::uint16_t mask) { buttons_ = mask; }
+    void setLimitsX(int a, int b);
+    void setLimitsY(int a, int b);
+    void resetLimits();
+
+    int x() const { return x_; }
+    int y() const { return y_; }
+    std::uint16_t buttons() const { return buttons_; }
+    int cellHeight() const { return cellHeight_; }
+    int cellRow() const { return y_ / cellHeight_; }
+    int cellCol() const { return x_ / 8; }
+    int minX() const { return minX_; }
+    int maxX() const { return maxX_; }
+    int minY() const { return minY_; }
+    int maxY() const { return maxY_; }
+
+private:
+    int width_, height_, cellHeight_;
+    int x_, y_;
+    std::uint16_t buttons_ = 0;
+    int minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
+};
+
+// INT 33h functions 0, 1, 2, 3, 4, 7 and 8. With no driver installed the registers come
+// back as they went in, as from an empty interrupt vector.
+class MouseDriver {
+public:
+    MouseDriver() : pointer_(640, 480, 19) {}
+
+    void setInstalled(bool installed) { installed_ = installed; }
+    bool installed() const { return installed_; }
+    void call(Regs& r);
+
+    Pointer& pointer() { return pointer_; }
+    const Pointer& pointer() const { return pointer_; }
+    bool shown() const { return installed_ && showCount_ > 0; }
+
+private:
+    Pointer pointer_;
+    bool installed_ = true;
+    int showCount_ = 0;  // the driver's counter starts hidden (-1) after a reset
+};
+
+// The PC-98 bus mouse as the kit drives it.
+class Pc98Mouse {
+public:
+    Pc98Mouse() : pointer_(640, 400, 16) {}
+
+    void start() { started_ = true; shown_ = false; }
+    void end() { started_ = false; shown_ = false; }
+    void show() { shown_ = started_; }
+    bool started() const { return started_; }
+    bool shown() const { return shown_; }
+    void setCursor(int hotX, int hotY, int outline, int body) { hotX_ = hotX; hotY_ = hotY; outline_ = outline; body_ = body; }
+    int outlineColour() const { return outline_; }
+    int bodyColour() const { return body_; }
+
+    Pointer& pointer() { return pointer_; }
+    const Pointer& pointer() const { return pointer_; }
+
+private:
+    Pointer pointer_;
+    bool started_ = false;
+    bool shown_ = false;
+    int hotX_ = 0, hotY_ = 0, outline_ = 7, body_ = 0;
+};
+
+}  // namespace tvk::platform

@@ -1,0 +1,99 @@
+#include "platform/pc.h"
+
+#include <stdexcept>
+
+namespace tvk::platform {
+
+namespace {
+Pc* current = nullptr;
+constexpr std::uint8_t EscKey = 0x1B;
+}  // namespace
+
+Pc& pc() {
+    if (!current) throw std::logic_error("no emulated PC installed");
+    return *current;
+}
+
+bool hasPc() { return current != nullptr; }
+
+PcInstall::PcInstall(Pc& p) { current = &p; }
+PcInstall::~PcInstall() { current = nullptr; }
+
+Pc::Pc(Host& host)
+    : host_(host), console_(screen_), graphics_(screen_), ports_([this](double hz) { host_.tone(hz); }) {
+    bios_[Pc98ClockTypeByte] = 0x80;  // our PC-98 is of the 8 MHz family: 1,996,800 Hz timer
+    console_.setBell([this] { host_.bell(); });
+    mouseDriver_.setInstalled(host.mouseDriverPresent());
+    host_.attach(*this);
+}
+
+double Pc::pc98TimerClock() const {
+    return (bios_[Pc98ClockTypeByte] & 0x80) ? 1996800.0 : 2457600.0;
+}
+
+void Pc::outPort(std::uint16_t port, std::uint8_t value) {
+    ports_.setPc98Clock(pc98TimerClock());
+    ports_.out(port, value);
+}
+
+void Pc::setCursorShape(std::uint16_t shape) {
+    cursorShape_ = shape;
+    screen_.cursorVisible = (shape & 0x2000) == 0;
+}
+
+std::int64_t Pc::frameNow() {
+    return host_.steadyMicros() * FramesPerSecond / FrameMicrosNumerator;
+}
+
+void Pc::present() { host_.present(view()); }
+
+void Pc::waitFrame() {
+    present();
+    std::int64_t next = frameNow() + 1;
+    // the first microsecond of frame `next`, rounded up so that it lies inside the frame
+    std::int64_t deadline = (next * FrameMicrosNumerator + FramesPerSecond - 1) / FramesPerSecond;
+    host_.sleepUntil(deadline);
+    host_.pollInput(InputKind::Frame);
+}
+
+void Pc::waitForKey() {
+    host_.pollInput(InputKind::Keys);
+    while (keyboard_.empty()) {
+        present();
+        host_.waitForKey();
+    }
+}
+
+void Pc::setKeyHeld(std::uint8_t key, bool down) {
+    keyboard_.setHeld(key, down);
+    if (key == EscKey) {
+        bios_[Pc98KeyStateByte] = static_cast<std::uint8_t>(down ? (bios_[Pc98KeyStateByte] | 1)
+                                                                 : (bios_[Pc98KeyStateByte] & ~1));
+    }
+}
+
+Pointer& Pc::activePointer() {
+    return (machineMode_ & 0x10) ? mouseDriver_.pointer() : pc98Mouse_.pointer();
+}
+
+void Pc::movePointerToCell(int row, int col) { activePointer().moveToCell(row, col); }
+void Pc::movePointerToPixel(int x, int y) { activePointer().moveTo(x, y); }
+void Pc::setButtons(std::uint16_t mask) { activePointer().setButtons(mask); }
+
+ScreenView Pc::view() const {
+    ScreenView v{screen_};
+    v.machineMode = machineMode_;
+    const Pointer* p = nullptr;
+    if (machineMode_ & 0x10) {
+        if (mouseDriver_.shown()) p = &mouseDriver_.pointer();
+    } else if (pc98Mouse_.shown()) {
+        p = &pc98Mouse_.pointer();
+    }
+    if (p) {
+        v.pointerRow = p->cellRow();
+        v.pointerCol = p->cellCol();
+    }
+    return v;
+}
+
+}  // namespace tvk::platform

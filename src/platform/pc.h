@@ -1,0 +1,113 @@
+#pragma once
+// The emulated PC: one per process, owning the state that DOS, the BIOS, the mouse drivers,
+// the graphics library and the sound hardware kept, and talking to exactly one Host.
+#include <array>
+#include <cstdint>
+#include <ctime>
+
+#include "platform/console.h"
+#include "platform/dos_file.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/sound_ports.h"
+#include "platform/text_screen.h"
+
+namespace tvk::platform {
+
+// What a host shows: the screen and, while a mouse pointer is shown, its cell.
+struct ScreenView {
+    const TextScreen& screen;
+    int pointerRow = -1;  // -1: no pointer shown
+    int pointerCol = -1;
+    std::uint16_t machineMode = 0;
+};
+
+class Pc {
+public:
+    static constexpr std::int64_t FrameMicrosNumerator = 1'000'000;
+    static constexpr int FramesPerSecond = 60;
+
+    // Emulated BIOS work area bytes.
+    static constexpr std::uint16_t Pc98ClockTypeByte = 0x0501;  // bit 7: 8 MHz family timer clock
+    static constexpr std::uint16_t Pc98KeyStateByte = 0x052A;   // bit 0: ESC held
+
+    explicit Pc(Host& host);
+    Pc(const Pc&) = delete;
+    Pc& operator=(const Pc&) = delete;
+
+    Host& host() { return host_; }
+    TextScreen& screen() { return screen_; }
+    Console& console() { return console_; }
+    Keyboard& keyboard() { return keyboard_; }
+    MouseDriver& mouseDriver() { return mouseDriver_; }
+    Pc98Mouse& pc98Mouse() { return pc98Mouse_; }
+    Graphics& graphics() { return graphics_; }
+    DosFiles& files() { return files_; }
+    std::array<std::uint8_t, 0x600>& biosMemory() { return bios_; }
+
+    // Machine set at detection; decides the pointer geometry and which mouse the host moves.
+    void setMachineMode(std::uint16_t mode) { machineMode_ = mode; }
+    std::uint16_t machineMode() const { return machineMode_; }
+
+    // Ports
+    void outPort(std::uint16_t port, std::uint8_t value);
+    std::uint8_t inPort(std::uint16_t port) const { return ports_.in(port); }
+    double pc98TimerClock() const;
+
+    // Video BIOS cursor shape; bit 13 hides the cursor.
+    std::uint16_t cursorShape() const { return cursorShape_; }
+    void setCursorShape(std::uint16_t shape);
+    bool systemLine = true;      // DOS/V input-method line
+    bool frameSync = false;      // per-frame interrupt installed
+    bool keySense = false;       // held-key hook installed
+    bool graphicsPlane = false;  // PC-98 graphics plane shown
+
+    // Frames: the frame number now and a wait until the next frame begins.
+    std::int64_t frameNow();
+    void waitFrame();
+    void waitForKey();  // blocks until the type-ahead holds a key
+    void poll(InputKind kind) { host_.pollInput(kind); }
+    void present();
+
+    // Input from the host.
+    void typeKey(std::uint8_t byte) { keyboard_.push(byte); }
+    void setKeyHeld(std::uint8_t key, bool down);
+    void movePointerToCell(int row, int col);
+    void movePointerToPixel(int x, int y);
+    void setButtons(std::uint16_t mask);
+
+    ScreenView view() const;
+
+private:
+    Pointer& activePointer();
+
+    Host& host_;
+    TextScreen screen_;
+    Console console_;
+    Keyboard keyboard_;
+    MouseDriver mouseDriver_;
+    Pc98Mouse pc98Mouse_;
+    Graphics graphics_;
+    SoundPorts ports_;
+    DosFiles files_;
+    std::array<std::uint8_t, 0x600> bios_{};
+    std::uint16_t machineMode_ = 0x10;
+    std::uint16_t cursorShape_ = 0x0607;
+};
+
+// The one Pc of the process, for the layers above, which call plain functions.
+Pc& pc();
+bool hasPc();
+
+// Installs a Pc as the process's one for its lifetime.
+class PcInstall {
+public:
+    explicit PcInstall(Pc& pc);
+    ~PcInstall();
+    PcInstall(const PcInstall&) = delete;
+    PcInstall& operator=(const PcInstall&) = delete;
+};
+
+}  // namespace tvk::platform

@@ -1,0 +1,37 @@
+#pragma once
+// The I/O ports that make sound: PC/AT interval timer channel 2 (43h, 42h) with the speaker
+// gate (61h), and the PC-98 beeper counter (3FDBh) with the bit-control port 37h.
+#include <cstdint>
+#include <functional>
+
+namespace tvk::platform {
+
+class SoundPorts {
+public:
+    static constexpr double AtTimerClock = 1193181.0;
+
+    explicit SoundPorts(std::function<void(double)> tone) : tone_(std::move(tone)) {}
+
+    void out(std::uint16_t port, std::uint8_t value);
+    std::uint8_t in(std::uint16_t port) const;
+    void setPc98Clock(double hz) { pc98Clock_ = hz; }
+    double sounding() const { return sounding_; }
+
+private:
+    void update();
+
+    std::function<void(double)> tone_;
+    // PC/AT
+    std::uint8_t control_ = 0;
+    bool atLowNext_ = true;
+    std::uint16_t atCounter_ = 0;
+    std::uint8_t port61_ = 0;
+    // PC-98
+    bool pc98LowNext_ = true;
+    std::uint16_t pc98Counter_ = 0;
+    bool beeperOn_ = false;
+    double pc98Clock_ = 1996800.0;
+    double sounding_ = 0.0;
+};
+
+}  // namespace tvk::platform

@@ -1,0 +1,42 @@
+#include "platform/text_screen.h"
+
+namespace tvk::platform {
+
+void TextScreen::clear() {
+    cells.fill(Cell{});
+}
+
+// A half left alone would render as garbage, so the other half becomes a space.
+void TextScreen::breakPair(int row, int col) {
+    Cell& c = at(row, col);
+    if (c.part == CellPart::Lead && col + 1 < Cols) {
+        Cell& t = at(row, col + 1);
+        t.ch = ' ';
+        t.part = CellPart::Single;
+    } else if (c.part == CellPart::Trail && col > 0) {
+        Cell& l = at(row, col - 1);
+        l.ch = ' ';
+        l.part = CellPart::Single;
+    }
+    c.part = CellPart::Single;
+}
+
+void TextScreen::putSingle(int row, int col, std::uint8_t ch, std::uint8_t colour, bool blink) {
+    breakPair(row, col);
+    at(row, col) = Cell{ch, CellPart::Single, colour, blink, -1};
+}
+
+void TextScreen::putDouble(int row, int col, std::uint8_t lead, std::uint8_t trail, std::uint8_t colour,
+                           bool blink) {
+    breakPair(row, col);
+    breakPair(row, col + 1);
+    at(row, col) = Cell{lead, CellPart::Lead, colour, blink, -1};
+    at(row, col + 1) = Cell{trail, CellPart::Trail, colour, blink, -1};
+}
+
+void TextScreen::blank(int row, int col) {
+    breakPair(row, col);
+    at(row, col) = Cell{};
+}
+
+}  // namespace tvk::platform
