@@ -1,0 +1,20 @@
+#pragma once
+// Where the tones of the emulated sound hardware go: the sound card, a WAV file, the
+// terminal bell, or nowhere.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tvk::host {
+
+class SoundOutput {
+public:
+    virtual ~SoundOutput() = default;
+    virtual void setTone(double hz) = 0;  // 0 for silence; takes effect at once
+};
+
+// Chooses by TVK_SOUND ("off", "bell", "wav:FILE", or unset for the sound card, falling back
+// to the bell when no device opens). `bell` rings the terminal bell.
+std::unique_ptr<SoundOutput> openSoundOutput(const std::string& setting, std::function<void()> bell);
+
+}  // namespace tvk::host
