@@ -10,6 +10,7 @@ void Graphics::init(int driver, int mode) {
 
 void Graphics::bar(int left, int top, int right, int bottom) {
     if (!open_) return;
+    lastBar_ = {left, top, right, bottom, pattern_, colour_};
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     int c0 = std::max(left, 0) / CellWidth;

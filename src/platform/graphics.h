@@ -22,6 +22,13 @@ public:
     // Colour 0 blanks every cell the rectangle overlaps; another colour boxes them.
     void bar(int left, int top, int right, int bottom);
 
+    // The pixels and colour of the last bar asked for, for tests of the callers' geometry.
+    struct BarCall {
+        int left = 0, top = 0, right = 0, bottom = 0, pattern = 0, colour = 0;
+        bool operator==(const BarCall&) const = default;
+    };
+    const BarCall& lastBar() const { return lastBar_; }
+
     static constexpr int Driver = 9;  // the numbers our DOS/V driver reports
     static constexpr int Mode = 2;
 
@@ -31,6 +38,7 @@ private:
     bool open_ = false;
     int pattern_ = 1;
     int colour_ = 15;
+    BarCall lastBar_;
 };
 
 }  // namespace tvk::platform
