@@ -7,11 +7,16 @@ namespace tvk::machine {
 namespace {
 platform::Pc& thePc() { return platform::pc(); }
 
+// A place off the screen is ignored, as the BIOS cursor never stands there.
 void locateOn(int row, int column) {
-    auto& s = thePc().screen();
     if (row < 0 || row >= platform::TextScreen::Rows || column < 0 || column >= platform::TextScreen::Cols) return;
-    s.cursorRow = row;
-    s.cursorCol = column;
+    thePc().console().moveCursor(row, column);
+}
+
+// A timer counter is 16 bits: pitches beyond its range sound at its nearest end.
+std::uint16_t timerCounter(long clock, int hz) {
+    long counter = clock / hz;
+    return static_cast<std::uint16_t>(counter < 1 ? 1 : counter > 0xFFFF ? 0xFFFF : counter);
 }
 
 void waitOneFrame() { thePc().waitFrame(); }
@@ -74,7 +79,7 @@ void showSystemLine() {
 }
 void startTone(int frequency) {
     if (frequency <= 0) return;
-    auto counter = static_cast<std::uint16_t>(1193181 / frequency);
+    auto counter = timerCounter(1193181L, frequency);
     outportb(0x43, 0xB6);  // channel 2, low then high byte, square wave
     outportb(0x42, static_cast<std::uint8_t>(counter & 0xFF));
     outportb(0x42, static_cast<std::uint8_t>(counter >> 8));
@@ -102,7 +107,7 @@ void setBeeperFrequency(int hz) {
     if (hz <= 0) return;
     auto& bios = thePc().biosMemory();
     long clock = (bios[platform::Pc::Pc98ClockTypeByte] & 0x80) ? 1996800L : 2457600L;
-    auto counter = static_cast<std::uint16_t>(clock / hz);
+    auto counter = timerCounter(clock, hz);
     outportb(0x3FDB, static_cast<std::uint8_t>(counter & 0xFF));
     outportb(0x3FDB, static_cast<std::uint8_t>(counter >> 8));
 }

@@ -31,9 +31,10 @@ void pc98MouseSetCursor(int hotX, int hotY, int outline, int body, const std::ui
     bus().setCursor(hotX, hotY, outline, body);
 }
 void pc98MouseShowCursor() { bus().show(); }
+// The kit's interrupt applies the range to the moves that follow; the pointer stays put.
 void pc98MouseSetRange(int x1, int y1, int x2, int y2) {
-    bus().pointer().setLimitsX(x1, x2);
-    bus().pointer().setLimitsY(y1, y2);
+    bus().pointer().setLimitsX(x1, x2, false);
+    bus().pointer().setLimitsY(y1, y2, false);
 }
 void pc98MouseSetPosition(int x, int y) { bus().pointer().moveTo(x, y); }
 void pc98MouseEnd() { bus().end(); }

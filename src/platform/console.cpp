@@ -18,6 +18,12 @@ void Console::reset() {
     blink_ = false;
 }
 
+void Console::moveCursor(int row, int col) {
+    screen_.cursorRow = row;
+    screen_.cursorCol = col;
+    pendingWrap_ = false;
+}
+
 void Console::write(std::string_view bytes) {
     for (char c : bytes) put(static_cast<std::uint8_t>(c));
 }
@@ -28,7 +34,7 @@ void Console::put(std::uint8_t b) {
         if (b == '[') {
             state_ = State::Csi;
             params_.clear();
-        } else {
+        } else if (b != Esc) {
             state_ = State::Text;  // two-byte escapes the console does not know are dropped
         }
         return;
@@ -79,12 +85,9 @@ void Console::control(std::uint8_t b) {
         if (screen_.cursorCol > 0) --screen_.cursorCol;
         pendingWrap_ = false;
         break;
-    case '\t': {
-        int next = (screen_.cursorCol / 8 + 1) * 8;
-        screen_.cursorCol = std::min(next, TextScreen::Cols - 1);
-        pendingWrap_ = false;
+    case '\t':
+        tab();
         break;
-    }
     case 0x07:
         if (bell_) bell_();
         break;
@@ -95,17 +98,23 @@ void Console::control(std::uint8_t b) {
 }
 
 // A character at column 79 leaves the cursor there; the wrap happens when the next one comes.
-void Console::advanceWrap(int cells) {
+void Console::advanceWrap() {
     if (pendingWrap_) {
         screen_.cursorCol = 0;
         ++screen_.cursorRow;
         pendingWrap_ = false;
     }
-    (void)cells;
+}
+
+// DOS expands a tab on the console into spaces up to the next multiple of eight columns.
+void Console::tab() {
+    do {
+        glyph(' ');
+    } while (onScreen() && !pendingWrap_ && screen_.cursorCol % 8 != 0);
 }
 
 void Console::glyph(std::uint8_t b) {
-    advanceWrap(1);
+    advanceWrap();
     if (!onScreen()) return;
     screen_.putSingle(screen_.cursorRow, screen_.cursorCol, b, colour_, blink_);
     if (screen_.cursorCol == TextScreen::Cols - 1) {
@@ -116,7 +125,7 @@ void Console::glyph(std::uint8_t b) {
 }
 
 void Console::doubleGlyph(std::uint8_t lead, std::uint8_t trail) {
-    advanceWrap(2);
+    advanceWrap();
     if (screen_.cursorCol == TextScreen::Cols - 1) {  // would straddle the edge: moves whole
         screen_.cursorCol = 0;
         ++screen_.cursorRow;

@@ -1,6 +1,8 @@
 #pragma once
 // The DOS console: interprets the bytes written to standard output onto the text screen,
 // with the ANSI sequences of the DOS console driver and Shift-JIS double-byte characters.
+// Nothing scrolls: past the last row the cursor row is Rows (below the screen) and output
+// is dropped until the cursor is placed again.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,6 +19,9 @@ public:
     void write(std::string_view bytes);
     void put(std::uint8_t byte);
     void reset();  // parser state and attribute back to power-on
+    // The BIOS cursor services place the cursor the console writes at; a wrap that was
+    // pending at the old place does not follow it.
+    void moveCursor(int row, int col);
 
     std::uint8_t colour() const { return colour_; }
     bool blink() const { return blink_; }
@@ -29,7 +34,8 @@ private:
     enum class State { Text, Lead, Escape, Csi };
     void glyph(std::uint8_t b);
     void doubleGlyph(std::uint8_t lead, std::uint8_t trail);
-    void advanceWrap(int cells);
+    void advanceWrap();
+    void tab();
     void control(std::uint8_t b);
     void csi(std::uint8_t final);
     void sgr(int code);

@@ -4,8 +4,10 @@
 
 namespace tvk::platform {
 
-void Graphics::init(int driver, int mode) {
+void Graphics::init(int& driver, int& mode) {
+    if (driver == Detect) detect(driver, mode);
     open_ = registered_ && driver == Driver && mode == Mode;
+    if (!open_) driver = NotDetected;
 }
 
 void Graphics::bar(int left, int top, int right, int bottom) {

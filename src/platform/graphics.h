@@ -13,9 +13,10 @@ public:
 
     explicit Graphics(TextScreen& screen) : screen_(screen) {}
 
-    int registerDriver() { registered_ = true; return 0; }
+    int registerDriver() { registered_ = true; return Driver; }  // the driver's number
     void detect(int& driver, int& mode) const { driver = Driver; mode = Mode; }
-    void init(int driver, int mode);
+    // Opens the screen for our driver and mode, or for Detect; fills in what it chose.
+    void init(int& driver, int& mode);
     void close() { open_ = false; }
     bool open() const { return open_; }
     void setFillStyle(int pattern, int colour) { pattern_ = pattern; colour_ = colour; }
@@ -29,8 +30,10 @@ public:
     };
     const BarCall& lastBar() const { return lastBar_; }
 
-    static constexpr int Driver = 9;  // the numbers our DOS/V driver reports
+    static constexpr int Detect = 0;
+    static constexpr int Driver = 9;  // the numbers our DOS/V driver reports: VGA, 640 x 480
     static constexpr int Mode = 2;
+    static constexpr int NotDetected = -2;  // what init leaves in driver when it cannot open
 
 private:
     TextScreen& screen_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/text_screen.h"
+
 namespace tvk::platform {
 
 Pointer::Pointer(int width, int height, int cellHeight)
@@ -23,22 +25,29 @@ void Pointer::moveTo(int x, int y) {
 }
 
 void Pointer::moveToCell(int row, int col) {
-    moveTo(8 * col + 4, cellHeight_ * row + cellHeight_ / 2);
+    // in 64-bit, so that an absurd report cannot overflow before it is clamped
+    auto centre = [](long long cell, long long size) {
+        return static_cast<int>(std::clamp(cell * size + size / 2, -1LL, 1LL << 20));
+    };
+    moveTo(centre(col, 8), centre(row, cellHeight_));
 }
 
-// Drivers swap reversed limits, and move the pointer inside the new ones at once.
-void Pointer::setLimitsX(int a, int b) {
+// 480 / 19 leaves a partial 26th band of pixels; it belongs to the last row.
+int Pointer::cellRow() const { return std::clamp(y_ / cellHeight_, 0, TextScreen::Rows - 1); }
+int Pointer::cellCol() const { return std::clamp(x_ / 8, 0, TextScreen::Cols - 1); }
+
+void Pointer::setLimitsX(int a, int b, bool moveInside) {
     if (a > b) std::swap(a, b);
-    minX_ = a;
-    maxX_ = b;
-    moveTo(x_, y_);
+    minX_ = std::clamp(a, 0, width_ - 1);
+    maxX_ = std::clamp(b, 0, width_ - 1);
+    if (moveInside) moveTo(x_, y_);
 }
 
-void Pointer::setLimitsY(int a, int b) {
+void Pointer::setLimitsY(int a, int b, bool moveInside) {
     if (a > b) std::swap(a, b);
-    minY_ = a;
-    maxY_ = b;
-    moveTo(x_, y_);
+    minY_ = std::clamp(a, 0, height_ - 1);
+    maxY_ = std::clamp(b, 0, height_ - 1);
+    if (moveInside) moveTo(x_, y_);
 }
 
 void MouseDriver::call(Regs& r) {
@@ -53,7 +62,7 @@ void MouseDriver::call(Regs& r) {
         pointer_.moveTo(320, 240);
         break;
     case 1:
-        if (showCount_ < 1) ++showCount_;
+        if (showCount_ < 0) ++showCount_;
         break;
     case 2:
         --showCount_;

@@ -9,24 +9,27 @@ struct Regs {
     std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
 };
 
-// Pointer position, buttons and limits shared by both devices.
+// Pointer position, buttons and limits shared by both devices. Limits lie on the screen,
+// so the pointer never leaves it.
 class Pointer {
 public:
     Pointer(int width, int height, int cellHeight);
 
     void moveTo(int x, int y);  // clamped to the limits
-    void moveToCell(int row, int col);
+    void moveToCell(int row, int col);  // to the cell's centre pixel, clamped
     void setButtons(std::uint16_t mask) { buttons_ = mask; }
-    void setLimitsX(int a, int b);
-    void setLimitsY(int a, int b);
+    // Reversed limits are swapped. With moveInside the pointer is brought inside at once;
+    // otherwise the limits bound the moves that follow.
+    void setLimitsX(int a, int b, bool moveInside = true);
+    void setLimitsY(int a, int b, bool moveInside = true);
     void resetLimits();
 
     int x() const { return x_; }
     int y() const { return y_; }
     std::uint16_t buttons() const { return buttons_; }
     int cellHeight() const { return cellHeight_; }
-    int cellRow() const { return y_ / cellHeight_; }
-    int cellCol() const { return x_ / 8; }
+    int cellRow() const;  // the text cell under the pointer, always on the screen
+    int cellCol() const;
     int minX() const { return minX_; }
     int maxX() const { return maxX_; }
     int minY() const { return minY_; }
@@ -51,12 +54,12 @@ public:
 
     Pointer& pointer() { return pointer_; }
     const Pointer& pointer() const { return pointer_; }
-    bool shown() const { return installed_ && showCount_ > 0; }
+    bool shown() const { return installed_ && showCount_ == 0; }
 
 private:
     Pointer pointer_;
     bool installed_ = true;
-    int showCount_ = 0;  // the driver's counter starts hidden (-1) after a reset
+    int showCount_ = -1;  // the driver's cursor counter: shown at 0, hidden below
 };
 
 // The PC-98 bus mouse as the kit drives it.

@@ -1,6 +1,7 @@
 #pragma once
 // The I/O ports that make sound: PC/AT interval timer channel 2 (43h, 42h) with the speaker
-// gate (61h), and the PC-98 beeper counter (3FDBh) with the bit-control port 37h.
+// gate (61h), and the PC-98 beeper counter (3FDBh, its control word at 3FDFh) with the
+// bit-control port 37h.
 #include <cstdint>
 #include <functional>
 
@@ -22,13 +23,15 @@ private:
 
     std::function<void(double)> tone_;
     // PC/AT
-    std::uint8_t control_ = 0;
+    std::uint8_t atAccess_ = 3;  // control word bits 5-4: 1 low byte only, 2 high only, 3 both
     bool atLowNext_ = true;
-    std::uint16_t atCounter_ = 0;
+    std::uint16_t atCounter_ = 0;  // as written so far
+    std::uint16_t atLoaded_ = 0;   // what counts: a counter takes effect once fully written
     std::uint8_t port61_ = 0;
     // PC-98
     bool pc98LowNext_ = true;
     std::uint16_t pc98Counter_ = 0;
+    std::uint16_t pc98Loaded_ = 0;
     bool beeperOn_ = false;
     double pc98Clock_ = 1996800.0;
     double sounding_ = 0.0;
