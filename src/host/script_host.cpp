@@ -125,6 +125,7 @@ std::tm ScriptHost::localTime(std::time_t t) {
 void ScriptHost::present(const platform::ScreenView&) { ++presents_; }
 
 void ScriptHost::checkStall() {
+    if (pauseDeadline_ >= 0 && now_ < pauseDeadline_) return;  // a long pause is not a stall
     if (now_ - lastProgress_ > StallMicros)
         throw ScriptExhausted(script_.empty() ? "script exhausted while the program waits for input"
                                               : "the program no longer asks for the script's next event");
@@ -159,6 +160,7 @@ bool ScriptHost::deliverHead(platform::InputKind kind, bool blocking, bool& stop
     case Type::EscUp:
         if (kind != InputKind::HeldKeys && !blocking) return false;
         pc.setKeyHeld(EscKey, e.type == Type::EscDown);
+        stop = true;
         return true;
     case Type::MoveCell:
     case Type::MovePixel:

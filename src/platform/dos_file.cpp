@@ -10,45 +10,29 @@
 
 namespace tvk::platform {
 
-std::unique_ptr<DosFile> DosFile::open(const std::filesystem::path& path, Mode mode, bool failWrites) {
-    auto f = std::make_unique<DosFile>();
-    f->mode_ = mode;
-    f->failWrites_ = failWrites;
-    if (mode == Mode::Read) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return nullptr;
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return nullptr;
-        }
-        std::string raw;
-        char chunk[65536];
-        for (;;) {
-            ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                ::close(fd);
-                return nullptr;
-            }
-            if (n == 0) break;
-            raw.append(chunk, static_cast<std::size_t>(n));
-        }
-        ::close(fd);
-        f->data_.reserve(raw.size());
-        for (char c : raw) {
-            if (c == '\x1A') break;
-            if (c != '\r') f->data_.push_back(c);
-        }
-        return f;
-    }
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return nullptr;
+namespace {
+constexpr std::size_t ChunkSize = 65536;
+
+// Opens without blocking (a FIFO would wait for its other end) and keeps only regular files.
+int openRegular(const std::filesystem::path& path, int flags) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return nullptr;
+        return -1;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+}  // namespace
+
+std::unique_ptr<DosFile> DosFile::open(const std::filesystem::path& path, Mode mode, bool failWrites) {
+    int fd = openRegular(path, mode == Mode::Read ? O_RDONLY : (O_WRONLY | O_APPEND | O_CREAT));
+    if (fd < 0) return nullptr;
+    auto f = std::make_unique<DosFile>();
+    f->mode_ = mode;
+    f->failWrites_ = failWrites;
     f->fd_ = fd;
     return f;
 }
@@ -57,59 +41,88 @@ DosFile::~DosFile() {
     if (!closed_) close();
 }
 
+// Reads the next chunk; a read error ends the file as the end does.
+bool DosFile::refill() {
+    data_.clear();
+    pos_ = 0;
+    while (!atEnd_) {
+        data_.resize(ChunkSize);
+        ssize_t n = ::read(fd_, data_.data(), ChunkSize);
+        if (n < 0 && errno == EINTR) continue;
+        data_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        if (n <= 0) atEnd_ = true;
+        return n > 0;
+    }
+    return false;
+}
+
 bool DosFile::gets(char* buffer, int size) {
-    if (mode_ != Mode::Read || size < 2 || pos_ >= data_.size()) return false;
+    if (mode_ != Mode::Read || closed_ || size < 2) return false;
     int n = 0;
-    while (n < size - 1 && pos_ < data_.size()) {
+    while (n < size - 1) {
+        if (pos_ >= data_.size() && !refill()) break;
         char c = data_[pos_++];
+        if (c == '\x1A') {  // the DOS end-of-file mark: nothing after it is read
+            atEnd_ = true;
+            data_.clear();
+            pos_ = 0;
+            break;
+        }
+        if (c == '\r') continue;
         buffer[n++] = c;
         if (c == '\n') break;
     }
+    if (n == 0) return false;
     buffer[n] = '\0';
     return true;
 }
 
 void DosFile::write(std::string_view text) {
-    if (mode_ != Mode::Append) return;
+    if (mode_ != Mode::Append || closed_) return;
     for (char c : text) {
         if (c == '\n') data_.push_back('\r');
         data_.push_back(c);
     }
 }
 
+// One append of everything written, under the lock; on any failure the file is cut back.
+bool DosFile::append() {
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+    struct stat st {};
+    bool ok = ::fstat(fd_, &st) == 0;
+    off_t before = st.st_size;
+    std::size_t done = 0;
+    // a simulated full disk takes half the record, so that the cut-back is what is tested
+    std::size_t room = failWrites_ ? data_.size() / 2 : data_.size();
+    while (ok && done < data_.size()) {
+        if (done >= room) {
+            errno = ENOSPC;
+            ok = false;
+            break;
+        }
+        ssize_t n = ::write(fd_, data_.data() + done, room - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (ok) ok = ::fsync(fd_) == 0 || errno == EINVAL;
+    if (!ok && done > 0 && ::ftruncate(fd_, before) != 0) {
+        // nothing more can be done; the lock at least kept other writers off the torn tail
+    }
+    ::flock(fd_, LOCK_UN);
+    return ok;
+}
+
 bool DosFile::close() {
     if (closed_) return true;
     closed_ = true;
-    if (mode_ == Mode::Read) return true;
-    bool ok = true;
-    if (!data_.empty()) {
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
-        struct stat st {};
-        ok = ::fstat(fd_, &st) == 0;
-        off_t before = st.st_size;
-        std::size_t done = 0;
-        while (ok && done < data_.size()) {
-            if (failWrites_) {
-                errno = ENOSPC;
-                ok = false;
-                break;
-            }
-            ssize_t n = ::write(fd_, data_.data() + done, data_.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = false;
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        if (ok) ok = ::fsync(fd_) == 0 || errno == EINVAL;
-        if (!ok && ::ftruncate(fd_, before) != 0) {
-            // nothing more can be done; the lock still keeps others from the torn tail
-        }
-        ::flock(fd_, LOCK_UN);
-    }
-    if (::close(fd_) != 0) ok = false;
+    bool ok = mode_ != Mode::Append || data_.empty() || append();
+    if (::close(fd_) != 0 && mode_ == Mode::Append) ok = false;
     fd_ = -1;
+    data_.clear();
     return ok;
 }
 

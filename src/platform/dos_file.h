@@ -18,7 +18,8 @@ public:
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
 
-    // Opens a regular file; nullptr when it cannot be opened (a directory cannot).
+    // Opens a regular file; nullptr when it cannot be opened (a directory or a device cannot).
+    // failWrites makes the append fail part-way, as a full disk would.
     static std::unique_ptr<DosFile> open(const std::filesystem::path& path, Mode mode, bool failWrites = false);
 
     // fgets: up to size - 1 bytes, through the first newline; false at the end of the file.
@@ -29,9 +30,13 @@ public:
     DosFile() = default;  // use open()
 
 private:
+    bool refill();
+    bool append();
+
     Mode mode_ = Mode::Read;
-    std::string data_;  // Read: the text after CR removal; Append: what waits to be written
+    std::string data_;  // Read: the bytes read ahead; Append: what waits to be written
     std::size_t pos_ = 0;
+    bool atEnd_ = false;  // Read: the end of the file or its 0x1A has been reached
     int fd_ = -1;
     bool failWrites_ = false;
     bool closed_ = false;
