@@ -1,14 +1,30 @@
 #include "engine/drill_main.h"
 
+#include "engine/problem_file.h"
+#include "engine/run_sequence.h"
 #include "engine/run_totals.h"
+#include "engine/start_up.h"
+#include "machine/kit.h"
+#include "machine/machine_mode.h"
 #include "screen/drill_state.h"
 
 namespace tvk::engine {
 
-int drillMain(int, char**) {
+using namespace machine;
+
+int drillMain(int argc, char** argv) {
     screen::resetDrillState();
     resetRunTotals();
-    return 1;
+    resetStartUp();
+    resetProblemFile();
+
+    if (!startUp(argc, argv)) return 1;
+    int count = loadProblemFile();
+    if (count == 0) {
+        if (MachineMode & PcAtBit) at::endFrameSync(); else pc98::endFrameSync();
+        return 1;
+    }
+    return runSequence(count);
 }
 
 }  // namespace tvk::engine

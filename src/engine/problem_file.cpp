@@ -1,0 +1,215 @@
+#include "engine/problem_file.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "engine/problem_lines.h"
+#include "engine/start_up.h"
+#include "machine/console_output.h"
+#include "machine/dos_services.h"
+#include "machine/sjis.h"
+#include "screen/drill_state.h"
+
+namespace tvk::engine {
+
+using namespace screen;
+using machine::dosPrintf;
+using machine::sjis;
+
+std::vector<PieceRole> pieceRoles;
+LoadFault loadFault;
+
+namespace {
+constexpr int MaxRecordLength = 255;
+constexpr int InstructionBytes = sizeof instructionText - 1;
+
+// Past the last record the block holds zeros, and no record has the length 0: the walks
+// below stop there whatever they are asked.
+bool holdsRecord(const unsigned char* p) { return p < LineStore.data() + LineStore.size() && *p != 0; }
+unsigned char* advance(unsigned char* p) { return holdsRecord(p) ? nextRecord(p) : p; }
+bool isChoiceRecord(const unsigned char* p) { return holdsRecord(p) && p[1] == delimiterChar; }
+
+void showLoadMessage(const char* text) { dosPrintf("\x1b[%d;%dH%s", 21, 15, text); }
+
+bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// The instruction text keeps whole characters only, so a cut never leaves a lone first byte.
+void setInstruction(std::string_view rest) {
+    std::size_t keep = 0;
+    while (keep < rest.size()) {
+        std::size_t next = keep + (isLeadByte(static_cast<unsigned char>(rest[keep])) ? 2 : 1);
+        if (next > static_cast<std::size_t>(InstructionBytes) || next > rest.size()) break;
+        keep = next;
+    }
+    std::memcpy(instructionText, rest.data(), keep);
+    instructionText[keep] = '\0';
+}
+
+void appendRecord(const std::string& text) {
+    auto n = text.size();
+    storeCursor[0] = static_cast<unsigned char>(n + 2);
+    std::memcpy(storeCursor + 1, text.data(), n);
+    storeCursor[n + 1] = '\0';
+    storeCursor += n + 2;
+}
+
+int refuse(LoadFault fault) {
+    loadFault = fault;
+    showLoadMessage(loadFaultMessage(fault).c_str());
+    return 0;
+}
+}  // namespace
+
+int loadProblemFile() {
+    loadFault = {};
+    pieceRoles.clear();
+    if (!problemFile) return 0;
+    try {
+        LineStore.assign(LineStoreSize, 0);
+    } catch (const std::bad_alloc&) {
+        showLoadMessage(sjis("メモリー不足です"));
+        machine::fileClose(problemFile);
+        return 0;
+    }
+    std::strcpy(instructionText, sjis("正しいものを選択しなさい."));
+    storeCursor = LineStore.data();
+
+    std::vector<ProblemLine> pieces;
+    LoadFault unreadable;
+    bool readable = readProblemLines(*problemFile, pieces, unreadable);
+    machine::fileClose(problemFile);
+    if (!readable) return refuse(unreadable);
+
+    int count = 0;
+    bool inGroup = false;
+    bool success = true;
+    for (const auto& piece : pieces) {
+        const std::string& line = piece.text;
+        auto first = static_cast<unsigned char>(line[0]);
+        bool choice = first == delimiterChar;
+        if (choice && !inGroup) {
+            ++count;
+            inGroup = true;
+        }
+        if (!choice) inGroup = false;
+
+        auto n = static_cast<int>(line.size());
+        auto used = static_cast<int>(storeCursor - LineStore.data());
+        bool kept = false;
+        if (used + n + 2 > LineStoreSize) {
+            showLoadMessage(sjis("テキストファイルが大きすぎます"));
+            success = false;
+        } else if (line.starts_with("//")) {
+        } else if (line.starts_with("/N") || line.starts_with("/n")) {
+            choiceCount = static_cast<unsigned char>(line.c_str()[2]);
+        } else if (line.starts_with("/T") || line.starts_with("/t")) {
+            setInstruction(std::string_view(line).substr(2));
+        } else {
+            if (n + 2 > MaxRecordLength) return refuse({LoadFaultKind::LineTooLong, piece.lineNumber});
+            appendRecord(line);
+            kept = true;
+        }
+        pieceRoles.push_back({piece.lineNumber, kept, choice});
+    }
+    if (!success || count == 0) return 0;
+    if (LoadFault fault = checkQuestionShape(pieceRoles, count)) return refuse(fault);
+    return count;
+}
+
+LoadFault checkQuestionShape(const std::vector<PieceRole>& pieces, int count) {
+    // The count sees groups of choice lines in the file, the readers see them in the store:
+    // a dropped line may split a group for the one and not the other.
+    bool inFileGroup = false;
+    bool groupHasKept = false;
+    int groupLine = 0;
+    bool lastKeptChoice = false;
+    int breakLine = 0;  // a dropped line after the last kept choice line
+
+    // The readers' walk: title, label, then text lines, choice lines and one answer line.
+    enum class Expect { FirstText, Text, Choices } expect = Expect::FirstText;
+    int kept = 0;
+    int questions = 0;
+    int lastChoiceLine = 0;
+
+    for (const auto& p : pieces) {
+        if (p.choice) {
+            if (!inFileGroup) {
+                inFileGroup = true;
+                groupHasKept = false;
+                groupLine = p.lineNumber;
+            }
+            if (p.kept) {
+                if (!groupHasKept && lastKeptChoice && breakLine) return {LoadFaultKind::BreakInChoices, breakLine};
+                groupHasKept = true;
+            }
+        } else {
+            if (inFileGroup && !groupHasKept) return {LoadFaultKind::LoneDirective, groupLine};
+            inFileGroup = false;
+        }
+        if (!p.kept) {
+            if (lastKeptChoice && !breakLine && !p.choice) breakLine = p.lineNumber;
+            continue;
+        }
+        lastKeptChoice = p.choice;
+        breakLine = 0;
+
+        int index = kept++;
+        if (index == 0 && p.choice) return {LoadFaultKind::TitleIsChoice, p.lineNumber};
+        if (index == 1 && p.choice) return {LoadFaultKind::LabelIsChoice, p.lineNumber};
+        if (index < 2) continue;
+        switch (expect) {
+            case Expect::FirstText:
+                if (p.choice) return {LoadFaultKind::NoTextLine, p.lineNumber};
+                expect = Expect::Text;
+                break;
+            case Expect::Text:
+                if (p.choice) {
+                    expect = Expect::Choices;
+                    lastChoiceLine = p.lineNumber;
+                }
+                break;
+            case Expect::Choices:
+                if (p.choice) {
+                    lastChoiceLine = p.lineNumber;
+                } else {
+                    ++questions;
+                    expect = Expect::FirstText;
+                }
+                break;
+        }
+    }
+    if (inFileGroup && !groupHasKept) return {LoadFaultKind::LoneDirective, groupLine};
+    if (expect == Expect::Choices) return {LoadFaultKind::NoAnswerLine, lastChoiceLine};
+    if (questions != count) return {LoadFaultKind::CountMismatch, pieces.empty() ? 0 : pieces.back().lineNumber};
+    return {};
+}
+
+void seekQuestion(int n) {
+    if (LineStore.empty()) return;
+    storeCursor = advance(advance(LineStore.data()));
+    unsigned char* start = storeCursor;
+    for (int i = 1; i < n && holdsRecord(storeCursor);) {
+        storeCursor = advance(storeCursor);
+        if (isChoiceRecord(storeCursor) && !isChoiceRecord(advance(storeCursor))) {
+            storeCursor = advance(advance(storeCursor));
+            start = storeCursor;
+            ++i;
+        }
+    }
+    storeCursor = start;
+}
+
+int answerKeyFor(int k) {
+    unsigned char* record = storeCursor;
+    while (isChoiceRecord(record)) record = advance(record);
+    if (!holdsRecord(record) || k < 0 || k >= record[0] - 2) return 0;
+    return static_cast<unsigned char>(record[1 + k]);
+}
+
+void resetProblemFile() {
+    pieceRoles.clear();
+    loadFault = {};
+}
+
+}  // namespace tvk::engine

@@ -1,0 +1,108 @@
+#include "engine/start_up.h"
+
+#include <cstdint>
+#include <string>
+
+#include "machine/console_output.h"
+#include "machine/kit.h"
+#include "machine/machine_mode.h"
+#include "machine/sjis.h"
+#include "screen/drill_state.h"
+
+namespace tvk::engine {
+
+using namespace machine;
+using namespace screen;
+
+FileHandle problemFile;
+
+namespace {
+constexpr const char* DefaultFile = "RENSYU00.TK";
+constexpr const char* Extension = ".TK";
+constexpr const char* OpenErrorBlank = "                                                      ";  // 54 spaces
+
+void endFrameSyncForMachine() {
+    if (MachineMode & PcAtBit) at::endFrameSync(); else pc98::endFrameSync();
+}
+
+int openDefaultFile() {
+    dosPrintf("\x1b[%d;%dH%s", 11, 10, sjis("引き数で問題ファイルを指定できます"));
+    dosPrintf("\x1b[%d;%dH%s", 13, 10, sjis("例: TVK K3T1(cr)    ('漢字検定３級問１'形式の問題の意味のファイル名)"));
+    dosPrintf("\x1b[%d;%dH%s", 14, 10, sjis("                    (拡張子は '.TK'に固定です)"));
+    dosPrintf("\x1b[%d;%dH%s", 15, 10, sjis("                    (問題ファイルのｻﾌﾞﾃﾞｨﾚｸﾄﾘは自由に設定できます)"));
+    dosPrintf("\x1b[%d;%dH%s", 20, 10, sjis("RENSYU00.TK ファイルを使用します。 CRを押して下さい!"));
+    readKey();
+    problemFile = fileOpen(DefaultFile, "r");
+    if (problemFile) return 1;
+    dosPrintf("\x1b[%d;%dH%s", 20, 10, OpenErrorBlank);
+    dosPrintf("\x1b[%d;%dH%s", 20, 10, sjis("RENSYU00.TK ファイルオープンエラー!  ファイルがあるか確認して下さい!"));
+    endFrameSyncForMachine();
+    readKey();
+    return 0;
+}
+
+int openNamedFile(const char* name) {
+    // Sized to the name, so that any argument fits with its extension.
+    std::string fileName = std::string(name) + Extension;
+    problemFile = fileOpen(fileName.c_str(), "r");
+    if (!problemFile) {
+        dosPrintf("\x1b[%d;%dH%s", 20, 10, OpenErrorBlank);
+        dosPrintf("\x1b[%d;%dH%s", 20, 10, name);
+        putString(sjis(" ファイルオープンエラー!  ファイル名を確認して下さい!"));
+        endFrameSyncForMachine();
+        readKey();
+        return 0;
+    }
+    dosPrintf("\x1b[%d;%dH%s", 21, 12, name);
+    putString(sjis(" ファイルを使用します"));
+    for (int i = 0; i < 20; ++i) {
+        if (MachineMode & PcAtBit) at::waitFrame(); else pc98::waitFrame();
+    }
+    return 1;
+}
+
+std::int16_t asGiven(std::int16_t value) { return value; }
+std::int16_t onForOne(std::int16_t value) { return value == '1' ? 1 : 0; }
+
+struct Option {
+    char letter;  // upper case; the lower-case letter works alike
+    std::int16_t* field;
+    std::int16_t (*stored)(std::int16_t value);
+};
+
+const Option Options[] = {
+    {'A', &delimiterChar, asGiven},
+    {'B', &beepEnabled, onForOne},
+    {'N', &choiceCount, asGiven},
+    {'S', &skipKey, asGiven},
+};
+
+void readOptions(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] != '-' && arg[0] != '/') continue;
+        char letter = arg[1];
+        if (letter == '\0') continue;  // a lone "-" has no value byte to read
+        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+        // The value byte is a signed character: 0x80 and above give negative values.
+        auto value = static_cast<std::int16_t>(static_cast<signed char>(arg[2]));
+        for (const auto& option : Options)
+            if (option.letter == letter) *option.field = option.stored(value);
+    }
+}
+}  // namespace
+
+int startUp(int argc, char** argv) {
+    detectMachine();
+    if (MachineMode & PcAtBit) at::startFrameSync(); else pc98::startFrameSync();
+    clearScreen();
+
+    bool usage = argc <= 1 || (argc == 2 && (argv[1][0] == '-' || argv[1][0] == '/'));
+    int result = usage ? openDefaultFile() : openNamedFile(argv[1]);
+    readOptions(argc, argv);
+    return result;
+}
+
+void resetStartUp() { problemFile.reset(); }
+
+}  // namespace tvk::engine
