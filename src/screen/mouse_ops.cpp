@@ -36,4 +36,6 @@ void mouseSetRange(int x1, int y1, int x2, int y2) {
 
 void mouseSetPosition(int x, int y) { callDriver(4, x, y); }
 
+void resetMouseOps() { mouseInstalled = 0; }
+
 }  // namespace tvk::screen

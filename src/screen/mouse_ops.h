@@ -13,4 +13,7 @@ int mouseGetButtons();
 void mouseSetRange(int x1, int y1, int x2, int y2);
 void mouseSetPosition(int x, int y);
 
+// Program-start values.
+void resetMouseOps();
+
 }  // namespace tvk::screen

@@ -1,0 +1,34 @@
+#include "screen/clear_cells.h"
+
+#include "machine/bgi.h"
+#include "machine/console_output.h"
+#include "machine/kit.h"
+#include "machine/machine_mode.h"
+
+namespace tvk::screen {
+
+using namespace machine;
+
+void clearCells(int left, int top, int right, int bottom) {
+    if (MachineMode & PcAtBit) {
+        // One black rectangle over the cells' pixels; cells are 8 x 19.
+        setfillstyle(SOLID_FILL, 0);
+        bar(8 * left, 19 * top, 8 * right + 7, 19 * bottom + 18);
+        return;
+    }
+    int width = right - left + 1;
+    int height = bottom - top + 1;
+    for (int row = top; row < top + height; ++row) {
+        pc98::locate(row, left);
+        // Six cells per pair of console calls while the row is long.
+        int remaining = width;
+        while (remaining >= 7) {
+            putString("     ");
+            putChar(' ');
+            remaining -= 6;
+        }
+        for (; remaining > 0; --remaining) putChar(' ');
+    }
+}
+
+}  // namespace tvk::screen
