@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dos_file.h"
+#include "support/emulated_pc.h"
+
+namespace tvk::platform {
+namespace {
+
+struct DosFileFixture : ::testing::Test {
+    test::TempDir dir;
+    DosFiles files;
+    DosFileFixture() { files.setBaseDirectory(dir.path); }
+
+    void put(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir.path / name, std::ios::binary) << bytes;
+    }
+    std::string bytesOf(const std::string& name) {
+        std::ifstream in(dir.path / name, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // Every piece fgets hands back with a buffer of this size.
+    std::vector<std::string> readAll(const std::string& name, int size = 256) {
+        auto f = files.open(name, DosFile::Mode::Read);
+        EXPECT_TRUE(f);
+        std::vector<std::string> out;
+        if (!f) return out;
+        std::vector<char> buf(static_cast<std::size_t>(size), '#');
+        while (f->gets(buf.data(), size)) out.emplace_back(buf.data());
+        return out;
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+};
+
+class Reading : public DosFileFixture, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(Reading, TextModeLines) {
+    put("f.txt", GetParam().bytes);
+    EXPECT_EQ(readAll("f.txt"), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DosFile, Reading,
+    ::testing::Values(ReadCase{"CrLfBecomesLf", "one\r\ntwo\r\n", {"one\n", "two\n"}},
+                      ReadCase{"LastLineWithoutNewline", "one\r\ntwo", {"one\n", "two"}},
+                      ReadCase{"EveryCrIsDropped", "a\rb\r\r\n\rc\n", {"ab\n", "c\n"}},
+                      ReadCase{"StopsAtControlZ", "one\r\ntw\x1Ao\r\nthree\r\n", {"one\n", "tw"}},
+                      ReadCase{"ControlZAtTheStart", "\x1A" "one\n", {}},
+                      ReadCase{"ControlZAfterANewline", "one\r\n\x1A", {"one\n"}},
+                      ReadCase{"EmptyFile", "", {}},
+                      ReadCase{"EmptyLines", "\r\n\n", {"\n", "\n"}},
+                      ReadCase{"ShiftJisBytesKept", "\x83\x5F\x82\xA0\r\n", {"\x83\x5F\x82\xA0\n"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DosFileFixture, LongLinesComeInPiecesOfSizeMinusOne) {
+    std::string line255(255, 'a');
+    std::string line256(256, 'b');
+    put("f.txt", line255 + "\r\n" + std::string(254, 'c') + "\r\n" + line256 + "\r\n");
+    // 255 characters fill the buffer; the newline is the next piece, as with fgets
+    EXPECT_EQ(readAll("f.txt"), (Lines{line255, "\n", std::string(254, 'c') + "\n", line256.substr(0, 255), "b\n"}));
+}
+
+TEST_F(DosFileFixture, SmallBuffers) {
+    put("f.txt", "abc\r\n");
+    EXPECT_EQ(readAll("f.txt", 2), (Lines{"a", "b", "c", "\n"}));
+    EXPECT_EQ(readAll("f.txt", 1), Lines{});  // no room for a character: nothing is read
+}
+
+TEST_F(DosFileFixture, ReadsAcrossTheReadAheadChunks) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += std::string(40, static_cast<char>('a' + i % 26)) + "\r\n";
+    put("big.txt", text);
+    Lines lines = readAll("big.txt");
+    ASSERT_EQ(lines.size(), 3000u);
+    for (int i = 0; i < 3000; ++i) ASSERT_EQ(lines[i], std::string(40, static_cast<char>('a' + i % 26)) + "\n") << i;
+}
+
+TEST_F(DosFileFixture, WhatCannotBeOpened) {
+    EXPECT_EQ(files.open("missing.txt", DosFile::Mode::Read), nullptr);
+    std::filesystem::create_directory(dir.path / "sub");
+    EXPECT_EQ(files.open("sub", DosFile::Mode::Read), nullptr);
+    EXPECT_EQ(files.open("sub", DosFile::Mode::Append), nullptr);
+    EXPECT_EQ(files.open("", DosFile::Mode::Read), nullptr);
+    ASSERT_EQ(::mkfifo((dir.path / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(files.open("fifo", DosFile::Mode::Read), nullptr);  // and does not hang
+    EXPECT_EQ(files.open("fifo", DosFile::Mode::Append), nullptr);
+    EXPECT_EQ(files.open("/dev/null", DosFile::Mode::Append), nullptr);
+    EXPECT_EQ(files.open("missing/drilllog.dat", DosFile::Mode::Append), nullptr);
+}
+
+TEST_F(DosFileFixture, AppendWritesLfAsCrLfAtTheEnd) {
+    put("log.dat", "old line\r\n");
+    auto f = files.open("log.dat", DosFile::Mode::Append);
+    ASSERT_TRUE(f);
+    f->write("part one, ");
+    f->write("part two\n");
+    EXPECT_EQ(bytesOf("log.dat"), "old line\r\n");  // nothing reaches the file before close
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(bytesOf("log.dat"), "old line\r\npart one, part two\r\n");
+}
+
+TEST_F(DosFileFixture, AppendCreatesTheFile) {
+    auto f = files.open("new.dat", DosFile::Mode::Append);
+    ASSERT_TRUE(f);
+    f->write("a\nb\n");
+    f.reset();  // closing on destruction writes too
+    EXPECT_EQ(bytesOf("new.dat"), "a\r\nb\r\n");
+}
+
+TEST_F(DosFileFixture, AppendWaitsForTheLockHeldByAnotherWriter) {
+    put("log.dat", "old\r\n");
+    int other = ::open((dir.path / "log.dat").c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    auto f = files.open("log.dat", DosFile::Mode::Append);
+    f->write("new\n");
+    bool ok = false;
+    std::thread closer([&] { ok = f->close(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(bytesOf("log.dat"), "old\r\n");
+    ::flock(other, LOCK_UN);
+    closer.join();
+    ::close(other);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(bytesOf("log.dat"), "old\r\nnew\r\n");
+}
+
+TEST_F(DosFileFixture, FailedAppendLeavesTheFileAsItWas) {
+    const std::string before = "10 1 9 0,10 1 9 5,005003003000003 label\r\n";
+    put("log.dat", before);
+    files.setWriteFault(true);
+    auto f = files.open("log.dat", DosFile::Mode::Append);
+    ASSERT_TRUE(f);
+    f->write(" 1 5 8 3, 1 5 8 4,060003003000003 another label\n");
+    EXPECT_FALSE(f->close());
+    EXPECT_EQ(bytesOf("log.dat"), before);
+    EXPECT_TRUE(f->close());  // a second close has nothing left to do
+
+    files.setWriteFault(false);
+    f = files.open("log.dat", DosFile::Mode::Append);
+    f->write("next\n");
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(bytesOf("log.dat"), before + "next\r\n");
+}
+
+TEST_F(DosFileFixture, ModesDoNotMix) {
+    put("f.txt", "line\n");
+    auto r = files.open("f.txt", DosFile::Mode::Read);
+    r->write("ignored\n");
+    EXPECT_TRUE(r->close());
+    EXPECT_EQ(bytesOf("f.txt"), "line\n");
+    auto a = files.open("f.txt", DosFile::Mode::Append);
+    char buf[16];
+    EXPECT_FALSE(a->gets(buf, sizeof buf));
+}
+
+TEST_F(DosFileFixture, AbsoluteNamesIgnoreTheBaseDirectory) {
+    put("abs.txt", "x\n");
+    DosFiles elsewhere;
+    elsewhere.setBaseDirectory("/nonexistent");
+    EXPECT_TRUE(elsewhere.open((dir.path / "abs.txt").string(), DosFile::Mode::Read));
+    EXPECT_FALSE(elsewhere.open("abs.txt", DosFile::Mode::Read));
+}
+
+}  // namespace
+}  // namespace tvk::platform
