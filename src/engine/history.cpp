@@ -27,7 +27,7 @@ struct LineScan {
     void feed(std::string_view piece) {
         if (length < ReadColumns) {
             std::size_t n = std::min(piece.size(), ReadColumns - length);
-            std::memcpy(head + length, piece.data(), n);
+            if (n > 0) std::memcpy(head + length, piece.data(), n);
         }
         length += piece.size();
     }
