@@ -84,38 +84,46 @@ inline std::vector<double> risingCrossings(const std::vector<float>& x, double r
     return out;
 }
 
-// The notes of a tune: runs of periods within `split` of each other. The period that holds
-// a change of pitch belongs to neither note and is dropped; a note's edges lie halfway
-// across it, and the tune's first and last notes reach to the first and last sound.
+// The notes in the sound: each stretch between silences is a tune, whose notes are runs of
+// periods within `split` of each other. The period that holds a change of pitch belongs to
+// neither note and is dropped; the notes meet halfway across it, and a tune's first and last
+// notes reach to the ends of its stretch.
 inline std::vector<Note> notesIn(const std::vector<float>& x, double rate, double split = 0.03) {
-    std::vector<double> c = risingCrossings(x, rate);
-    struct Run {
-        std::size_t first, last;  // crossings bounding the run's periods
-    };
-    std::vector<Run> runs;
-    for (std::size_t i = 0; i + 1 < c.size(); ++i) {
-        double p = c[i + 1] - c[i];
-        if (!runs.empty() && runs.back().last == i) {
-            double p0 = c[runs.back().first + 1] - c[runs.back().first];
-            if (std::abs(p - p0) / p0 < split) {
-                runs.back().last = i + 1;
-                continue;
-            }
-        }
-        runs.push_back({i, i + 1});
-    }
-    std::erase_if(runs, [](const Run& r) { return r.last - r.first < 3; });
-
-    std::size_t onset = 0, offset = x.size();
-    while (onset < x.size() && x[onset] == 0.0f) ++onset;
-    while (offset > onset && x[offset - 1] == 0.0f) --offset;
-
+    constexpr std::size_t Silence = 4;  // zero samples in a row; a wave only touches zero
     std::vector<Note> notes;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        double begin = k == 0 ? onset / rate : (c[runs[k - 1].last] + c[runs[k].first]) / 2;
-        double end = k + 1 == runs.size() ? offset / rate : (c[runs[k].last] + c[runs[k + 1].first]) / 2;
-        double hz = static_cast<double>(runs[k].last - runs[k].first) / (c[runs[k].last] - c[runs[k].first]);
-        notes.push_back({begin, end - begin, hz});
+    std::size_t i = 0;
+    while (i < x.size()) {
+        while (i < x.size() && x[i] == 0.0f) ++i;
+        std::size_t begin = i, zeros = 0;
+        while (i < x.size() && zeros < Silence) zeros = x[i++] == 0.0f ? zeros + 1 : 0;
+        std::size_t end = i - zeros;
+        if (end <= begin) break;
+
+        std::vector<float> tune(x.begin() + static_cast<long>(begin), x.begin() + static_cast<long>(end));
+        std::vector<double> c = risingCrossings(tune, rate);
+        struct Run {
+            std::size_t first, last;  // crossings bounding the run's periods
+        };
+        std::vector<Run> runs;
+        for (std::size_t k = 0; k + 1 < c.size(); ++k) {
+            double p = c[k + 1] - c[k];
+            if (!runs.empty() && runs.back().last == k) {
+                double p0 = c[runs.back().first + 1] - c[runs.back().first];
+                if (std::abs(p - p0) / p0 < split) {
+                    runs.back().last = k + 1;
+                    continue;
+                }
+            }
+            runs.push_back({k, k + 1});
+        }
+        std::erase_if(runs, [](const Run& r) { return r.last - r.first < 3; });
+        const double t0 = begin / rate;
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            double from = k == 0 ? 0.0 : (c[runs[k - 1].last] + c[runs[k].first]) / 2;
+            double to = k + 1 == runs.size() ? (end - begin) / rate : (c[runs[k].last] + c[runs[k + 1].first]) / 2;
+            double hz = static_cast<double>(runs[k].last - runs[k].first) / (c[runs[k].last] - c[runs[k].first]);
+            notes.push_back({t0 + from, to - from, hz});
+        }
     }
     return notes;
 }
