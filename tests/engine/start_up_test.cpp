@@ -1,0 +1,242 @@
+#include "engine/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/drill_main.h"
+#include "engine/problem_file.h"
+#include "screen/drill_state.h"
+#include "support/emulated_pc.h"
+#include "support/golden.h"
+
+namespace tvk::engine {
+namespace {
+
+const char* const OneQuestion = "T\nL\nq _\n#a#b\n1\n";
+
+std::string lines(int n, const std::string& line) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += line;
+    return out;
+}
+
+// An argument vector that owns its strings, with the program name in front.
+struct Args {
+    explicit Args(std::vector<std::string> args) : strings(std::move(args)) {
+        strings.insert(strings.begin(), "TVK");
+        for (auto& s : strings) pointers.push_back(s.data());
+        pointers.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(strings.size()); }
+    char** argv() { return pointers.data(); }
+    std::vector<std::string> strings;
+    std::vector<char*> pointers;
+};
+
+struct StartUpTest : ::testing::Test {
+    std::optional<test::EmulatedPc> pc;
+    test::TempDir dir;
+
+    StartUpTest() { machine(0x10); }
+
+    void machine(std::uint16_t mode) {
+        pc.reset();
+        pc.emplace(mode);
+        pc->pc->files().setBaseDirectory(dir.path);
+        screen::resetDrillState();
+        resetStartUp();
+        resetProblemFile();
+    }
+
+    void file(const std::string& name, const std::string& text = OneQuestion) {
+        std::filesystem::create_directories((dir.path / name).parent_path());
+        std::ofstream(dir.path / name, std::ios::binary) << text;
+    }
+
+    int start(std::vector<std::string> args) {
+        Args a(std::move(args));
+        return startUp(a.argc(), a.argv());
+    }
+
+    int runMain(std::vector<std::string> args) {
+        Args a(std::move(args));
+        return drillMain(a.argc(), a.argv());
+    }
+
+    std::string row(int r) const {
+        std::istringstream in(pc->host.screenText());
+        std::string line;
+        for (int i = 0; i <= r; ++i) std::getline(in, line);
+        return line;
+    }
+
+    bool frameSync() const { return pc->pc->frameSync; }
+};
+
+TEST_F(StartUpTest, NoArgumentShowsUsageAndTakesTheDefaultFile) {
+    file("RENSYU00.TK");
+    pc->host.snap("usage").key(' ');
+    EXPECT_EQ(start({}), 1);
+    ASSERT_TRUE(problemFile);
+    EXPECT_TRUE(frameSync());
+    EXPECT_TRUE(pc->host.scriptDone()) << "any key goes on";
+    EXPECT_LT(pc->host.frames(), 1.0) << "no pause after the default file opens";
+    test::expectGolden("start_up_usage", pc->host.snapshot("usage"));
+    EXPECT_EQ(pc->host.screenText(), pc->host.snapshot("usage"));
+    EXPECT_EQ(loadProblemFile(), 1);
+}
+
+TEST_F(StartUpTest, NoDefaultFileShowsTheOpenErrorAndWaitsForAKey) {
+    pc->host.key('\r').snap("error").key('x');
+    EXPECT_EQ(start({}), 0);
+    EXPECT_FALSE(problemFile);
+    EXPECT_FALSE(frameSync());
+    EXPECT_TRUE(pc->host.scriptDone());
+    test::expectGolden("start_up_default_missing", pc->host.snapshot("error"));
+}
+
+TEST_F(StartUpTest, SingleOptionArgumentStillGivesTheUsageScreen) {
+    struct Case {
+        const char* arg;
+        int beep;
+    };
+    for (auto c : {Case{"-B0", 0}, Case{"/?", 1}, Case{"-", 1}}) {
+        machine(0x10);
+        file("RENSYU00.TK");
+        pc->host.key('\r');
+        EXPECT_EQ(start({c.arg}), 1) << c.arg;
+        EXPECT_EQ(row(10), "         引き数で問題ファイルを指定できます") << c.arg;
+        EXPECT_EQ(screen::beepEnabled, c.beep) << c.arg;
+        EXPECT_EQ(screen::skipKey, '#') << c.arg;
+    }
+}
+
+TEST_F(StartUpTest, NamedFileIsShownAndPausesTwentyFrames) {
+    for (std::uint16_t mode : {0x10, 0x20, 0x00}) {
+        machine(mode);
+        file("K3T1.TK");
+        EXPECT_EQ(start({"K3T1", "-b0", "-N8", "-S!"}), 1) << mode;
+        EXPECT_TRUE(problemFile) << mode;
+        EXPECT_EQ(row(20), "           K3T1 ファイルを使用します") << mode;
+        EXPECT_EQ(row(10), "") << "no usage screen";
+        EXPECT_GE(pc->host.frames(), 19.5) << mode;
+        EXPECT_LT(pc->host.frames(), 21.0) << mode;
+        EXPECT_EQ(screen::beepEnabled, 0);
+        EXPECT_EQ(screen::choiceCount, '8');
+        EXPECT_EQ(screen::skipKey, '!');
+        EXPECT_EQ(screen::delimiterChar, '#');
+        EXPECT_TRUE(frameSync());
+    }
+}
+
+TEST_F(StartUpTest, NamedFileThatDoesNotOpenShowsTheNameAsTyped) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{"K3T1.TK"}, "K3T1.TK"},  // the extension is appended again
+        {{"k3t1"}, "k3t1"},        // names are used as typed
+        {{"-B0", "K3T1"}, "-B0"},  // two arguments: the first is taken as the name
+    };
+    for (std::uint16_t mode : {0x10, 0x20}) {
+        for (const auto& c : cases) {
+            machine(mode);
+            file("K3T1.TK");
+            pc->host.key('\r');
+            EXPECT_EQ(start(c.args), 0) << c.shown;
+            EXPECT_FALSE(problemFile);
+            EXPECT_EQ(row(19), std::string(9, ' ') + c.shown + " ファイルオープンエラー!  ファイル名を確認して下さい!");
+            EXPECT_FALSE(frameSync());
+            EXPECT_TRUE(pc->host.scriptDone()) << "waits for one key";
+        }
+    }
+    EXPECT_EQ(screen::beepEnabled, 0) << "the options are read even when no file opens";
+}
+
+TEST_F(StartUpTest, OptionsStoreTheirThirdByteAsASignedCharacter) {
+    struct Case {
+        std::vector<std::string> options;
+        int delimiter, beep, count, skip;
+    };
+    const Case cases[] = {
+        {{"-A%"}, '%', 1, 5, '#'},
+        {{"-a\xB1"}, -79, 1, 5, '#'},
+        {{"-A"}, 0, 1, 5, '#'},
+        {{"-Axyz"}, 'x', 1, 5, '#'},
+        {{"-S\x80"}, '#', 1, 5, -128},
+        {{"/s"}, '#', 1, 5, 0},
+        {{"-S!", "-S?"}, '#', 1, 5, '?'},
+        {{"-Bx"}, '#', 0, 5, '#'},
+        {{"-B"}, '#', 0, 5, '#'},
+        {{"-B0", "/b1"}, '#', 1, 5, '#'},
+        {{"-N"}, '#', 1, 0, '#'},
+        {{"/nA"}, '#', 1, 'A', '#'},
+        {{"-x", "-", "/", "plain", "", "-?z"}, '#', 1, 5, '#'},
+    };
+    for (const auto& c : cases) {
+        machine(0x10);
+        file("K3T1.TK");
+        std::vector<std::string> args{"K3T1"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(start(args), 1) << c.options.front();
+        EXPECT_EQ(screen::delimiterChar, c.delimiter) << c.options.front();
+        EXPECT_EQ(screen::beepEnabled, c.beep) << c.options.front();
+        EXPECT_EQ(screen::choiceCount, c.count) << c.options.front();
+        EXPECT_EQ(screen::skipKey, c.skip) << c.options.front();
+    }
+}
+
+TEST_F(StartUpTest, AnyNameFitsAndMayCarryADirectory) {
+    for (const std::string& name : {std::string(47, 'n'), std::string(200, 'm'), std::string("sub/dir/K3T1")}) {
+        machine(0x10);
+        file(name + ".TK");
+        EXPECT_EQ(start({name, "-A%"}), 1) << name;
+        EXPECT_TRUE(problemFile) << name;
+        EXPECT_EQ(screen::delimiterChar, '%');
+    }
+    EXPECT_EQ(row(20), "           sub/dir/K3T1 ファイルを使用します");
+}
+
+TEST_F(StartUpTest, DrillMainEndsWithStatusOneWhenTheRunCannotStart) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string text;  // of K3T1.TK, when there is one
+        int keys;          // the keys the program waits for
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no default file", {}, "", 2, nullptr},
+        {"named file missing", {"NONE"}, OneQuestion, 1, nullptr},
+        {"no choice line", {"K3T1"}, "T\nL\nq _\n1\n", 0, nullptr},
+        {"delimiter option without a value", {"K3T1", "-A"}, OneQuestion, 0, nullptr},
+        {"line too long", {"K3T1"}, "T\nL\n" + std::string(253, 'w') + "\n#a\n1\n", 0,
+         "3行目が長すぎます（252バイトまで）"},
+        {"too large", {"K3T1"}, "T\nL\nq _\n#a\n" + lines(201, std::string(99, 'x') + "\n") + "1\n", 0,
+         "テキストファイルが大きすぎます"},
+    };
+    for (const auto& c : cases) {
+        machine(0x10);
+        if (!c.text.empty()) file("K3T1.TK", c.text);
+        for (int i = 0; i < c.keys; ++i) pc->host.key('\r');
+        screen::beepEnabled = 0;
+        EXPECT_EQ(runMain(c.args), 1) << c.name;
+        EXPECT_FALSE(frameSync()) << c.name;
+        EXPECT_TRUE(pc->host.scriptDone()) << c.name;
+        if (c.message) {
+            EXPECT_EQ(row(20).substr(std::min<std::size_t>(row(20).size(), 14)), c.message) << c.name;
+        }
+    }
+    EXPECT_EQ(screen::beepEnabled, 1) << "the run starts from program-start values";
+}
+
+}  // namespace
+}  // namespace tvk::engine
