@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "host/sound_wav_output.h"
 #include "support/emulated_pc.h"
+#include "support/sound_analysis.h"
 #include "machine/kit.h"
 #include "machine/machine_mode.h"
 
@@ -76,6 +78,47 @@ TEST_P(PlayCue, LeavesTheSoundSilentAndThePc98BeeperAt2000Hz) {
     // Switching the beeper on by hand sounds whatever counter the cue left behind.
     machine::outportb(0x37, 6);
     EXPECT_NEAR(tones().back().hz, hz(2000), 1e-9);
+}
+
+// The cue as heard: the emulated PC's tones drive the WAV output on the same virtual clock.
+struct WavHost : host::ScriptHost {
+    host::WavOutput* wav = nullptr;
+    void tone(double hz) override {
+        ScriptHost::tone(hz);
+        if (wav) wav->setTone(hz);
+    }
+};
+
+TEST_P(PlayCue, RightCueSoundsAsFourNotesOf6_3_6_3Frames) {
+    test::TempDir dir;
+    auto path = dir.path / "right.wav";
+    {
+        WavHost host;
+        host.machine(GetParam().mode);
+        platform::Pc pc(host);
+        platform::PcInstall install(pc);
+        pc.biosMemory()[platform::Pc::Pc98ClockTypeByte] = GetParam().eightMhzClock ? 0x80 : 0x00;
+        machine::detectMachine();
+        host::WavOutput wav(path, [&] { return host.steadyMicros(); });
+        host.wav = &wav;
+        for (int i = 0; i < 5; ++i) pc.waitFrame();
+        playCue(1);
+        for (int i = 0; i < 5; ++i) pc.waitFrame();
+        host.wav = nullptr;
+    }
+    auto w = test::readWav(path);
+    ASSERT_TRUE(w);
+    auto notes = test::notesIn(w->samples, w->rate);
+    ASSERT_EQ(notes.size(), 4u);
+    const int frequency[] = {880, 785, 880, 780}, frames[] = {6, 3, 6, 3};
+    double start = 5;
+    for (int i = 0; i < 4; ++i) {
+        // 785 and 780 Hz lie 0.6 % apart; the notes must tell them apart
+        EXPECT_NEAR(notes[i].hz, hz(frequency[i]), hz(frequency[i]) * 0.001) << "note " << i;
+        EXPECT_NEAR(notes[i].start * 60, start, 0.5) << "note " << i;
+        EXPECT_NEAR(notes[i].length * 60, frames[i], 0.5) << "note " << i;
+        start += frames[i];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, PlayCue, ::testing::ValuesIn(Machines),
