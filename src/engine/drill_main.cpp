@@ -6,7 +6,11 @@
 #include "engine/start_up.h"
 #include "machine/kit.h"
 #include "machine/machine_mode.h"
+#include "engine/scheduler.h"
 #include "screen/drill_state.h"
+#include "screen/mouse_ops.h"
+#include "screen/progress_bar.h"
+#include "screen/screen_setup.h"
 
 namespace tvk::engine {
 
@@ -17,6 +21,10 @@ int drillMain(int argc, char** argv) {
     resetRunTotals();
     resetStartUp();
     resetProblemFile();
+    resetScheduler();
+    screen::resetProgressBar();
+    screen::resetScreenSetup();
+    screen::mouseInstalled = 0;
 
     if (!startUp(argc, argv)) return 1;
     int count = loadProblemFile();

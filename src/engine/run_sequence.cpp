@@ -1,7 +1,55 @@
 #include "engine/run_sequence.h"
 
+#include "engine/drill_loop.h"
+#include "engine/history.h"
+#include "engine/run_totals.h"
+#include "engine/scheduler.h"
+#include "machine/console_output.h"
+#include "machine/kit.h"
+#include "machine/machine_mode.h"
+#include "machine/sjis.h"
+#include "screen/clear_cells.h"
+#include "screen/progress_bar.h"
+#include "screen/screen_setup.h"
+#include "screen/wait_answer.h"
+
 namespace tvk::engine {
 
-int runSequence(int) { return 0; }
+using namespace machine;
+using namespace screen;
+
+int runSequence(int count) {
+    setUpScreen();
+    showHistoryTotals();
+    sizeDoneList(count);
+    updateDoneList(0, -9, -9);
+    questionCount = static_cast<std::int16_t>(count);
+    if (MachineMode & PcAtBit) {
+        at::locate(0, 64);
+    } else {
+        pc98::locate(0, 64);
+        hideTextCursor();
+    }
+    dosPrintf(sjis("総    数 %5d"), count);
+    drawProgressBar(0, 10, 21, count);
+    rightCount = 0;
+    wrongCount = 0;
+    int completed = drillLoop();
+
+    clearCells(0, 14, 79, 22);
+    if (completed) {
+        showCompletion();
+    } else {
+        showGiveUp();
+    }
+    clearCells(45, 23, 78, 23);
+    waitAnswer();
+    shutDownScreen();
+    int status = 0;
+    // A failed append has shown its message; the console is restored all the same.
+    if (completed) status = appendHistory();
+    restoreConsole();
+    return status;
+}
 
 }  // namespace tvk::engine

@@ -149,6 +149,8 @@ bool ScriptHost::deliverHead(platform::InputKind kind, bool blocking, bool& stop
         pauseDeadline_ = -1;
         return true;
     case Type::Snap:
+        // taken when the program next asks for a key: the screen the learner answers
+        if (kind != InputKind::Keys && !blocking) return false;
         snapshots_[e.name] = snapshotText(pc.view());
         return true;
     case Type::Key:

@@ -3,7 +3,7 @@
 //
 // Events are delivered in script order when the program next asks for input of their kind:
 // key bytes when it reads keys, ESC down/up when it asks whether ESC is held, pointer moves
-// and buttons when it reads the mouse; a snapshot whenever it asks for anything. One key,
+// and buttons when it reads the mouse; a snapshot when it next asks for a key. One key,
 // one ESC change or one button change is delivered per request, so each reaches its own
 // read. A pause holds back what follows until that much virtual time has passed since the
 // program first asked for input with the pause at the head of the script.
