@@ -50,8 +50,12 @@ void resetDoneList(int slots) {
 
 int markDone(int question, int bound) {
     int d = firstFree();
-    // A full list has nowhere to store; the sizing keeps a slot for every question.
-    if (d < static_cast<int>(DoneList.size())) DoneList[static_cast<std::size_t>(d)] = static_cast<std::int16_t>(question);
+    // A list that was not sized for the file grows rather than lose a mark.
+    if (d == static_cast<int>(DoneList.size())) {
+        DoneList.push_back(DoneListFree);
+        doneListSlots = d;
+    }
+    DoneList[static_cast<std::size_t>(d)] = static_cast<std::int16_t>(question);
     int c = bound;
     while (c > 0 && inEntries(c, 1, d)) --c;
     return c;

@@ -18,7 +18,8 @@ extern int doneListSlots;
 // The highest question not yet done, 0 once the drill is complete; kept by the drill loop.
 extern int highestUndone;
 
-// Makes room for a file's questions before the run: max(199, questionCount) slots.
+// Makes room for a file's questions before the run: max(199, questionCount) slots. A list
+// left smaller grows as questions are marked.
 void sizeDoneList(int questionCount);
 
 // Operation 0 resets the list (all its slots), 1 marks a question done and returns the new

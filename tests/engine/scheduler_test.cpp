@@ -123,6 +123,20 @@ TEST_F(SchedulerTest, DoneListHoldsEveryQuestionOfALargeFile) {
     EXPECT_EQ(DoneList[500], 1);
 }
 
+TEST_F(SchedulerTest, AListNotSizedForTheFileStillKeepsEveryMark) {
+    updateDoneList(0, -9, -9);  // 199 slots
+    highestUndone = 250;
+    int previous = 0;
+    std::vector<int> order;
+    while (highestUndone != 0 && order.size() < 1000) {
+        previous = nextQuestion("", previous, highestUndone);
+        order.push_back(previous);
+        highestUndone = updateDoneList(1, previous, highestUndone);
+    }
+    EXPECT_EQ(order, ascending(1, 250));
+    EXPECT_EQ(DoneList.size(), 251u);
+}
+
 TEST_F(SchedulerTest, FindUndoneWrapsCyclically) {
     sizeDoneList(6);
     updateDoneList(0, -9, -9);
