@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "engine/problem_lines.h"
 #include "engine/start_up.h"
@@ -101,6 +102,7 @@ int loadProblemFile() {
             showLoadMessage(sjis("テキストファイルが大きすぎます"));
             success = false;
         } else if (line.starts_with("//")) {
+            // a comment: dropped
         } else if (line.starts_with("/N") || line.starts_with("/n")) {
             choiceCount = static_cast<unsigned char>(line.c_str()[2]);
         } else if (line.starts_with("/T") || line.starts_with("/t")) {
