@@ -24,7 +24,7 @@ int drillMain(int argc, char** argv) {
     resetScheduler();
     screen::resetProgressBar();
     screen::resetScreenSetup();
-    screen::mouseInstalled = 0;
+    screen::resetMouseOps();
 
     if (!startUp(argc, argv)) return 1;
     int count = loadProblemFile();
