@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "engine/run_totals.h"
+#include "support/drill_run.h"
+#include "support/golden.h"
+
+namespace tvk::engine {
+namespace {
+
+using test::DrillRun;
+using test::expectGolden;
+using test::rowOf;
+
+const std::string TwoQuestions =
+    "// comment\n"
+    "/Tテスト問題です。\n"
+    "タイトル　テスト\n"
+    "lesson-1\n"
+    "「山」の読みは ____ です。\n"
+    "#やま#かわ#うみ\n"
+    "1\n"
+    "わたし ____ 学生です。\n"
+    "#は#を#に\n"
+    "1\n";
+
+// A run with a wrong pick, a skip and a mouse pick; the prompts between questions take Enter.
+void scriptWholeRun(host::ScriptHost& s, bool pcAt) {
+    auto next = [&] { if (pcAt) s.key('\r'); };
+    s.snap("header").key('2').snap("wrong").key('1').snap("right");
+    s.key('\r');  // the prompt after a question with a wrong pick, on both forms
+    s.key('#');  // skip the second question
+    next();
+    // the first question again, picked with the mouse on its first choice (label at row 8, column 12)
+    s.pauseFrames(2).moveToCell(8, 14).press().pauseFrames(1).release();
+    next();
+    s.key('1').snap("closing").key('\r');
+}
+
+class WholeRun : public ::testing::TestWithParam<std::uint16_t> {};
+
+TEST_P(WholeRun, CompletesWithHistoryAndShowsItsSumsAtTheNextStart) {
+    bool pcAt = GetParam() == 0x10;
+    std::string form = pcAt ? "at" : "pc98";
+    DrillRun d(GetParam());
+    d.problem(TwoQuestions);
+    scriptWholeRun(d.script(), pcAt);
+    EXPECT_EQ(d.run(), 0);
+    EXPECT_EQ(rightCount, 3);
+    EXPECT_EQ(wrongCount, 1);
+    for (const char* name : {"header", "wrong", "right", "closing"})
+        expectGolden("run_" + form + "_" + name, d.script().snapshot(name));
+
+    // one record: start, end, seconds, 2 questions, 3 right, 1 wrong, 2 cells, the label
+    std::string record = d.history();
+    EXPECT_TRUE(std::regex_match(record, std::regex(R"( 3 3 9 7, 3 3 9 7,\d{3}002003001002 lesson-1\r\n)")))
+        << record;
+    int seconds = std::stoi(record.substr(18, 3));
+
+    // the next start shows what the first left behind
+    DrillRun again(GetParam());
+    std::filesystem::copy_file(d.dir.path / "drilllog.dat", again.dir.path / "drilllog.dat");
+    again.problem(TwoQuestions);
+    again.script().snap("panel").escDown();
+    EXPECT_EQ(again.run(), 0);
+    const auto& panel = again.script().snapshot("panel");
+    char speed[32];
+    std::snprintf(speed, sizeof speed, "平均速度 %5.1f", 3 * 60.0 / seconds);
+    EXPECT_NE(rowOf(panel, 2).find("累積時間  0:00"), std::string::npos) << panel;
+    EXPECT_NE(rowOf(panel, 3).find("正 解 率  75.0"), std::string::npos) << panel;
+    EXPECT_NE(rowOf(panel, 4).find(speed), std::string::npos) << panel;
+    EXPECT_EQ(again.history(), record);  // the quit run added nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, WholeRun, ::testing::Values(0x10, 0x20),
+                         [](const auto& info) { return info.param == 0x10 ? "PcAt" : "Pc98"; });
+
+TEST(RunSequence, QuitShowsGiveUpAndTheClosingWaitEndsWhileEscIsHeld) {
+    DrillRun d;
+    d.problem(TwoQuestions);
+    d.script().escDown();  // still held when the closing wait begins
+    EXPECT_EQ(d.run(), 0);
+    EXPECT_FALSE(d.hasHistory());
+    std::string screen = d.screen();
+    EXPECT_NE(rowOf(screen, 21).find("次は最後までがんばれ！　 (・_・)/ ﾔﾙｿﾞ!"), std::string::npos) << screen;
+    EXPECT_EQ(rowOf(screen, 21).find("□"), std::string::npos);  // the bar was blanked first
+    EXPECT_EQ(d.emu.pc->screen().cursorRow, 22);
+    EXPECT_TRUE(d.emu.pc->screen().cursorVisible);
+}
+
+TEST(RunSequence, StartTimeIsTakenAfterTheMouseMessageAndItsKey) {
+    DrillRun d(0x10, false);
+    d.problem(TwoQuestions);
+    d.script().pauseSeconds(180).key(' ');  // the learner reads the no-mouse message for 3 minutes
+    d.script().keys("1\r1\r");
+    EXPECT_EQ(d.run(), 0);
+    EXPECT_EQ(d.history().substr(0, 9), " 3 3 910,") << d.history();
+}
+
+TEST(RunSequence, FailedAppendShowsTheMessageExitsOneAndStillRestoresTheConsole) {
+    DrillRun d;
+    d.problem(TwoQuestions);
+    d.writeFile("drilllog.dat", "old line\r\n");
+    d.emu.pc->files().setWriteFault(true);
+    d.script().keys("1\r1\r");
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(d.history(), "old line\r\n");
+    EXPECT_NE(rowOf(d.screen(), 21).find("ファイルが開けません"), std::string::npos);
+    EXPECT_TRUE(d.emu.pc->screen().cursorVisible);
+    EXPECT_TRUE(d.emu.pc->systemLine);
+}
+
+TEST(RunSequence, BundledSampleCanBeDrilledToTheEnd) {
+    DrillRun d;
+    std::filesystem::copy_file(std::filesystem::path(TVK_SOURCE_DIR) / "samples/RENSYU00.TK",
+                               d.dir.path / "RENSYU00.TK");
+    d.script().key('\r');  // the usage screen
+    const char* answers[] = {"1", "2", "3", "2", "1", "3", "1", "2", "12", "22", "1", "1", "2"};
+    for (const char* a : answers) d.script().keys(a).key('\r');
+    EXPECT_EQ(d.run({}), 0);
+    EXPECT_EQ(wrongCount, 0);
+    EXPECT_EQ(rightCount, 15);
+    EXPECT_NE(d.history().find("013015000013 RENSYU00"), std::string::npos) << d.history();
+}
+
+}  // namespace
+}  // namespace tvk::engine
