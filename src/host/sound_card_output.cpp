@@ -43,9 +43,12 @@ struct PortAudioSession {
 struct CardOutput::Stream {
     explicit Stream(double rate) : wave(rate) {}
 
-    // Set by the program, read by the callback; nothing else is shared.
+    // Set by the program, read by the callback: the tone, and when it was set (stream time).
     std::atomic<double> hz{0.0};
+    std::atomic<double> setAt{0.0};
     static_assert(std::atomic<double>::is_always_lock_free);
+    // Set by the callback: from the last change of tone to its first sample at the converter.
+    std::atomic<double> heardAfter{-1.0};
 
     // The callback's own.
     SquareWave wave;
@@ -55,13 +58,14 @@ struct CardOutput::Stream {
     PaStream* stream = nullptr;
     double latency = 0.0;
 
-    static int callback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
+    static int callback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo* time,
                         PaStreamCallbackFlags, void* self) {
         auto& s = *static_cast<Stream*>(self);
-        double want = s.hz.load(std::memory_order_relaxed);
+        double want = s.hz.load(std::memory_order_acquire);
         if (want != s.playing) {
             s.wave.setFrequency(want);
             s.playing = want;
+            if (time) s.heardAfter.store(time->outputBufferDacTime - s.setAt.load(std::memory_order_relaxed));
         }
         s.wave.render(static_cast<float*>(output), frames);
         return paContinue;
@@ -115,7 +119,11 @@ std::unique_ptr<CardOutput> CardOutput::open(int device) {
 CardOutput::CardOutput(std::unique_ptr<Stream> stream) : stream_(std::move(stream)) {}
 CardOutput::~CardOutput() = default;
 
-void CardOutput::setTone(double hz) { stream_->hz.store(hz, std::memory_order_relaxed); }
+void CardOutput::setTone(double hz) {
+    stream_->setAt.store(Pa_GetStreamTime(stream_->stream), std::memory_order_relaxed);
+    stream_->hz.store(hz, std::memory_order_release);
+}
+double CardOutput::measuredLatencySeconds() const { return stream_->heardAfter.load(); }
 double CardOutput::sampleRate() const { return stream_->wave.sampleRate(); }
 int CardOutput::framesPerBuffer() const { return static_cast<int>(FramesPerBuffer); }
 double CardOutput::latencySeconds() const { return stream_->latency; }

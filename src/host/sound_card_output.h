@@ -27,6 +27,9 @@ public:
     int framesPerBuffer() const;
     // From a change of tone to its sound: one buffer plus the latency the stream reports.
     double latencySeconds() const;
+    // As measured on the last change of tone: from setTone to when its first sample is due at
+    // the converter, by the stream's clock. Negative before the first change is heard.
+    double measuredLatencySeconds() const;
 
 private:
     std::unique_ptr<Stream> stream_;

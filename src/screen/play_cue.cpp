@@ -23,11 +23,6 @@ constexpr Note WrongTune[] = {{220, 8}};
 constexpr int BeeperOn = 6;
 constexpr int BeeperOff = 7;
 constexpr int BeeperRestHz = 2000;
-
-template <typename WaitFrame>
-void waitFrames(int count, WaitFrame waitFrame) {
-    for (int i = 0; i < count; ++i) waitFrame();
-}
 }  // namespace
 
 void playCue(int kind) {
@@ -38,17 +33,17 @@ void playCue(int kind) {
         // Only the pitch changes between notes; the speaker stays gated on.
         for (int i = 0; i < count; ++i) {
             machine::at::startTone(notes[i].frequency);
-            waitFrames(notes[i].frames, machine::at::waitFrame);
+            for (int f = 0; f < notes[i].frames; ++f) machine::at::waitFrame();
         }
         machine::at::stopTone();
     } else {
         // The beeper is switched on once for the whole tune.
         machine::pc98::setBeeperFrequency(notes[0].frequency);
         machine::outportb(0x37, BeeperOn);
-        waitFrames(notes[0].frames, machine::pc98::waitFrame);
+        for (int f = 0; f < notes[0].frames; ++f) machine::pc98::waitFrame();
         for (int i = 1; i < count; ++i) {
             machine::pc98::setBeeperFrequency(notes[i].frequency);
-            waitFrames(notes[i].frames, machine::pc98::waitFrame);
+            for (int f = 0; f < notes[i].frames; ++f) machine::pc98::waitFrame();
         }
         machine::outportb(0x37, BeeperOff);
         machine::pc98::setBeeperFrequency(BeeperRestHz);
