@@ -1,7 +1,19 @@
 // tvk: wires the real terminal to the emulated PC and runs the drill.
 #include <cstdio>
+#include <string>
 
-int main() {
-    std::fprintf(stderr, "tvk: the drill is not built yet\n");
-    return 2;
+#include "engine/drill_main.h"
+#include "host/terminal_host.h"
+#include "platform/pc.h"
+
+int main(int argc, char** argv) {
+    std::string whyNot;
+    auto host = tvk::host::TerminalHost::open(whyNot);
+    if (!host) {
+        std::fprintf(stderr, "tvk: %s\n", whyNot.c_str());
+        return 2;
+    }
+    tvk::platform::Pc pc(*host);
+    tvk::platform::PcInstall install(pc);
+    return host->run([&] { return tvk::engine::drillMain(argc, argv); });
 }

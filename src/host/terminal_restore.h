@@ -1,0 +1,29 @@
+#pragma once
+// What tvk changed in the terminal, kept where a signal handler can undo it: the settings
+// from before, mouse reporting, the kitty keyboard flags, and where the prompt belongs.
+#include <termios.h>
+
+#include <cstddef>
+
+namespace tvk::host::terminal_restore {
+
+// From now on restoreNow() puts these settings back on fd.
+void arm(int fd, const termios& saved);
+void disarm();
+bool armed();
+
+void noteMouse(bool on);
+void noteKitty(bool pushed);
+void noteSync(bool on);
+// The last row showing anything: -1 none, -2 nothing drawn (the cursor stays where it is).
+void noteLastRow(int row);
+
+// The bytes that hand the terminal back: colours reset, mouse reporting off, kitty flags
+// popped, the cursor shown on the line below the last row used. Async-signal-safe.
+std::size_t leaveBytes(char* buf, std::size_t size);
+
+// Writes the leave bytes to standard output and puts the settings back, once.
+// Async-signal-safe, for signal handlers and exit paths.
+void restoreNow();
+
+}  // namespace tvk::host::terminal_restore
