@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# End-to-end tests: programs in a pseudo-terminal under pyte. Usage: run.sh PATH-TO-TVK
+# (the test program comes from TVK_TERM_DEMO, or sits next to tvk).
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+export TVK_BIN="$(realpath "$1")"
+export TVK_TERM_DEMO="$(realpath "${TVK_TERM_DEMO:-$(dirname "$TVK_BIN")/tvk_term_demo}")"
+# the first python3 on PATH may be one that cannot import Debian's python3-pyte
+python=""
+for candidate in /usr/bin/python3 python3; do
+  if command -v "$candidate" >/dev/null && "$candidate" -c "import pyte" 2>/dev/null; then
+    python="$candidate"
+    break
+  fi
+done
+if [ -z "$python" ]; then
+  echo "e2e: no python3 with pyte (apt-get install python3-pyte); skipped" >&2
+  exit 77
+fi
+cd "$here"
+exec "$python" -m unittest discover -s "$here" -p 'test_*.py' -v

@@ -1,0 +1,225 @@
+"""The terminal host seen from a real terminal emulator, through the test program."""
+
+import os
+import signal
+import time
+import unittest
+
+from harness import Terminal, program, run_without_terminal, stty_g
+
+STATUS_ROW = 10
+
+
+def demo(*args, **kw):
+    return Terminal([program("TVK_TERM_DEMO"), *args], **kw)
+
+
+class TerminalCase(unittest.TestCase):
+    def start(self, *args, **kw):
+        t = demo(*args, **kw)
+        self.addCleanup(t.close)
+        t.wait_text("keys:")
+        return t
+
+    def status(self, t):
+        return t.lines()[STATUS_ROW]
+
+    def wait_status(self, t, text, timeout=3.0):
+        t.wait_for(lambda: text in self.status(t), timeout, repr(text))
+
+    def assert_handed_back(self, t):
+        self.assertEqual(t.handed_back(), [])
+
+
+class Screen(TerminalCase):
+    def test_glyphs_in_their_columns(self):
+        t = self.start()
+        t.quiet()
+        self.assertEqual(t.row_cells(2, 0, 9), ["日", "", "本", "", "語", "", "A", "B", "C"])
+        self.assertEqual(t.row_cells(3, 0, 5), ["ｶ", "ﾀ", "ｶ", "ﾅ", "|"])
+        # pyte draws □ and its kind one cell wide, as many terminals do: the '|' stays put
+        self.assertEqual(t.row_cells(4, 0, 9), ["□", " ", "■", " ", "○", " ", "①", " ", "|"])
+        red, blink = t.cell(5, 0), t.cell(5, 4)
+        self.assertEqual((red.data, red.fg), ("R", "red"))
+        self.assertEqual((blink.data, blink.fg), ("B", "green"))
+        self.assertEqual(t.cell(5, 3).fg, "default")
+        self.assertIn(b"\x1b[0;5;32mBLINK", bytes(t.raw))  # pyte keeps no blink
+
+    def test_idle_screen_writes_nothing(self):
+        t = self.start()
+        t.quiet()
+        written = sum(t.pump(0.1) for _ in range(10))
+        self.assertEqual(written, 0)
+
+    def test_cursor_follows_the_emulated_one(self):
+        for machine in ("", "pc98"):
+            with self.subTest(machine=machine or "pc/at"):
+                t = self.start(env={"TVK_MACHINE": machine} if machine else None)
+                t.quiet()
+                self.assertEqual((t.screen.cursor.y, t.screen.cursor.x, t.screen.cursor.hidden), (20, 5, False))
+                t.send("h")
+                t.wait_for(lambda: t.screen.cursor.hidden, what="hidden cursor")
+                t.send("h")
+                t.wait_for(lambda: not t.screen.cursor.hidden, what="shown cursor")
+                t.send("q")
+                self.assertEqual(t.finish(), 0)
+
+    def test_small_window_shows_a_notice_until_it_fits(self):
+        t = demo(rows=20, cols=70)
+        self.addCleanup(t.close)
+        t.wait_text("80 x 24")
+        self.assertTrue(any("広げてください" in line for line in t.lines()))
+        t.send("x")  # the program goes on underneath
+        time.sleep(0.2)
+        t.resize(25, 80)
+        t.wait_text("keys:78")
+        self.assertEqual(t.row_cells(2, 0, 3), ["日", "", "本"])
+        self.assertFalse(any("80 x 24" in line for line in t.lines()))
+
+    def test_row_24_needs_25_rows(self):
+        t = demo(rows=24, cols=80)
+        self.addCleanup(t.close)
+        t.wait_text("keys:")
+        t.send("a")
+        t.quiet()
+        self.assertEqual(t.lines()[23][0], chr(ord("!") + (23 * 7) % 90))
+        t.resize(25, 80)
+        t.wait_for(lambda: t.lines()[24].strip() != "", what="row 24")
+
+
+class Input(TerminalCase):
+    def test_keys_utf8_and_full_width(self):
+        t = self.start()
+        t.send("a")
+        t.send("あ")
+        t.send("１Ｚ\r")
+        self.wait_status(t, "keys:61 82 A0 31 5A 0D")
+
+    def test_sequences_are_dropped_even_when_split(self):
+        t = self.start()
+        for part in ("\x1b[", "1;5", "C", "\x1bOP", "\x1b[I", "k"):
+            t.send(part)
+            time.sleep(0.01)
+        self.wait_status(t, "keys:6B ")
+
+    def test_click_reaches_both_mouse_forms(self):
+        for machine in ("", "pc98"):
+            with self.subTest(machine=machine or "pc/at"):
+                t = self.start(env={"TVK_MACHINE": machine} if machine else None)
+                t.send("\x1b[<35;31;14M")
+                self.wait_status(t, "mouse:13,30 b0")
+                t.send("\x1b[<0;31;14M\x1b[<0;31;14m")  # a click in one read
+                self.wait_status(t, "press:13,30 n1")
+                self.wait_status(t, "b0")
+                t.send("q")
+                t.finish()
+
+    def test_mouse_off_leaves_reporting_off(self):
+        t = self.start(env={"TVK_MOUSE": "off"})
+        t.quiet()
+        self.assertFalse(t.modes.get(1000))
+        t.send("q")
+        self.assertEqual(t.finish(), 0)
+        self.assert_handed_back(t)
+
+    def test_esc_tap_and_hold_without_kitty(self):
+        t = self.start()
+        t.send("\x1b")
+        self.wait_status(t, "esc:1")
+        self.wait_status(t, "esc:0", timeout=1.0)
+        # a hold: the terminal's auto-repeat sends ESC about 30 times a second
+        seen_up = False
+        for i in range(20):
+            t.send("\x1b")
+            t.pump(0.033)
+            if i >= 3 and "esc:0" in self.status(t):
+                seen_up = True
+        t.quiet(0.05)
+        self.assertFalse(seen_up, "ESC let go during the hold")
+        self.wait_status(t, "esc:0", timeout=1.0)
+
+    def test_kitty_press_and_release(self):
+        t = self.start(kitty=True)
+        t.wait_for(lambda: t.kitty_stack == [3], what="kitty flags pushed")
+        t.send("\x1b[27u")
+        self.wait_status(t, "esc:1")
+        time.sleep(0.5)
+        t.quiet(0.05)
+        self.assertIn("esc:1", self.status(t), "held until released")
+        t.send("\x1b[27;1:3u")
+        self.wait_status(t, "esc:0")
+        t.send("q")
+        self.assertEqual(t.finish(), 0)
+        self.assert_handed_back(t)
+
+    def test_kitty_ctrl_c_interrupts(self):
+        t = self.start(kitty=True)
+        t.wait_for(lambda: t.kitty_stack == [3], what="kitty flags pushed")
+        t.send("\x1b[99;5u")
+        self.assertEqual(t.finish(), 128 + signal.SIGINT)
+        self.assert_handed_back(t)
+
+
+class Lifecycle(TerminalCase):
+    def test_no_terminal(self):
+        r = run_without_terminal([program("TVK_TERM_DEMO")])
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("terminal", r.stderr)
+
+    def test_normal_end_hands_the_terminal_back(self):
+        t = self.start("--exit", "3")
+        t.send("q")
+        self.assertEqual(t.finish(), 3)
+        self.assert_handed_back(t)
+        self.assertEqual(t.screen.cursor.y, STATUS_ROW + 1, "the prompt goes below the last row used")
+        self.assertTrue(any("日本語ABC" in line for line in t.lines()), "the last screen stays")
+
+    def test_ending_signals(self):
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT):
+            with self.subTest(signal=sig.name):
+                t = self.start()
+                t.quiet(0.1)
+                t.kill(sig)
+                self.assertEqual(t.finish(), 128 + sig)
+                self.assert_handed_back(t)
+
+    def test_ctrl_c_typed(self):
+        t = self.start()
+        t.send("\x03")
+        self.assertEqual(t.finish(), 128 + signal.SIGINT)
+        self.assert_handed_back(t)
+
+    def test_crash_restores_the_terminal(self):
+        t = self.start()
+        t.quiet(0.1)
+        t.kill(signal.SIGSEGV)
+        self.assertEqual(t.finish(), -signal.SIGSEGV)
+        self.assertEqual(t.settings_after, t.settings_before)
+        self.assertFalse(t.modes.get(1003))
+
+    def test_stop_and_continue(self):
+        t = self.start(job_control=True)
+        t.quiet(0.1)
+        t.send("\x1a")  # Ctrl-Z
+        t.wait_for(t.stopped, what="stopped")
+        t.quiet(0.1)
+        self.assertEqual(t.settings_before, stty_now(t), "the shell gets its settings while stopped")
+        self.assertFalse(t.modes.get(1000))
+        t.screen.reset()
+        t.kill(signal.SIGCONT)
+        t.wait_text("日本語ABC")
+        self.assertTrue(t.modes.get(1000))
+        self.assertNotEqual(t.settings_before, stty_now(t))
+        t.send("k")
+        self.wait_status(t, "keys:6B ")
+        t.send("q")
+        self.assertEqual(t.finish(), 0)
+        self.assert_handed_back(t)
+
+
+def stty_now(t):
+    return stty_g(t.slave)
+
+
+if __name__ == "__main__":
+    unittest.main()
