@@ -126,6 +126,7 @@ void Console::glyph(std::uint8_t b) {
 
 void Console::doubleGlyph(std::uint8_t lead, std::uint8_t trail) {
     advanceWrap();
+    if (!onScreen()) return;  // below the screen the cursor stays on the row under it
     if (screen_.cursorCol == TextScreen::Cols - 1) {  // would straddle the edge: moves whole
         screen_.cursorCol = 0;
         ++screen_.cursorRow;

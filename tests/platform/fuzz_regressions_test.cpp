@@ -1,0 +1,29 @@
+// Console inputs the fuzzer found faults with, replayed against the screen's invariants.
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "support/fuzz_console.h"
+#include "support/fuzz_replay.h"
+
+namespace tvk::platform {
+namespace {
+
+TEST(ConsoleFuzzRegressions, KeptInputsLeaveASoundScreen) {
+    auto inputs = test::fuzzRegressions("console");
+    ASSERT_FALSE(inputs.empty());
+    for (const auto& input : inputs) EXPECT_EQ(test::runConsoleCase(input.bytes), "") << input.name;
+}
+
+// A double-byte character at the last column of the row below the screen used to move the
+// cursor one row further down, outside the 0..25 the BIOS cursor services report.
+TEST(ConsoleFuzzRegressions, DoubleByteBelowTheScreenKeepsTheCursorOnRow25) {
+    TextScreen screen;
+    Console console(screen);
+    console.write("\x1b[25;80H\n\x82\xa0\x82\xa0");
+    EXPECT_EQ(screen.cursorRow, TextScreen::Rows);
+    console.write("\x1b[1;1HA");
+    EXPECT_EQ(screen.at(0, 0).ch, 'A');
+}
+
+}  // namespace
+}  // namespace tvk::platform

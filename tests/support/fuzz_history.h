@@ -1,0 +1,86 @@
+#pragma once
+// One fuzz case of the history reader: the bytes as drilllog.dat, summed by the file reader
+// and by the text reader, both checked against a plain model of the fixed columns, then
+// shown in the status panel. Shared by the fuzz target and the test that replays its finds.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "engine/history.h"
+#include "machine/dos_services.h"
+#include "platform/console.h"
+#include "support/emulated_pc.h"
+
+namespace tvk::test {
+
+namespace fuzz_history_detail {
+
+// atoi over exactly three columns, as the record's reader takes them.
+inline std::int64_t column(std::string_view line, std::size_t from) {
+    std::string_view f = from < line.size() ? line.substr(from, 3) : std::string_view();
+    std::size_t i = 0;
+    while (i < f.size() && (f[i] == ' ' || f[i] == '\t' || f[i] == '\v' || f[i] == '\f' || f[i] == '\r')) ++i;
+    bool negative = false;
+    if (i < f.size() && (f[i] == '+' || f[i] == '-')) negative = f[i++] == '-';
+    std::int64_t v = 0;
+    for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i) v = v * 10 + (f[i] - '0');
+    return negative ? -v : v;
+}
+
+inline engine::HistorySums model(std::string_view text) {
+    engine::HistorySums sums;
+    while (!text.empty()) {
+        std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        std::int64_t seconds = column(line, 18), right = column(line, 24), wrong = column(line, 27);
+        sums.totalSeconds += seconds;
+        sums.rightCount += right;
+        sums.wrongCount += wrong;
+        if (right + wrong != 0) sums.speedSeconds += seconds;
+        if (nl == std::string_view::npos) break;
+        text.remove_prefix(nl + 1);
+    }
+    return sums;
+}
+
+inline bool same(const engine::HistorySums& a, const engine::HistorySums& b) {
+    return a.totalSeconds == b.totalSeconds && a.rightCount == b.rightCount && a.wrongCount == b.wrongCount &&
+           a.speedSeconds == b.speedSeconds;
+}
+
+}  // namespace fuzz_history_detail
+
+// Empty when the readers agree and the panel is drawn, else what broke.
+inline std::string runHistoryCase(EmulatedPc& emu, const std::filesystem::path& dir, std::string_view bytes) {
+    using namespace fuzz_history_detail;
+    std::string text;
+    for (char c : bytes) {
+        if (c == '\x1A') break;
+        if (c != '\r') text += c;
+    }
+    engine::HistorySums expected = model(text);
+    if (!same(engine::sumHistoryText(text), expected)) return "sumHistoryText differs from the column model";
+
+    std::ofstream(dir / engine::HistoryFileName, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    {
+        machine::FileHandle file = machine::fileOpen(engine::HistoryFileName, "r");
+        if (!file) return "drilllog.dat did not open";
+        bool agree = same(engine::readHistorySums(*file), expected);
+        machine::fileClose(file);
+        if (!agree) return "readHistorySums differs from the column model";
+    }
+
+    emu.pc->console().reset();
+    emu.pc->screen().clear();
+    engine::showHistoryTotals();
+    const auto& screen = emu.pc->screen();
+    if (screen.cursorRow < 0 || screen.cursorRow > platform::TextScreen::Rows || screen.cursorCol < 0 ||
+        screen.cursorCol >= platform::TextScreen::Cols)
+        return "the cursor left the screen";
+    if (emu.pc->console().colour() != 0) return "the panel left its colour on";
+    return "";
+}
+
+}  // namespace tvk::test
