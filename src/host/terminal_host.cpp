@@ -26,6 +26,7 @@ constexpr const char* KittySet = "\x1b[=3;1u";       // the same flags, without 
 constexpr const char* Queries = "\x1b[?u\x1b[?2026$p\x1b[c";
 constexpr const char* AttributesQuery = "\x1b[c";
 constexpr std::int64_t ReplyWaitMicros = 300'000;
+constexpr std::int64_t RelookMicros = 1'000;
 constexpr std::int64_t SilentTerminalMicros = 1'000'000;  // no reply by then: none will come
 
 std::string env(const char* name) {
@@ -133,8 +134,8 @@ void TerminalHost::present(const platform::ScreenView& view) {
     terminal_restore::noteLastRow(renderer_.lastUsedRow());
 }
 
+// The Pc presents the screen before it waits, so the waits here only wait.
 void TerminalHost::sleepUntil(std::int64_t deadline) {
-    if (pc_) present(pc_->view());
     for (;;) {
         settle(false);
         std::int64_t now = steadyMicros();
@@ -146,12 +147,13 @@ void TerminalHost::sleepUntil(std::int64_t deadline) {
 }
 
 void TerminalHost::pollInput(platform::InputKind kind) {
-    waitInput(0);
+    // A program reads keys, ESC and mouse one after the other each frame: one look at the
+    // terminal serves them all.
+    if (steadyMicros() - lastLook_ >= RelookMicros) waitInput(0);
     settle(kind == platform::InputKind::Mouse);
 }
 
 void TerminalHost::waitForKey() {
-    if (pc_) present(pc_->view());
     settle(false);
     if (pc_ && !pc_->keyboard().empty()) return;
     std::int64_t timeout = -1;
@@ -178,7 +180,9 @@ void TerminalHost::waitInput(std::int64_t timeout) {
         ts.tv_nsec = static_cast<long>(timeout % 1'000'000) * 1000;
         tsp = &ts;
     }
-    if (ppoll(fds, 2, tsp, nullptr) <= 0) return;
+    int ready = ppoll(fds, 2, tsp, nullptr);
+    lastLook_ = steadyMicros();
+    if (ready <= 0) return;
     if (fds[1].revents & POLLIN)
         for (int sig : signals_->take()) onSignal(sig);
     if (fds[0].revents & POLLIN) readTerminal();

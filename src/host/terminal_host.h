@@ -82,6 +82,7 @@ private:
     std::uint16_t machineMode_ = 0x10;
     bool mousePresent_ = true;
     std::int64_t startMicros_ = 0;
+    std::int64_t lastLook_ = -1'000'000;  // when the terminal was last asked for input
 
     std::vector<InputEvent> events_;
     int ending_ = 0;

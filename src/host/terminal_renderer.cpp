@@ -1,6 +1,7 @@
 #include "host/terminal_renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tvk::host {
 
@@ -51,6 +52,23 @@ int TerminalRenderer::lastUsedRow() const {
         for (int c = 0; c < TextScreen::Cols; ++c)
             if (shown_[r * TextScreen::Cols + c] != Shown{}) return r;
     return -1;
+}
+
+// Idle frames come sixty times a second: comparing the raw cells is far cheaper than the diff.
+bool TerminalRenderer::sameAsLast(const platform::ScreenView& view) const {
+    static_assert(sizeof(platform::Cell) == 5, "cells are compared as bytes");
+    const auto& s = view.screen;
+    return lastValid_ && !whole_ && view.pointerRow == lastPointerRow_ && view.pointerCol == lastPointerCol_ &&
+           s.cursorRow == lastScreen_.cursorRow && s.cursorCol == lastScreen_.cursorCol &&
+           s.cursorVisible == lastScreen_.cursorVisible &&
+           std::memcmp(s.cells.data(), lastScreen_.cells.data(), sizeof s.cells) == 0;
+}
+
+void TerminalRenderer::remember(const platform::ScreenView& view) {
+    lastScreen_ = view.screen;
+    lastPointerRow_ = view.pointerRow;
+    lastPointerCol_ = view.pointerCol;
+    lastValid_ = true;
 }
 
 void TerminalRenderer::desired(const platform::ScreenView& view, Grid& grid) const {
@@ -158,7 +176,10 @@ std::string TerminalRenderer::render(const platform::ScreenView& view) {
     }
     if (rows_ < MinRows || cols_ < MinCols) {
         if (!noticeShown_) notice(out);
+    } else if (sameAsLast(view)) {
+        return out;
     } else {
+        remember(view);
         if (whole_) {
             out += "\x1b[0m\x1b[H\x1b[2J";
             shown_.fill(Shown{});

@@ -44,6 +44,8 @@ private:
     };
     using Grid = std::array<Shown, platform::TextScreen::Cols * platform::TextScreen::Rows>;
 
+    bool sameAsLast(const platform::ScreenView& view) const;
+    void remember(const platform::ScreenView& view);
     void desired(const platform::ScreenView& view, Grid& grid) const;
     void notice(std::string& out);
     void draw(std::string& out, int row, int col, const Shown& s);
@@ -59,6 +61,10 @@ private:
     int noticeRows_ = 0;
     bool sync_ = false;
     Grid shown_{};
+    // The input of the last frame drawn, to tell an unchanged screen at a glance.
+    platform::TextScreen lastScreen_;
+    int lastPointerRow_ = -1, lastPointerCol_ = -1;
+    bool lastValid_ = false;
     // What the terminal is known to be at; -1 unknown.
     int curRow_ = -1, curCol_ = -1;
     std::string sgr_;  // the attributes last set; empty when unknown

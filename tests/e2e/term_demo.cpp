@@ -4,7 +4,8 @@
 // ESC is held, the pointer cell and buttons, and the cell of the last left press.
 //
 // Keys: q quits (status from --exit N, else 0); h hides or shows the cursor; a fills the
-// screen with ASCII, j with kanji, b blanks it, c changes one cell (for the bench).
+// screen with ASCII, j with kanji, b blanks it, c changes one cell. --bench leaves out the
+// status row, so that only those changes reach the terminal.
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -63,7 +64,7 @@ MouseState readMouse(bool driver) {
     return m;
 }
 
-int demo(int exitStatus) {
+int demo(int exitStatus, bool bench) {
     detectMachine();
     pcAt() ? at::startFrameSync() : pc98::startFrameSync();
     pcAt() ? at::startKeySense(0) : pc98::startKeySense(0);
@@ -116,7 +117,8 @@ int demo(int exitStatus) {
             std::snprintf(hex, sizeof hex, "%02X ", k);
             keys += hex;
         }
-        dosPrintf("\x1b[11;1Hkeys:%-24s esc:%d mouse:%02d,%02d b%d press:%d,%d n%d ", keys.c_str(), esc, m.row,
+        if (!bench)
+            dosPrintf("\x1b[11;1Hkeys:%-24s esc:%d mouse:%02d,%02d b%d press:%d,%d n%d ", keys.c_str(), esc, m.row,
                   m.col, m.buttons, pressRow, pressCol, presses);
         pcAt() ? at::locate(20, 5) : pc98::locate(20, 5);
         pcAt() ? at::waitFrame() : pc98::waitFrame();
@@ -138,8 +140,11 @@ done:
 
 int main(int argc, char** argv) {
     int status = 0;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--exit") == 0) status = std::atoi(argv[i + 1]);
+    bool bench = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--exit") == 0 && i + 1 < argc) status = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--bench") == 0) bench = true;
+    }
     std::string whyNot;
     auto host = tvk::host::TerminalHost::open(whyNot);
     if (!host) {
@@ -148,5 +153,5 @@ int main(int argc, char** argv) {
     }
     tvk::platform::Pc pc(*host);
     tvk::platform::PcInstall install(pc);
-    return host->run([&] { return demo(status); });
+    return host->run([&] { return demo(status, bench); });
 }
