@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(loader history console terminal_input)
+[ ${#targets[@]} -gt 0 ] || targets=(loader drill history console terminal_input)
 build=${FUZZ_BUILD:-build-fuzz}
 fork=${FUZZ_FORK:-1}
 
@@ -25,18 +25,25 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 max_len() {
   case $1 in
-    loader) echo 24576 ;;  # past the line store's 20000 bytes
+    loader | drill) echo 24576 ;;  # past the line store's 20000 bytes
     *) echo 4096 ;;
+  esac
+}
+# The drill target takes problem files too: the loader's seeds and dictionary serve it.
+inputs_of() {
+  case $1 in
+    drill) echo loader ;;
+    *) echo "$1" ;;
   esac
 }
 
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
-  seeds=(fuzz/corpus/"$t")
+  seeds=(fuzz/corpus/"$(inputs_of "$t")")
   [ -d fuzz/regressions/"$t" ] && seeds+=(fuzz/regressions/"$t")
   flags=(-max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=10 -rss_limit_mb=2048
-         -dict=fuzz/"$t".dict -artifact_prefix="$build/artifacts/$t/" -print_final_stats=1)
+         -dict=fuzz/"$(inputs_of "$t")".dict -artifact_prefix="$build/artifacts/$t/" -print_final_stats=1)
   [ "$fork" -gt 1 ] && flags+=(-fork="$fork" -ignore_crashes=0)
   "$build/fuzz/fuzz_$t" "${flags[@]}" "$build/corpus/$t" "${seeds[@]}" >"$build/fuzz_$t.log" 2>&1 &
   pids+=($!)
@@ -48,21 +55,27 @@ for i in "${!targets[@]}"; do
   wait "${pids[$i]}" || status=1
 done
 
-printf '\n%-16s %12s %8s %8s %s\n' target executions cov ft result
+# The corpus each run left, replayed once: its coverage in the same units whatever the
+# fork setting (cov: edges of the code under test, ft: libFuzzer's features).
+printf '\n%-16s %12s %8s %8s %8s %s\n' target executions cov ft corpus result
 for t in "${targets[@]}"; do
   log=$build/fuzz_$t.log
-  last=$(grep -E 'cov: [0-9]+' "$log" | tail -1 || true)
-  cov=$(sed -nE 's/.*cov: ([0-9]+).*/\1/p' <<<"$last")
-  ft=$(sed -nE 's/.*ft: ([0-9]+).*/\1/p' <<<"$last")
-  execs=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+).*/\1/p' "$log" | tail -1)
-  [ -n "$execs" ] || execs=$(sed -nE 's/^Done ([0-9]+) runs.*/\1/p' "$log" | tail -1)
-  [ -n "$execs" ] || execs=$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$last")
+  # a fork run's parent counts every worker's executions on its "#N:" lines
+  execs=$(sed -nE 's/^#([0-9]+): cov: .*/\1/p' "$log" | tail -1)
+  [ -n "$execs" ] || execs=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+).*/\1/p' "$log" | tail -1)
+  seeds=(fuzz/corpus/"$(inputs_of "$t")")
+  [ -d fuzz/regressions/"$t" ] && seeds+=(fuzz/regressions/"$t")
+  replay=$("$build/fuzz/fuzz_$t" -runs=0 -max_len="$(max_len "$t")" "$build/corpus/$t" "${seeds[@]}" 2>&1 |
+           grep -E '^#[0-9]+[[:space:]]+INITED' | tail -1 || true)
+  cov=$(sed -nE 's/.*cov: ([0-9]+).*/\1/p' <<<"$replay")
+  ft=$(sed -nE 's/.*ft: ([0-9]+).*/\1/p' <<<"$replay")
+  corp=$(sed -nE 's/.*corp: ([0-9]+\/[0-9]+[a-zA-Z]*).*/\1/p' <<<"$replay")
   result=ok
   if ls "$build/artifacts/$t"/crash-* "$build/artifacts/$t"/leak-* "$build/artifacts/$t"/timeout-* \
        "$build/artifacts/$t"/oom-* >/dev/null 2>&1; then
     result="FOUND: $(ls "$build/artifacts/$t" | tr '\n' ' ')"
     status=1
   fi
-  printf '%-16s %12s %8s %8s %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$result"
+  printf '%-16s %12s %8s %8s %8s %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "${corp:-?}" "$result"
 done
 exit $status
