@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 
 #include "host/terminal_output.h"
@@ -266,7 +265,6 @@ void TerminalHost::enter(bool kittyPush) {
     std::string s;
     if (mousePresent_) {
         s += MouseOn;
-        mouseOn_ = true;
         terminal_restore::noteMouse(true);
     }
     if (kittyPush && kittySupported_) {
@@ -289,7 +287,7 @@ void TerminalHost::leave() {
         ++repliesAwaited_;
     }
     write(s);
-    mouseOn_ = kittyPushed_ = false;
+    kittyPushed_ = false;
     terminal_restore::noteMouse(false);
     terminal_restore::noteKitty(false);
     std::int64_t until = steadyMicros() + ReplyWaitMicros;

@@ -90,7 +90,6 @@ private:
     bool finished_ = false;
     bool kittySupported_ = false;
     bool kittyPushed_ = false;
-    bool mouseOn_ = false;
     bool attributesAnswer_ = false;  // the terminal answers device attribute queries
     int repliesAwaited_ = 0;
     bool ownStop_ = false;           // the SIGCONT that follows our own stop is handled already

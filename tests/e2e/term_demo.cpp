@@ -100,7 +100,7 @@ int demo(int exitStatus, bool bench) {
             if (k == 'c') {
                 static bool flip = false;
                 flip = !flip;
-                dosPrintf("\x1b[13;41H%c", flip ? '#' : '*');
+                dosPrintf("\x1b[15;11H%c", flip ? '#' : '*');
             }
         }
         int esc = pcAt() ? at::escHeld() : pc98::escHeld();
