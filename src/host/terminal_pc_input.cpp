@@ -22,7 +22,8 @@ void PcInputFeed::take(const InputEvent& e, std::int64_t now, platform::Pc& pc) 
     case K::EscRepeat:
         pc.typeKey(EscKey);
         pc.setKeyHeld(EscKey, true);
-        timedEsc_ = false;
+        timedEsc_ = true;
+        escUntil_ = now + LostReleaseMicros;
         break;
     case K::EscRelease:
         pc.setKeyHeld(EscKey, false);

@@ -14,6 +14,9 @@ public:
     // Without release events a lone ESC counts as held this long; each repeat extends it,
     // so a tap and a hold both reach a program that looks once a frame.
     static constexpr std::int64_t EscHoldMicros = 8 * 1'000'000 / 60;
+    // With release events a held ESC repeats well within this; a release lost on the way
+    // (a focus change, a multiplexer) must not leave it held for good.
+    static constexpr std::int64_t LostReleaseMicros = 1'000'000;
     static constexpr std::size_t MaxQueuedReports = 64;
 
     void take(const InputEvent& e, std::int64_t nowMicros, platform::Pc& pc);

@@ -44,12 +44,22 @@ TEST_F(FeedFixture, AutoRepeatKeepsEscHeld) {
 
 TEST_F(FeedFixture, KittyEscIsHeldUntilItsRelease) {
     take(InputEvent::of(K::EscPress), 0);
-    feed.update(10'000'000, pc, false);
-    EXPECT_TRUE(escHeld());
-    take(InputEvent::of(K::EscRelease), 10'000'000);
+    for (std::int64_t t = 500'000; t <= 5'000'000; t += 500'000) {
+        take(InputEvent::of(K::EscRepeat), t);
+        feed.update(t + 400'000, pc, false);
+        ASSERT_TRUE(escHeld()) << t;
+    }
+    take(InputEvent::of(K::EscRelease), 5'100'000);
     EXPECT_FALSE(escHeld());
     EXPECT_EQ(pc.keyboard().pop(), 0x1B);
-    EXPECT_TRUE(pc.keyboard().empty());
+}
+
+TEST_F(FeedFixture, KittyEscWhoseReleaseGotLostLetsGo) {
+    take(InputEvent::of(K::EscPress), 0);
+    feed.update(PcInputFeed::LostReleaseMicros - 1, pc, false);
+    EXPECT_TRUE(escHeld());
+    feed.update(PcInputFeed::LostReleaseMicros, pc, false);
+    EXPECT_FALSE(escHeld());
 }
 
 TEST_F(FeedFixture, ClickThatCameInOneReadIsSeenPressedThenReleased) {
