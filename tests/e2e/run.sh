@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End-to-end tests: programs in a pseudo-terminal under pyte. Usage: run.sh PATH-TO-TVK
+# End-to-end tests: programs in a pseudo-terminal under pyte. Usage: run.sh PATH-TO-TVK [FILE-PATTERN]
 # (the test program comes from TVK_TERM_DEMO, or sits next to tvk).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -18,4 +18,4 @@ if [ -z "$python" ]; then
   exit 77
 fi
 cd "$here"
-exec "$python" -m unittest discover -s "$here" -p 'test_*.py' -v
+exec "$python" -m unittest discover -s "$here" -p "${2:-test_*.py}" -v
