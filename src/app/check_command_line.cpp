@@ -1,0 +1,87 @@
+#include "app/check_command_line.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace tvk::app {
+
+const char* const CheckUsage =
+    "usage: tvk-check [-Ac] [-Nc] [-Sc] [-Bc] FILE.TK ...\n"
+    "       tvk-check --show N [-Ac] [-Nc] FILE.TK\n"
+    "Checks problem files as the drill reads them (options as for tvk: -A delimiter,\n"
+    "-N choice count, -S skip key); --show N prints question N as the drill lays it out.\n"
+    "Exit status: 0 no problems, 1 problems found, 2 a file cannot be read.\n";
+
+namespace {
+bool isOptionLetter(char c) {
+    switch (c) {
+        case 'A': case 'a': case 'B': case 'b': case 'N': case 'n': case 'S': case 's': return true;
+        default: return false;
+    }
+}
+
+// "-Ac" as for the drill; "/Ac" too, though a longer name that begins with "/" is a path.
+bool isDrillOption(std::string_view arg) {
+    return arg.size() == 3 && (arg[0] == '-' || arg[0] == '/') && isOptionLetter(arg[1]);
+}
+
+std::optional<int> questionNumber(std::string_view text) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < 1) return std::nullopt;
+    return n;
+}
+}  // namespace
+
+std::optional<CheckCommandLine> parseCheckCommandLine(const std::vector<std::string>& args, std::string& error) {
+    CheckCommandLine line;
+    bool filesOnly = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (filesOnly || arg.empty() || (arg[0] != '-' && !isDrillOption(arg))) {
+            line.files.emplace_back(arg);
+        } else if (arg == "--") {
+            filesOnly = true;
+        } else if (arg == "--help") {
+            line.help = true;
+        } else if (arg == "--show" || arg.starts_with("--show=")) {
+            std::string_view value;
+            if (arg == "--show") {
+                if (i + 1 == args.size()) {
+                    error = "--show needs a question number";
+                    return std::nullopt;
+                }
+                value = args[++i];
+            } else {
+                value = arg.substr(7);
+            }
+            auto n = questionNumber(value);
+            if (!n) {
+                error = "--show needs a question number from 1, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+            line.showQuestion = *n;
+        } else if (isDrillOption(arg)) {
+            char letter = static_cast<char>(arg[1] & ~0x20);
+            line.options.push_back({letter, static_cast<std::int16_t>(static_cast<signed char>(arg[2]))});
+        } else if (arg.size() == 2 && isOptionLetter(arg[1])) {
+            error = "option " + std::string(arg) + " needs its character right after it, as in " + std::string(arg) + "@";
+            return std::nullopt;
+        } else {
+            error = "unknown option '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+    }
+    if (line.help) return line;
+    if (line.files.empty()) {
+        error = "no problem file named";
+        return std::nullopt;
+    }
+    if (line.showQuestion && line.files.size() != 1) {
+        error = "--show takes one problem file";
+        return std::nullopt;
+    }
+    return line;
+}
+
+}  // namespace tvk::app

@@ -1,0 +1,145 @@
+// tvk-check: reads problem files with the drill's own loader and layout and tells their authors
+// where a question cannot be answered or shown as written, or shows one question as laid out.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/check_command_line.h"
+#include "app/locale_text.h"
+#include "app/quiet_host.h"
+#include "engine/problem_check.h"
+#include "engine/problem_file.h"
+#include "engine/question_view.h"
+#include "engine/start_up.h"
+#include "host/sjis_text.h"
+#include "machine/machine_mode.h"
+#include "platform/pc.h"
+#include "screen/drill_state.h"
+#include "screen/mouse_ops.h"
+
+namespace {
+
+using namespace tvk;
+
+constexpr int ExitClean = 0;
+constexpr int ExitProblems = 1;
+constexpr int ExitUnreadable = 2;
+
+// Each file is checked as a fresh run of the drill would read it: a "/N" line of one file
+// does not carry over to the next.
+void startFresh(const app::CheckCommandLine& line) {
+    screen::resetDrillState();
+    screen::resetMouseOps();
+    engine::resetStartUp();
+    engine::resetProblemFile();
+    for (const auto& option : line.options) {
+        switch (option.letter) {
+            case 'A': screen::delimiterChar = option.value; break;
+            case 'B': screen::beepEnabled = option.value == '1' ? 1 : 0; break;
+            case 'N': screen::choiceCount = option.value; break;
+            case 'S': screen::skipKey = option.value; break;
+        }
+    }
+}
+
+// The drill's names lack the extension; an author may type them so.
+std::string resolveName(const std::string& name) {
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec) && std::filesystem::exists(name + ".TK", ec)) return name + ".TK";
+    return name;
+}
+
+std::string whyUnreadable(const std::string& name) {
+    std::error_code ec;
+    auto status = std::filesystem::status(name, ec);
+    if (!std::filesystem::exists(status)) return "ファイルがない (no such file)";
+    if (std::filesystem::is_directory(status)) return "ディレクトリである (a directory)";
+    if (!std::filesystem::is_regular_file(status)) return "普通のファイルでない (not a regular file)";
+    return "ファイルを読めない (the file cannot be read)";
+}
+
+void report(const std::string& name, const engine::CheckResult& result, const app::LocaleText& out) {
+    for (const auto& finding : result.findings) {
+        std::string where = finding.lineNumber > 0 ? name + ":" + std::to_string(finding.lineNumber) : name;
+        std::printf("%s: %s\n", out(where).c_str(), out(host::sjisToUtf8(finding.message)).c_str());
+    }
+    auto n = result.findings.size();
+    std::string summary = n == 0   ? "問題なし (no problems)"
+                          : n == 1 ? "1件の問題 (1 problem)"
+                                   : std::to_string(n) + "件の問題 (" + std::to_string(n) + " problems)";
+    std::printf("%s: %s\n", out(name).c_str(), out(summary).c_str());
+}
+
+// Rows 5 to 20, the question area, as the drill leaves them before it asks the first blank.
+void printQuestionArea(const platform::TextScreen& screen, const app::LocaleText& out) {
+    for (int row = 5; row <= 20; ++row) {
+        std::string text;
+        for (int col = 0; col < platform::TextScreen::Cols; ++col) text += host::cellGlyphUtf8(screen, row, col);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        std::printf("%s\n", out(text).c_str());
+    }
+}
+
+int run(const app::CheckCommandLine& line, platform::Pc& pc, const app::LocaleText& out) {
+    int status = ExitClean;
+    for (const auto& given : line.files) {
+        std::string name = resolveName(given);
+        startFresh(line);
+        auto result = engine::checkProblemFile(name.c_str());
+        if (!result) {
+            std::fprintf(stderr, "tvk-check: %s: %s\n", out(name).c_str(), out(whyUnreadable(name)).c_str());
+            status = ExitUnreadable;
+            continue;
+        }
+        if (!line.showQuestion) {
+            report(name, *result, out);
+            if (!result->findings.empty() && status == ExitClean) status = ExitProblems;
+            continue;
+        }
+        if (result->questionCount == 0) {
+            report(name, *result, out);
+            return ExitProblems;
+        }
+        if (line.showQuestion > result->questionCount) {
+            std::fprintf(stderr, "tvk-check: %s: %s\n", out(name).c_str(),
+                         out("設問は" + std::to_string(result->questionCount) + "問 (the file has " +
+                             std::to_string(result->questionCount) + " questions)")
+                             .c_str());
+            return ExitUnreadable;
+        }
+        pc.screen().clear();
+        engine::seekQuestion(line.showQuestion);
+        engine::showQuestion();
+        printQuestionArea(pc.screen(), out);
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::LocaleText out;
+    std::string error;
+    auto line = app::parseCheckCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!line) {
+        std::fprintf(stderr, "tvk-check: %s\n%s", error.c_str(), app::CheckUsage);
+        return ExitUnreadable;
+    }
+    if (line->help) {
+        std::fputs(app::CheckUsage, stdout);
+        return ExitClean;
+    }
+    try {
+        app::QuietHost host;
+        platform::Pc pc(host);
+        platform::PcInstall install(pc);
+        machine::detectMachine();
+        pc.setMachineMode(machine::MachineMode);
+        return run(*line, pc, out);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tvk-check: %s\n", e.what());
+        return ExitUnreadable;
+    }
+}
