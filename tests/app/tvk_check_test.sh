@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The tvk-check program as an author runs it: messages, summaries, exit statuses and --show.
+# Usage: tvk_check_test.sh PATH-TO-TVK-CHECK PATH-TO-SAMPLES
+set -uo pipefail
+check="$(realpath "$1")"
+samples="$(realpath "$2")"
+export LC_ALL=C.UTF-8
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+
+sjis() { printf '%b' "$1" | iconv -f UTF-8 -t CP932 > "$2"; }
+
+# expect NAME STATUS EXPECTED-STDOUT -- COMMAND...   (the output lines exactly, trailing empty ones too)
+expect() {
+  local name="$1" status="$2" want="$3"
+  shift 4
+  "$@" >"$work/stdout" 2>"$work/stderr"
+  local rc=$?
+  if [ -n "$want" ]; then printf '%s\n' "$want" >"$work/want"; else : >"$work/want"; fi
+  if [ "$rc" != "$status" ] || ! cmp -s "$work/want" "$work/stdout"; then
+    echo "FAIL: $name (status $rc, wanted $status)"
+    diff "$work/want" "$work/stdout"
+    cat "$work/stderr"
+    failures=$((failures + 1))
+  fi
+}
+
+cp "$samples/RENSYU00.TK" .
+sjis 'T\r\nL\r\n問 ____\r\n#a#b\r\n3\r\n' BAD.TK
+sjis 'T\r\nL\r\n問 ____\r\n@a@b\r\n2\r\n' AT.TK
+
+expect "the sample is clean" 0 "RENSYU00.TK: 問題なし (no problems)" -- "$check" RENSYU00.TK
+
+expect "problems are reported by line, then summed" 1 \
+"BAD.TK:5: 解答キー「3」が選択肢の数2を超える (answer key 3 is above the 2 choices)
+BAD.TK: 1件の問題 (1 problem)
+RENSYU00.TK: 問題なし (no problems)" -- "$check" BAD.TK RENSYU00.TK
+
+expect "a file that cannot be read" 2 "BAD.TK:5: 解答キー「3」が選択肢の数2を超える (answer key 3 is above the 2 choices)
+BAD.TK: 1件の問題 (1 problem)" -- "$check" NONE.TK BAD.TK
+grep -q "NONE.TK: ファイルがない (no such file)" "$work/stderr" || { echo "FAIL: no word on the missing file"; failures=$((failures + 1)); }
+
+expect "the drill's name without its extension" 0 "RENSYU00.TK: 問題なし (no problems)" -- "$check" RENSYU00
+
+expect "the delimiter option" 0 "AT.TK: 問題なし (no problems)" -- "$check" -A@ AT.TK
+expect "the delimiter option in the drill's other form" 0 "AT.TK: 問題なし (no problems)" -- "$check" AT.TK /A@
+
+expect "question 2 as the drill lays it out" 0 \
+"          「川」の読みは ____ です。
+
+
+             1.やま   2.かわ   3.たに   4.いけ
+
+
+
+
+
+
+
+
+
+
+
+" -- "$check" --show 2 RENSYU00.TK
+
+expect "--show past the last question" 2 "" -- "$check" --show 14 RENSYU00.TK
+expect "--show of a file the drill refuses" 1 \
+"BAD2.TK:4: 4行目：選択肢の後に答えの行がありません (a question without an answer line)
+BAD2.TK: 1件の問題 (1 problem)" -- bash -c "printf 'T\nL\nQ _\n#a\n' > BAD2.TK && '$check' --show 1 BAD2.TK"
+expect "an unknown option" 2 "" -- "$check" -X1 BAD.TK
+expect "an option without its character" 2 "" -- "$check" -A BAD.TK
+expect "no file" 2 "" -- "$check"
+
+exit $((failures > 0))
