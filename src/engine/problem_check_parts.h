@@ -9,6 +9,7 @@
 #include "engine/problem_check.h"
 #include "engine/problem_file.h"
 #include "engine/problem_lines.h"
+#include "engine/question_view.h"
 
 namespace tvk::engine::check {
 
@@ -65,14 +66,9 @@ void checkQuestionsIn(const std::vector<QuestionSpan>& spans, int endLine, Findi
 std::string keyJapanese(unsigned char b);
 std::string keyEnglish(unsigned char b);
 
-}  // namespace tvk::engine::check
-
-#include "engine/question_view.h"
-
-namespace tvk::engine::check {
-
-// The question that begins at this record laid out as the drill lays it out, on PC/AT and on PC-98: the view of the last
-// form, and the lowest screen row that either form writes or places a line or choice on.
+// The question that begins at this record, laid out as the drill lays it out on PC/AT and on
+// PC-98: the view of the last form, and the lowest screen row that either form writes, or puts
+// a text line or a choice on.
 struct LaidOutQuestion {
     QuestionView view;
     int lowestRow = 0;
