@@ -60,16 +60,17 @@ std::string whyUnreadable(const std::string& name) {
     return "ファイルを読めない (the file cannot be read)";
 }
 
+// File names are printed as the command line gave them, already in the locale's encoding.
 void report(const std::string& name, const engine::CheckResult& result, const app::LocaleText& out) {
     for (const auto& finding : result.findings) {
         std::string where = finding.lineNumber > 0 ? name + ":" + std::to_string(finding.lineNumber) : name;
-        std::printf("%s: %s\n", out(where).c_str(), out(host::sjisToUtf8(finding.message)).c_str());
+        std::printf("%s: %s\n", where.c_str(), out(host::sjisToUtf8(finding.message)).c_str());
     }
     auto n = result.findings.size();
     std::string summary = n == 0   ? "問題なし (no problems)"
                           : n == 1 ? "1件の問題 (1 problem)"
                                    : std::to_string(n) + "件の問題 (" + std::to_string(n) + " problems)";
-    std::printf("%s: %s\n", out(name).c_str(), out(summary).c_str());
+    std::printf("%s: %s\n", name.c_str(), out(summary).c_str());
 }
 
 // Rows 5 to 20, the question area, as the drill leaves them before it asks the first blank.
@@ -89,7 +90,7 @@ int run(const app::CheckCommandLine& line, platform::Pc& pc, const app::LocaleTe
         startFresh(line);
         auto result = engine::checkProblemFile(name.c_str());
         if (!result) {
-            std::fprintf(stderr, "tvk-check: %s: %s\n", out(name).c_str(), out(whyUnreadable(name)).c_str());
+            std::fprintf(stderr, "tvk-check: %s: %s\n", name.c_str(), out(whyUnreadable(name)).c_str());
             status = ExitUnreadable;
             continue;
         }
@@ -103,7 +104,7 @@ int run(const app::CheckCommandLine& line, platform::Pc& pc, const app::LocaleTe
             return ExitProblems;
         }
         if (line.showQuestion > result->questionCount) {
-            std::fprintf(stderr, "tvk-check: %s: %s\n", out(name).c_str(),
+            std::fprintf(stderr, "tvk-check: %s: %s\n", name.c_str(),
                          out("設問は" + std::to_string(result->questionCount) + "問 (the file has " +
                              std::to_string(result->questionCount) + " questions)")
                              .c_str());
