@@ -28,7 +28,9 @@ int openRegular(const std::filesystem::path& path, int flags) {
 }  // namespace
 
 std::unique_ptr<DosFile> DosFile::open(const std::filesystem::path& path, Mode mode, bool failWrites) {
-    int fd = openRegular(path, mode == Mode::Read ? O_RDONLY : (O_WRONLY | O_APPEND | O_CREAT));
+    int fd = openRegular(path, mode == Mode::Read ? O_RDONLY : (O_RDWR | O_APPEND | O_CREAT));
+    // reading is only for the last byte (see append); a file we may only write still takes a record
+    if (fd < 0 && mode == Mode::Append && errno == EACCES) fd = openRegular(path, O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0) return nullptr;
     auto f = std::make_unique<DosFile>();
     f->mode_ = mode;
@@ -91,6 +93,9 @@ bool DosFile::append() {
     struct stat st {};
     bool ok = ::fstat(fd_, &st) == 0;
     off_t before = st.st_size;
+    // Joined to a last line that lacks its end, the record would be read as part of that line.
+    char last = '\n';
+    if (ok && before > 0 && ::pread(fd_, &last, 1, before - 1) == 1 && last != '\n') data_.insert(0, "\r\n");
     std::size_t done = 0;
     // a simulated full disk takes half the record, so that the cut-back is what is tested
     std::size_t room = failWrites_ ? data_.size() / 2 : data_.size();

@@ -2,7 +2,7 @@
 // Text-mode files as the DOS C runtime keeps them. Reading drops CR and stops at 0x1A.
 // Appending writes LF as CR LF; what is written between open and close goes to the file
 // as one append under an advisory lock, and a failed write cuts the file back, so no
-// partial line is ever left.
+// partial line is ever left; nor is a record joined to a last line that lacks its end.
 #include <cstdio>
 #include <filesystem>
 #include <memory>

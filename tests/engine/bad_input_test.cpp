@@ -1,0 +1,74 @@
+// Whole runs against history files that are damaged or are no files at all.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "support/drill_run.h"
+
+namespace tvk::engine {
+namespace {
+
+using test::DrillRun;
+using test::rowOf;
+
+const std::string OneQuestion = "T\nL\nq ____ .\n#a#b\n1\n";
+const std::string Example = " 3 3 9 7, 3 3 918,654020025004020 Lesson 1";
+const std::regex Record(R"([ \d]{8},[ \d]{8},\d{15} L\r\n)");
+
+TEST(DamagedHistory, RecordAfterALastLineWithoutItsEndStandsOnItsOwnLine) {
+    // the end of the file as an editor or a cut-short copy may leave it
+    for (const std::string damage : {"", "\r", "garbage"}) {
+        SCOPED_TRACE("last line: " + Example + damage);
+        DrillRun d;
+        d.problem(OneQuestion);
+        const std::string before = Example + damage;
+        d.writeFile("drilllog.dat", before);
+        d.script().keys("1\r");
+        ASSERT_EQ(d.run(), 0);
+        std::string after = d.history();
+        ASSERT_EQ(after.substr(0, before.size()), before);
+        std::string added = after.substr(before.size());
+        ASSERT_TRUE(added.starts_with("\r\n")) << after;
+        EXPECT_TRUE(std::regex_match(added.substr(2), Record)) << after;
+
+        // the next start counts the old line and the new run: 26 right of 30 picks, not 25 of 29
+        d.script().keys("1\r");
+        ASSERT_EQ(d.run(), 0);
+        EXPECT_NE(rowOf(d.screen(), 3).find("正 解 率  86.7"), std::string::npos) << d.screen();
+    }
+}
+
+TEST(DamagedHistory, NotARegularFileGetsNeitherReadNorWritten) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& path);
+    };
+    const Case cases[] = {
+        // a FIFO without a writer would block a reader, and one without a reader a writer
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"an endless device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"a device that keeps nothing", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/null", p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrillRun d;
+        d.problem(OneQuestion);
+        auto log = d.dir.path / "drilllog.dat";
+        c.make(log);
+        auto kind = std::filesystem::symlink_status(log).type();
+        d.script().keys("1\r");
+        EXPECT_EQ(d.run(), 1);
+        EXPECT_NE(rowOf(d.screen(), 2).find("合計時間 00:00"), std::string::npos) << d.screen();
+        EXPECT_NE(rowOf(d.screen(), 21).find("ファイルが開けません"), std::string::npos) << d.screen();
+        EXPECT_EQ(std::filesystem::symlink_status(log).type(), kind);
+        EXPECT_TRUE(d.script().scriptDone());
+    }
+}
+
+}  // namespace
+}  // namespace tvk::engine
