@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/blank_list.h"
-#include "engine/choice_layout.h"
+#include "engine/question_view.h"
 #include "engine/problem_file.h"
 #include "engine/run_totals.h"
 #include "engine/scheduler.h"
@@ -27,18 +26,6 @@ using namespace machine;
 using namespace screen;
 
 namespace {
-
-bool isChoiceLine(const unsigned char* record) {
-    return static_cast<unsigned char>(record[1]) == delimiterChar;
-}
-
-// Margin bands by the longest text line, newline included. A line of exactly 65 bytes
-// falls between the bands; it takes the band below it, where it still ends by column 73.
-int marginFor(int longest) {
-    if (longest > 73) return 0;
-    if (longest >= 66) return 5;
-    return 10;
-}
 
 void waitFrames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -66,10 +53,9 @@ int drillLoop() {
     double accumulated = 0.0;
     bool quit = false;
     bool completed = false;
-    BlankList blanks;
 
     while (!quit && !completed) {
-        // 1-3: choose, blank the area, prompt
+        // choose, blank the area, prompt
         int q = nextQuestion("          ", previous, highestUndone);
         seekQuestion(q);
         clearCells(0, 5, 79, 20);
@@ -81,41 +67,14 @@ int drillLoop() {
         }
         putString(sjis("入力！                         "));
 
-        // 4-5: find the blanks
+        // blanks, margin, choices, text lines
         bool skipped = false;
-        unsigned char* firstTextLine = storeCursor;
-        int longest = 0;
-        blanks.clear();
-        int i = 0;
-        for (;;) {
-            int n = *storeCursor - 2;
-            findBlanks(recordText(storeCursor), n, i, blanks);
-            if (n > longest) longest = n;
-            storeCursor = nextRecord(storeCursor);
-            if (isChoiceLine(storeCursor)) break;
-            ++i;
-        }
+        QuestionView view = showQuestion();
+        const BlankList& blanks = view.blanks;
+        int margin = view.margin;
+        bool freeForm = view.freeForm;
 
-        // 6-8: margin, choices, text lines
-        int margin = marginFor(longest);
-        bool freeForm = static_cast<unsigned char>(recordText(storeCursor)[1]) == delimiterChar;
-        if (freeForm) {
-            showChoiceLines(i, margin + 2);
-        } else {
-            layoutChoices(i, margin + 2);
-        }
-        storeCursor = firstTextLine;
-        for (int j = 0; j <= i; ++j) {
-            if (MachineMode & PcAtBit) {
-                at::locate(2 * j + 5, margin);
-            } else {
-                pc98::locate(2 * j + 5, margin);
-            }
-            dosPrintf("%s", recordText(storeCursor));
-            storeCursor = nextRecord(storeCursor);
-        }
-
-        // 9-10: ask the blanks
+        // ask the blanks
         std::int16_t right = 0;
         std::int16_t wrong = 0;
         questionStart = calendarTime();
@@ -185,7 +144,7 @@ int drillLoop() {
             if (wrong == wrongBefore) e += 2;
         }
 
-        // 11-15: count, time
+        // count, time
         rightCount = static_cast<std::int16_t>(rightCount + right);
         wrongCount = static_cast<std::int16_t>(wrongCount + wrong);
         if (quit) break;
@@ -205,7 +164,7 @@ int drillLoop() {
         dosPrintf("\x1b[%dm", 0);
         previous = q;
 
-        // 16-18: done, or the prompt between questions
+        // done, or the prompt between questions
         if (wrong == 0 && !skipped) {
             if (beepEnabled == 1) playCue(1);
             highestUndone = updateDoneList(1, q, highestUndone);

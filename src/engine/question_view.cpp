@@ -11,6 +11,8 @@ namespace tvk::engine {
 using namespace machine;
 using namespace screen;
 
+// A line of exactly 65 bytes falls between the bands; it takes the band below it, where it
+// still ends by column 73.
 int questionMargin(int longest) {
     if (longest > 73) return 0;
     if (longest >= 66) return 5;
