@@ -33,6 +33,11 @@ MINI 数の読み
 3
 """
 
+NO_HISTORY = ("合計時間 00:00", "正 解 率     0", "平均速度  0.00")
+# an earlier run, and a line without picks whose seconds count for the time but not the speed
+HISTORY = b" 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n 1 5 8 3, 1 5 8 4,100003000000003 Zero\r\n"
+HISTORY_PANEL = ("累積時間  0:12", "正 解 率  86.2", "平均速度   2.3")
+
 ONE = """一問ドリル
 ONE 一問
 「山」の読みは ____ です。
@@ -185,14 +190,13 @@ class DrillCase(unittest.TestCase):
         t.wait_for(lambda: shows(t, 23, 45, NEXT_PROMPT), what="the prompt for the next question")
         t.send(go)
 
-    def check_opening(self, t, title, instruction, count):
-        """Header, panel with no history yet, empty bar: the screen before the first pick."""
+    def check_opening(self, t, title, instruction, count, panel=NO_HISTORY):
+        """Header, panel, empty bar: the screen before the first pick."""
         for (row, col, text, colour) in [
                 (0, 5, title, "green"), (2, 5, instruction, "cyan"), (3, 18, "正解: 削除", "red"),
                 (3, 31, "(#: スキップ)", "magenta"), (3, 45, "(ESC: 途中終了)", "blue"),
                 (0, 64, f"総    数 {count:5d}", "default"),
-                (2, 64, "合計時間 00:00", "brown"), (3, 64, "正 解 率     0", "brown"),
-                (4, 64, "平均速度  0.00", "brown")]:
+                *((2 + i, 64, text, "brown") for i, text in enumerate(panel))]:
             self.assertEqual(read(t, row, col, sjis_len(text)), text)
             self.assertEqual(fg(t, row, col), colour, text)
         self.assertEqual(bar(t, count), [EMPTY] * count)
@@ -220,11 +224,13 @@ class DrillCase(unittest.TestCase):
         self.assertEqual(t.finish(), 0, t.stderr)
         self.assertEqual(t.handed_back(), [])
 
-    def check_history(self, d, minutes, seconds, count, right, wrong, label):
+    def check_history(self, d, minutes, seconds, count, right, wrong, label, before=b""):
+        """The file holds what it held before and one line more, for this run."""
         with open(os.path.join(d, "drilllog.dat"), "rb") as f:
             data = f.read()
+        self.assertEqual(data[:len(before)], before)
         m = re.fullmatch(rb"((?:[ \d]\d){4}),((?:[ \d]\d){4}),(\d{3})(\d{3})(\d{3})(\d{3})(\d{3}) (.*)\r\n",
-                         data, re.S)
+                         data[len(before):], re.S)
         self.assertIsNotNone(m, data)
         start, end = (tuple(int(m.group(g)[i:i + 2]) for i in range(0, 8, 2)) for g in (1, 2))
         self.assertIn(start, minutes)
@@ -321,11 +327,13 @@ class WholeRuns(DrillCase):
 
     def test_pc98_run(self):
         d, (title, label, (q1, q2, q3)) = self.run_dir(MINI, "MINI")
+        with open(os.path.join(d, "drilllog.dat"), "wb") as f:
+            f.write(HISTORY)
         clock = Clock()
         t = self.start(["MINI"], d, machine="pc98")
         t.wait_for(lambda: shows(t, 20, 11, "MINI ファイルを使用します"), what="the file named")
         self.wait_asked(t, q1)
-        self.check_opening(t, title, "読みを選びなさい。", 3)
+        self.check_opening(t, title, "読みを選びなさい。", 3, panel=HISTORY_PANEL)
 
         # a wrong pick: the prompt, and the drill waits for it
         self.pick(t, q1, 0, "3")
@@ -355,7 +363,7 @@ class WholeRuns(DrillCase):
         seconds = self.check_completion(t, right=4, wrong=1)
         self.assertGreaterEqual(seconds, 5)
         self.finish(t)
-        self.check_history(d, clock.minutes(), seconds, 3, 4, 1, label)
+        self.check_history(d, clock.minutes(), seconds, 3, 4, 1, label, before=HISTORY)
 
     def assert_no_prompt_until_asked(self, t, q):
         prompted = []
@@ -413,6 +421,20 @@ class WholeRuns(DrillCase):
         self.answer(t, q)
         self.check_completion(t, right=2, wrong=1)
         self.finish(t)
+
+
+    def test_history_that_cannot_be_appended(self):
+        d, (_, _, (q,)) = self.run_dir(ONE, "ONE")
+        os.mkdir(os.path.join(d, "drilllog.dat"))
+        t = self.start(["ONE"], d)
+        self.wait_asked(t, q)
+        self.answer(t, q)
+        t.wait_for(lambda: shows(t, 21, 14, DONE), what="the completion message")
+        t.send("x")
+        self.assertEqual(t.finish(), 1)
+        self.assertTrue(shows(t, 21, 14, "ファイルが開けません"))
+        self.assertEqual(t.handed_back(), [])
+        self.assertEqual(os.listdir(os.path.join(d, "drilllog.dat")), [])
 
 
 class Sound(DrillCase):
