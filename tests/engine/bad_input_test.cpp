@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "support/drill_run.h"
@@ -17,7 +16,18 @@ using test::rowOf;
 
 const std::string OneQuestion = "T\nL\nq ____ .\n#a#b\n1\n";
 const std::string Example = " 3 3 9 7, 3 3 918,654020025004020 Lesson 1";
-const std::regex Record(R"([ \d]{8},[ \d]{8},\d{15} L\r\n)");
+
+// A whole record of label L: '#' a digit or a space, '9' a digit.
+bool isRecord(const std::string& line) {
+    const std::string form = "########,########,999999999999999 L\r\n";
+    if (line.size() != form.size()) return false;
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        bool digit = line[i] >= '0' && line[i] <= '9';
+        bool ok = form[i] == '9' ? digit : form[i] == '#' ? digit || line[i] == ' ' : line[i] == form[i];
+        if (!ok) return false;
+    }
+    return true;
+}
 
 TEST(DamagedHistory, RecordAfterALastLineWithoutItsEndStandsOnItsOwnLine) {
     // the end of the file as an editor or a cut-short copy may leave it
@@ -33,7 +43,7 @@ TEST(DamagedHistory, RecordAfterALastLineWithoutItsEndStandsOnItsOwnLine) {
         ASSERT_EQ(after.substr(0, before.size()), before);
         std::string added = after.substr(before.size());
         ASSERT_TRUE(added.starts_with("\r\n")) << after;
-        EXPECT_TRUE(std::regex_match(added.substr(2), Record)) << after;
+        EXPECT_TRUE(isRecord(added.substr(2))) << after;
 
         // the next start counts the old line and the new run: 26 right of 30 picks, not 25 of 29
         d.script().keys("1\r");
