@@ -7,7 +7,6 @@ import random
 import re
 import shutil
 import signal
-import stat
 import subprocess
 import tempfile
 import time
@@ -221,7 +220,7 @@ def history_of(size):
 
 
 class FullDisk(Drill):
-    def expect_refused_append(self, d, t):
+    def expect_refused_append(self, t):
         self.assertEqual(self.answer_and_close(t), 1)
         self.assertTrue(self.shown(t, "ファイルが開けません"), "\n".join(t.lines()))
         self.assert_left_clean(t)
@@ -245,7 +244,7 @@ class FullDisk(Drill):
                     f.write(before)
                 fill(os.path.join(d, "filler"))
                 t = self.start(d)
-                self.expect_refused_append(d, t)
+                self.expect_refused_append(t)
                 self.assertEqual(self.history(d), before)
 
     def test_history_that_is_a_device(self):
@@ -256,7 +255,7 @@ class FullDisk(Drill):
                 os.symlink(device, os.path.join(d, "drilllog.dat"))
                 t = self.start(d)
                 t.wait_text("合計時間 00:00")
-                self.expect_refused_append(d, t)
+                self.expect_refused_append(t)
                 self.assertEqual(os.readlink(os.path.join(d, "drilllog.dat")), device)
 
 
