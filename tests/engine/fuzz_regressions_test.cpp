@@ -1,8 +1,6 @@
-// Loader, drill and history inputs the fuzzers found faults with, replayed against the
-// invariants the fuzz targets check; and the drill case itself, shown to drill a file.
+// The loader, drill and history fuzz targets' seeds and finds, replayed against the
+// invariants the targets check; and the drill case itself, shown to drill a file.
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 #include "engine/run_totals.h"
 #include "support/emulated_pc.h"
@@ -14,8 +12,10 @@
 namespace tvk::engine {
 namespace {
 
-TEST(LoaderFuzzRegressions, KeptInputsLoadSoundStores) {
-    for (const auto& input : test::fuzzRegressions("loader")) {
+TEST(LoaderFuzzInputs, LoadSoundStores) {
+    auto inputs = test::fuzzInputs("loader");
+    ASSERT_FALSE(inputs.empty());
+    for (const auto& input : inputs) {
         test::EmulatedPc emu;
         test::TempDir dir;
         emu.pc->files().setBaseDirectory(dir.path);
@@ -23,15 +23,19 @@ TEST(LoaderFuzzRegressions, KeptInputsLoadSoundStores) {
     }
 }
 
-TEST(DrillFuzzRegressions, KeptInputsDrillToAnEnd) {
-    for (const auto& input : test::fuzzRegressions("drill")) {
+TEST(DrillFuzzInputs, DrillToAnEnd) {
+    auto inputs = test::fuzzInputs("drill", "loader");
+    ASSERT_FALSE(inputs.empty());
+    for (const auto& input : inputs) {
         test::TempDir dir;
         EXPECT_EQ(test::runDrillCase(dir.path, input.bytes), "") << input.name;
     }
 }
 
-TEST(HistoryFuzzRegressions, KeptInputsSumAsTheColumnsRead) {
-    for (const auto& input : test::fuzzRegressions("history")) {
+TEST(HistoryFuzzInputs, SumAsTheColumnsRead) {
+    auto inputs = test::fuzzInputs("history");
+    ASSERT_FALSE(inputs.empty());
+    for (const auto& input : inputs) {
         test::EmulatedPc emu;
         test::TempDir dir;
         emu.pc->files().setBaseDirectory(dir.path);

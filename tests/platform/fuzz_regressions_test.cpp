@@ -1,4 +1,4 @@
-// Console inputs the fuzzer found faults with, replayed against the screen's invariants.
+// The console fuzz target's seeds and finds, replayed against the screen's invariants.
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
@@ -8,15 +8,15 @@
 namespace tvk::platform {
 namespace {
 
-TEST(ConsoleFuzzRegressions, KeptInputsLeaveASoundScreen) {
-    auto inputs = test::fuzzRegressions("console");
+TEST(ConsoleFuzzInputs, LeaveASoundScreen) {
+    auto inputs = test::fuzzInputs("console");
     ASSERT_FALSE(inputs.empty());
     for (const auto& input : inputs) EXPECT_EQ(test::runConsoleCase(input.bytes), "") << input.name;
 }
 
 // A double-byte character at the last column of the row below the screen used to move the
 // cursor one row further down, outside the 0..25 the BIOS cursor services report.
-TEST(ConsoleFuzzRegressions, DoubleByteBelowTheScreenKeepsTheCursorOnRow25) {
+TEST(ConsoleFuzzInputs, DoubleByteBelowTheScreenKeepsTheCursorOnRow25) {
     TextScreen screen;
     Console console(screen);
     console.write("\x1b[25;80H\n\x82\xa0\x82\xa0");

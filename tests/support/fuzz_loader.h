@@ -37,7 +37,7 @@ inline std::string textModeView(std::string_view bytes) {
     return out;
 }
 
-// The pieces of 255-byte reads, as an independent model of what the loader stores.
+// Whole lines with their newlines: the model of what the loader stores is cut from these.
 inline std::vector<std::string> wholeLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t at = 0;

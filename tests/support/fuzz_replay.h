@@ -1,6 +1,7 @@
 #pragma once
-// The inputs a fuzz target once failed on, kept under fuzz/regressions/<target>/ and
-// replayed here so that every build checks them, with or without libFuzzer.
+// The inputs of a fuzz target: its seeds under fuzz/corpus/ and the inputs it once failed on,
+// kept under fuzz/regressions/<target>/, replayed so that every build checks them, with or
+// without libFuzzer.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -15,17 +16,28 @@ struct FuzzInput {
     std::string bytes;
 };
 
-inline std::vector<FuzzInput> fuzzRegressions(const std::string& target) {
-    std::vector<FuzzInput> out;
-    std::filesystem::path dir = std::filesystem::path(TVK_SOURCE_DIR) / "fuzz" / "regressions" / target;
+namespace fuzz_replay_detail {
+inline void readDir(const std::filesystem::path& dir, const std::string& label, std::vector<FuzzInput>& out) {
     std::error_code ec;
+    std::vector<FuzzInput> found;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path(), std::ios::binary);
-        out.push_back({entry.path().filename().string(),
-                       std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
+        found.push_back({label + "/" + entry.path().filename().string(),
+                         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
     }
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    out.insert(out.end(), found.begin(), found.end());
+}
+}  // namespace fuzz_replay_detail
+
+// `seeds` names the corpus when the target shares another's (the drill takes the loader's).
+inline std::vector<FuzzInput> fuzzInputs(const std::string& target, const std::string& seeds = "") {
+    std::filesystem::path fuzz = std::filesystem::path(TVK_SOURCE_DIR) / "fuzz";
+    std::vector<FuzzInput> out;
+    const std::string corpus = seeds.empty() ? target : seeds;
+    fuzz_replay_detail::readDir(fuzz / "corpus" / corpus, "corpus/" + corpus, out);
+    fuzz_replay_detail::readDir(fuzz / "regressions" / target, "regressions/" + target, out);
     return out;
 }
 
