@@ -55,15 +55,19 @@ void TerminalInputDecoder::expire(std::int64_t now, std::vector<InputEvent>& out
     if (state_ == State::Escape && now - escAt_ >= EscTimeoutMicros) {
         state_ = State::Ground;
         out.push_back(InputEvent::of(InputEvent::Kind::EscTap));
+    } else if (state_ != State::Ground && state_ != State::Escape && now - lastByteAt_ >= SequenceTimeoutMicros) {
+        state_ = State::Ground;
     }
 }
 
 std::optional<std::int64_t> TerminalInputDecoder::escDeadline() const {
-    if (state_ != State::Escape) return std::nullopt;
-    return escAt_ + EscTimeoutMicros;
+    if (state_ == State::Ground) return std::nullopt;
+    if (state_ == State::Escape) return escAt_ + EscTimeoutMicros;
+    return lastByteAt_ + SequenceTimeoutMicros;
 }
 
 void TerminalInputDecoder::put(std::uint8_t b, std::int64_t now, std::vector<InputEvent>& out) {
+    lastByteAt_ = now;
     switch (state_) {
     case State::Ground:
         ground(b, now, out);

@@ -53,13 +53,16 @@ class TerminalInputDecoder {
 public:
     // A lone ESC becomes a key when nothing follows it for this long.
     static constexpr std::int64_t EscTimeoutMicros = 50'000;
+    // A sequence left unfinished this long was typed (Alt+] opens a string), not sent by the
+    // terminal, whose replies arrive whole: it is dropped so that later keys are keys again.
+    static constexpr std::int64_t SequenceTimeoutMicros = 150'000;
 
     explicit TerminalInputDecoder(TextToSjis text) : text_(std::move(text)) {}
 
     void feed(std::string_view bytes, std::int64_t nowMicros, std::vector<InputEvent>& out);
     // Call when everything the terminal has sent was fed: a pending ESC old enough is a key.
     void expire(std::int64_t nowMicros, std::vector<InputEvent>& out);
-    // When a pending ESC will be old enough; nullopt when none waits.
+    // When a pending ESC or unfinished sequence will be old enough; nullopt when none waits.
     std::optional<std::int64_t> escDeadline() const;
 
 private:
@@ -76,6 +79,7 @@ private:
     TextToSjis text_;
     State state_ = State::Ground;
     std::int64_t escAt_ = 0;
+    std::int64_t lastByteAt_ = 0;
     std::string seq_;  // parameter and intermediate bytes of the sequence being read
     bool overflow_ = false;
     std::uint16_t buttons_ = 0;

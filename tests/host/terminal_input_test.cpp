@@ -130,6 +130,24 @@ TEST(TerminalInputDecoder, SequenceInTwoReadsWithinTheTimeoutIsNoEsc) {
     EXPECT_EQ(out, std::vector<InputEvent>{mouse(3, 2, 1)});
 }
 
+TEST(TerminalInputDecoder, SequenceLeftUnfinishedIsDroppedAndKeysComeThroughAgain) {
+    // Alt+] or Alt+P typed opens a string that no terminal reply would leave open
+    constexpr auto T = TerminalInputDecoder::SequenceTimeoutMicros;
+    for (auto [opener, inside] : {std::pair{"\x1b]", "x"}, {"\x1bP", "x"}, {"\x1b[12", "3"}}) {
+        TerminalInputDecoder d{TextToSjis("UTF-8")};
+        std::vector<InputEvent> out;
+        d.feed(opener, 0, out);
+        d.feed(inside, T / 2, out);  // still inside the sequence
+        EXPECT_EQ(d.escDeadline(), T / 2 + T) << opener;
+        d.expire(T / 2 + T - 1, out);
+        d.feed(";", T / 2 + T - 1, out);
+        d.expire(T / 2 + 2 * T, out);
+        EXPECT_EQ(d.escDeadline(), std::nullopt) << opener;
+        d.feed("12", 3 * T, out);
+        EXPECT_EQ(out, keys("12")) << opener;
+    }
+}
+
 TEST(TerminalInputDecoder, AutoRepeatedEscGivesOneTapEach) {
     TerminalInputDecoder d{TextToSjis("UTF-8")};
     std::vector<InputEvent> out;
