@@ -23,6 +23,7 @@ const FaultText FaultTexts[] = {
     {LoadFaultKind::NoTextLine, "%d行目：選択肢の前に問題文の行がありません"},
     {LoadFaultKind::NoAnswerLine, "%d行目：選択肢の後に答えの行がありません"},
     {LoadFaultKind::CountMismatch, "%d行目：問題の数と問題の形が合いません"},
+    {LoadFaultKind::NoQuestion, "問題がありません（選択肢の行がありません）"},
 };
 }  // namespace
 

@@ -16,6 +16,7 @@ enum class LoadFaultKind {
     NoTextLine,       // a choice line where a question's first text line belongs
     NoAnswerLine,     // the last choice line of the file has no answer line after it
     CountMismatch,    // the questions counted and the questions stored disagree
+    NoQuestion,       // not one choice line: nothing to drill
 };
 
 struct LoadFault {

@@ -63,6 +63,7 @@ const char* glossOf(LoadFaultKind kind) {
         case LoadFaultKind::NoTextLine: return "a question without a text line";
         case LoadFaultKind::NoAnswerLine: return "a question without an answer line";
         case LoadFaultKind::CountMismatch: return "the questions counted and the questions found disagree";
+        case LoadFaultKind::NoQuestion: return "no questions";
         case LoadFaultKind::None: break;
     }
     return "";
@@ -70,6 +71,7 @@ const char* glossOf(LoadFaultKind kind) {
 }  // namespace
 
 void addLoadFault(const LoadFault& fault, Findings& findings) {
+    if (fault.kind == LoadFaultKind::NoQuestion) return;  // the question pass says it, with more detail
     findings.addSjis(fault.lineNumber, loadFaultMessage(fault), glossOf(fault.kind));
 }
 

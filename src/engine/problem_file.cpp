@@ -99,7 +99,8 @@ int loadProblemFile() {
         auto used = static_cast<int>(storeCursor - LineStore.data());
         bool kept = false;
         if (used + n + 2 > LineStoreSize) {
-            showLoadMessage(sjis("テキストファイルが大きすぎます"));
+            // written again for each line that does not fit, it would look the same: once will do
+            if (success) showLoadMessage(sjis("テキストファイルが大きすぎます"));
             success = false;
         } else if (line.starts_with("//")) {
             // a comment: dropped
@@ -114,7 +115,9 @@ int loadProblemFile() {
         }
         pieceRoles.push_back({piece.lineNumber, kept, choice});
     }
-    if (!success || count == 0) return 0;
+    if (!success) return 0;
+    // A file without one choice line would end the run with nothing said.
+    if (count == 0) return refuse({LoadFaultKind::NoQuestion, 0});
     if (LoadFault fault = checkQuestionShape(pieceRoles, count)) return refuse(fault);
     return count;
 }

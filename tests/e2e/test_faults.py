@@ -364,8 +364,8 @@ class BadProblemFile(Drill):
             ("endless", lambda path: os.symlink("/dev/zero", path), "X ファイルオープンエラー!", True),
             ("binary", lambda path: shutil.copy(program("TVK_BIN"), path), "NUL文字があります", False),
             ("10 MB", write(big), "テキストファイルが大きすぎます", False),
-            # a file without a question is refused without a message of its own
-            ("empty", write(b""), None, False),
+            ("empty", write(b""), "問題がありません", False),
+            ("no choice line", write(b"T\r\nL\r\nq ____ .\r\n1\r\n"), "問題がありません", False),
         ]
         for name, make, message, waits in cases:
             with self.subTest(case=name):

@@ -260,9 +260,9 @@ TEST_F(ProblemFileTest, OverflowDropsTheLineAndReadsOnToTheEnd) {
     EXPECT_EQ(records().back().text, "1\n");
 }
 
-TEST_F(ProblemFileTest, FileWithoutChoiceLinesLoadsNothingAndSaysNothing) {
+TEST_F(ProblemFileTest, FileWithoutChoiceLinesIsRefusedWithAMessage) {
     EXPECT_EQ(load("T\nL\nq _\n1\n"), 0);
-    EXPECT_EQ(loadMessage(), "");
+    EXPECT_EQ(loadMessage(), "問題がありません（選択肢の行がありません）");
     screen::resetDrillState();
     screen::delimiterChar = -79;  // option A with a half-width katakana: no line matches
     EXPECT_EQ(load(toSjis("T\nL\nq _\n#a\nｱa\n1\n")), 0);

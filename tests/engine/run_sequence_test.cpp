@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "engine/run_totals.h"
@@ -57,9 +56,11 @@ TEST_P(WholeRun, CompletesWithHistoryAndShowsItsSumsAtTheNextStart) {
 
     // one record: start, end, seconds, 2 questions, 3 right, 1 wrong, 2 cells, the label
     std::string record = d.history();
-    EXPECT_TRUE(std::regex_match(record, std::regex(R"( 3 3 9 7, 3 3 9 7,\d{3}002003001002 lesson-1\r\n)")))
-        << record;
+    ASSERT_EQ(record.size(), 44u) << record;
+    EXPECT_EQ(record.substr(0, 18), " 3 3 9 7, 3 3 9 7,");
+    EXPECT_EQ(record.substr(21), "002003001002 lesson-1\r\n");
     int seconds = std::stoi(record.substr(18, 3));
+    EXPECT_GT(seconds, 0);
 
     // the next start shows what the first left behind
     DrillRun again(GetParam());
