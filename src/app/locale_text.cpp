@@ -1,21 +1,15 @@
 #include "app/locale_text.h"
 
-#include <langinfo.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstring>
 #include <string_view>
+
+#include "host/terminal_encoding.h"
 
 namespace tvk::app {
 
 namespace {
-bool passesAsUtf8(std::string_view codeset) {
-    return codeset == "UTF-8" || codeset == "utf8" || codeset == "ANSI_X3.4-1968" || codeset == "ASCII" ||
-           codeset.empty();
-}
-
 std::size_t utf8Length(unsigned char lead) {
     if (lead >= 0xF0) return 4;
     if (lead >= 0xE0) return 3;
@@ -24,10 +18,10 @@ std::size_t utf8Length(unsigned char lead) {
 }
 }  // namespace
 
+// The same reading of the locale as the drill's terminal, so both speak one encoding.
 LocaleText::LocaleText() {
-    std::setlocale(LC_CTYPE, "");
-    std::string codeset = nl_langinfo(CODESET);
-    if (!passesAsUtf8(codeset)) cd_ = iconv_open(codeset.c_str(), "UTF-8");
+    std::string codeset = host::localeCodeset();
+    if (host::classifyCodeset(codeset) != host::TerminalCharset::Utf8) cd_ = iconv_open(codeset.c_str(), "UTF-8");
 }
 
 LocaleText::~LocaleText() {
