@@ -60,6 +60,7 @@ public:
     void bell() override;
 
 private:
+    void watchInput();
     void waitInput(std::int64_t timeoutMicros);  // -1: until something comes
     void readTerminal();
     void handle(const InputEvent& e, std::int64_t now);
@@ -83,6 +84,7 @@ private:
     bool mousePresent_ = true;
     std::int64_t startMicros_ = 0;
     std::int64_t lastLook_ = -1'000'000;  // when the terminal was last asked for input
+    int epoll_ = -1;  // the terminal and the signal pipe; -1: ppoll instead
 
     std::vector<InputEvent> events_;
     int ending_ = 0;
