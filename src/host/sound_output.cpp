@@ -1,5 +1,6 @@
 #include "host/sound_output.h"
 
+#include <future>
 #include <string_view>
 
 #include "host/sound_bell_output.h"
@@ -13,6 +14,27 @@ class Silence : public SoundOutput {
 public:
     void setTone(double) override {}
 };
+
+// PortAudio takes longer to probe the devices than tvk takes to show its first screen: the
+// card opens beside the start-up, and the first tone waits for it.
+class PendingCard : public SoundOutput {
+public:
+    explicit PendingCard(std::function<void()> bell)
+        : bell_(std::move(bell)), opening_(std::async(std::launch::async, [] { return CardOutput::open(); })) {}
+
+    void setTone(double hz) override {
+        if (!out_) {
+            out_ = opening_.get();
+            if (!out_) out_ = std::make_unique<BellOutput>(std::move(bell_));
+        }
+        out_->setTone(hz);
+    }
+
+private:
+    std::function<void()> bell_;
+    std::future<std::unique_ptr<CardOutput>> opening_;  // its end waits for the open
+    std::unique_ptr<SoundOutput> out_;
+};
 }  // namespace
 
 std::unique_ptr<SoundOutput> openSoundOutput(const std::string& setting, std::function<void()> bell) {
@@ -20,8 +42,7 @@ std::unique_ptr<SoundOutput> openSoundOutput(const std::string& setting, std::fu
     if (setting == "off") return std::make_unique<Silence>();
     if (setting == "bell") return std::make_unique<BellOutput>(std::move(bell));
     if (setting.starts_with(WavPrefix)) return std::make_unique<WavOutput>(setting.substr(WavPrefix.size()));
-    if (auto card = CardOutput::open()) return card;
-    return std::make_unique<BellOutput>(std::move(bell));
+    return std::make_unique<PendingCard>(std::move(bell));
 }
 
 }  // namespace tvk::host

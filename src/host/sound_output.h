@@ -14,7 +14,8 @@ public:
 };
 
 // Chooses by TVK_SOUND ("off", "bell", "wav:FILE", or unset for the sound card, falling back
-// to the bell when no device opens). `bell` rings the terminal bell. Opening prints nothing.
+// to the bell when no device opens; the card opens in the background and the first tone waits
+// for it). `bell` rings the terminal bell. Opening prints nothing.
 // Throws std::runtime_error, with a message for the user, when the WAV file cannot be created.
 std::unique_ptr<SoundOutput> openSoundOutput(const std::string& setting, std::function<void()> bell);
 
