@@ -17,6 +17,10 @@ std::string num(int n) { return std::to_string(n); }
 
 std::size_t utf8Length(unsigned char b) { return b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4; }
 
+// A frame this short reaches the terminal in one piece and cannot be seen half drawn; the two
+// mode switches would be a fifth of a pick.
+constexpr std::size_t SynchronizedFrom = 512;
+
 }  // namespace
 
 std::string fitColumns(std::string_view s, int cols) {
@@ -223,7 +227,7 @@ std::string TerminalRenderer::render(const platform::ScreenView& view) {
             }
         }
     }
-    if (sync_ && !out.empty()) out = "\x1b[?2026h" + out + "\x1b[?2026l";
+    if (sync_ && out.size() >= SynchronizedFrom) out = "\x1b[?2026h" + out + "\x1b[?2026l";
     return out;
 }
 

@@ -215,12 +215,17 @@ TEST_F(RendererFixture, NoticeFitsANarrowTerminal) {
     EXPECT_EQ(renderer.lastUsedRow(), 1);
 }
 
-TEST_F(RendererFixture, SynchronizedOutputWrapsFramesThatWrite) {
+TEST_F(RendererFixture, SynchronizedOutputWrapsFramesLongerThanOnePiece) {
     renderer.setSynchronized(true);
     render();
     EXPECT_EQ(render(), "");
     screen.putSingle(0, 0, 'Q', 0, false);
-    EXPECT_EQ(render(), "\x1b[?2026hQ\x1b[G\x1b[?2026l");
+    EXPECT_EQ(render(), "Q\x1b[G") << "a short frame reaches the terminal whole";
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < TextScreen::Cols; ++c) screen.putSingle(r, c, 'W', 0, false);
+    std::string out = render();
+    EXPECT_TRUE(out.starts_with("\x1b[?2026h")) << out;
+    EXPECT_TRUE(out.ends_with("\x1b[?2026l")) << out;
 }
 
 TEST(RendererShiftJis, PassesTheCellBytesThrough) {
