@@ -1,0 +1,34 @@
+#!/bin/sh
+# Builds tvk and measures it in a pseudo-terminal: key-to-screen latency, CPU at a question
+# beside DOSBox, bytes per pick, start-up, peak memory. The table goes to standard output and
+# to bench/drill/results.md.
+#   bench/drill/run.sh [BUILD-DIR] [bench.py options: --picks N --idle S --starts N --no-dosbox]
+# BUILD-DIR defaults to build-bench (RelWithDebInfo). As root, missing tools are installed
+# with apt-get; otherwise the script says which to install.
+set -e
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=$top/build-bench
+case ${1:-} in -*|'') ;; *) build=$1; shift ;; esac
+
+need=""
+/usr/bin/python3 -c 'import pyte' 2>/dev/null || need="$need python3-pyte"
+[ -x /usr/bin/time ] || need="$need time"
+command -v cc >/dev/null 2>&1 || need="$need gcc"
+command -v cmake >/dev/null 2>&1 || need="$need cmake"
+command -v dosbox >/dev/null 2>&1 || need="$need dosbox"
+if [ -n "$need" ]; then
+    if [ "$(id -u)" = 0 ]; then
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $need >/dev/null
+    else
+        echo "bench/drill: missing:$need; install them with: sudo apt-get install$need" >&2
+        exit 1
+    fi
+fi
+
+cmake -S "$top" -B "$build" >/dev/null
+cmake --build "$build" -j4 --target tvk >/dev/null
+cc -O2 -Wall -o "$build/bench-frame-floor" "$top/bench/drill/frame_floor.c"
+label=$(git -C "$top" describe --always --dirty 2>/dev/null || true)
+exec /usr/bin/python3 "$top/bench/drill/bench.py" "$build/tvk" --floor "$build/bench-frame-floor" \
+    --label "$label" "$@"
