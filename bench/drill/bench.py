@@ -342,6 +342,23 @@ def pick_run(tvk, drill, layout, picks, rng, sync=True):
 
 # -- CPU at a question, beside DOSBox -----------------------------------------------------------
 
+def sample_redraw(tvk):
+    """A full redraw of the bundled sample's first question: a sparser screen than the bench's."""
+    sample = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "samples", "RENSYU00.TK")
+    work = tempfile.mkdtemp(prefix="tvk-bench-")
+    shutil.copy(sample, work)
+    p = Pty([tvk, "RENSYU00", "-B0"], work, tvk_env("off"))
+    try:
+        p.wait(lambda: at_question(p), 5, "the sample's first question")
+        p.quiet(0.2)
+        redraw = full_redraw(p, p.pid)
+        quit_run(p)
+        return redraw
+    finally:
+        p.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def start_dosbox():
     dosbox = shutil.which("dosbox")
     if not dosbox:
@@ -519,6 +536,7 @@ def main():
     picks = pick_run(tvk, drill, layout, args.picks, rng)
     say("bytes on a terminal without synchronized output ...")
     bare = pick_run(tvk, drill, layout, 2 * per_question, rng, sync=False)
+    sample = sample_redraw(tvk)
     say(f"CPU at a question: {args.idle:g} s ...")
     idle = idle_run(tvk, drill, args.idle, floor, not args.no_dosbox)
     say(f"start-up: {args.starts} runs each ...")
@@ -578,6 +596,10 @@ def main():
             ("&nbsp;&nbsp;a new question", f"median of {len(run['question_bytes'])}", share("question_bytes")[1], "",
              ""),
         ]
+    wrong, right = statistics.median(picks["wrong_bytes"]), statistics.median(picks["right_bytes"])
+    rows.append(("Bytes, full redraw of the bundled sample's first question (synchronized output)",
+                 "13 questions of one line", f"{sample} B; the picks above: {100 * wrong / sample:.1f} % and "
+                 f"{100 * right / sample:.1f} %", "", ""))
     rows += [
         ("Start-up: exec to the first complete screen, less the 20-frame pause", f"median of {len(starts_off)}, sound off",
          ms(med_net), "< 15 ms", yes(med_net < 15e6)),
