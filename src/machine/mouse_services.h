@@ -9,12 +9,8 @@ namespace tvk::machine {
 using Regs = platform::Regs;
 void int33(Regs& regs);  // INT 33h
 
-struct Pc98MouseStatus {
-    int x = 320;  // 0..639
-    int y = 200;  // 0..399
-    int buttons = 0;  // bit 0 left, bit 1 right
-};
-// The state the kit's mouse interrupt keeps current; read each field when it is compared.
+// Pc98MouseState, which the kit's mouse interrupt keeps current: x 0..639, y 0..399 (from
+// 320, 200), buttons bit 0 left, bit 1 right. Each read is a fresh sample, as each field was.
 int pc98MouseX();
 int pc98MouseY();
 int pc98MouseButtons();
