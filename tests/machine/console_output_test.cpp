@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/screen_rows.h"
+
 #include <string>
 
 #include "machine/bgi.h"
@@ -15,12 +17,7 @@ namespace {
 struct Output : ::testing::Test {
     test::EmulatedPc e{PcAtBit};
     platform::TextScreen& screen = e.pc->screen();
-    std::string rowText(int r) const {
-        std::string s;
-        for (int c = 0; c < platform::TextScreen::Cols; ++c) s += static_cast<char>(screen.at(r, c).ch);
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
-    }
+    std::string rowText(int r) const { return test::rowBytes(screen, r); }
 };
 
 TEST_F(Output, FormattedOutputTurnsNewlineIntoCrLf) {

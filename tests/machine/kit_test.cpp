@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/screen_rows.h"
+
 #include <cmath>
 #include <string>
 
@@ -31,12 +33,7 @@ protected:
     test::EmulatedPc e{GetParam().mode};
     host::ScriptHost& script = e.host;
     platform::TextScreen& screen = e.pc->screen();
-    std::string rowText(int r) const {
-        std::string s;
-        for (int c = 0; c < platform::TextScreen::Cols; ++c) s += static_cast<char>(screen.at(r, c).ch);
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
-    }
+    std::string rowText(int r) const { return test::rowBytes(screen, r); }
 };
 
 INSTANTIATE_TEST_SUITE_P(BothMachines, Kit, ::testing::Values(AtForm, Pc98Form),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/screen_rows.h"
+
 #include <string>
 
 #include "platform/console.h"
@@ -20,12 +22,7 @@ struct ConsoleFixture : ::testing::Test {
     ConsoleFixture() { con.setBell([this] { ++bells; }); }
 
     // The raw bytes of a row, trailing spaces dropped.
-    std::string rowText(int r) const {
-        std::string s;
-        for (int c = 0; c < TextScreen::Cols; ++c) s += static_cast<char>(screen.at(r, c).ch);
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
-    }
+    std::string rowText(int r) const { return test::rowBytes(screen, r); }
     // Every lead half has its trail beside it and the reverse.
     void expectPairsWhole() const {
         for (int r = 0; r < TextScreen::Rows; ++r) {
