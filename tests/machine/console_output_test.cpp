@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/screen_rows.h"
-
 #include <string>
 
 #include "machine/bgi.h"
@@ -10,6 +8,7 @@
 #include "machine/machine_mode.h"
 #include "machine/sjis.h"
 #include "support/emulated_pc.h"
+#include "support/screen_rows.h"
 
 namespace tvk::machine {
 namespace {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/screen_rows.h"
-
 #include <cmath>
 #include <string>
 
@@ -9,6 +7,7 @@
 #include "machine/kit.h"
 #include "machine/machine_mode.h"
 #include "support/emulated_pc.h"
+#include "support/screen_rows.h"
 
 namespace tvk::machine {
 namespace {

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/screen_rows.h"
-
 #include <string>
 
 #include "platform/console.h"
 #include "platform/text_screen.h"
+#include "support/screen_rows.h"
 
 namespace tvk::platform {
 namespace {
