@@ -15,6 +15,7 @@
 #include "machine/sjis.h"
 #include "screen/clear_cells.h"
 #include "screen/drill_state.h"
+#include "screen/frame_wait.h"
 #include "screen/mouse_ops.h"
 #include "screen/play_cue.h"
 #include "screen/progress_bar.h"
@@ -26,16 +27,6 @@ using namespace machine;
 using namespace screen;
 
 namespace {
-
-void waitFrames(int n) {
-    for (int i = 0; i < n; ++i) {
-        if (MachineMode & PcAtBit) {
-            at::waitFrame();
-        } else {
-            pc98::waitFrame();
-        }
-    }
-}
 
 // Key to choice index: "1" gives 0, "A" gives 9; -1 when the code names no entry.
 int choiceIndexFor(int k) {

@@ -7,6 +7,7 @@
 #include "machine/kit.h"
 #include "machine/machine_mode.h"
 #include "machine/sjis.h"
+#include "screen/frame_wait.h"
 #include "screen/drill_state.h"
 
 namespace tvk::engine {
@@ -55,9 +56,7 @@ int openNamedFile(const char* name) {
     }
     dosPrintf("\x1b[%d;%dH%s", 21, 12, name);
     putString(sjis(" ファイルを使用します"));
-    for (int i = 0; i < 20; ++i) {
-        if (MachineMode & PcAtBit) at::waitFrame(); else pc98::waitFrame();
-    }
+    screen::waitFrames(20);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "machine/mouse_services.h"
 #include "machine/sjis.h"
 #include "screen/drill_state.h"
+#include "screen/frame_wait.h"
 #include "screen/mouse_ops.h"
 
 namespace tvk::screen {
@@ -20,10 +21,6 @@ constexpr int PcAtBoxHeight = 19;
 constexpr int ClickPauseFrames = 10;
 
 bool onPcAt() { return (MachineMode & PcAtBit) != 0; }
-
-void waitFrameHere() {
-    if (onPcAt()) at::waitFrame(); else pc98::waitFrame();
-}
 
 int escHeldHere() { return onPcAt() ? at::escHeld() : pc98::escHeld(); }
 
@@ -56,7 +53,7 @@ bool inNextSpot() {
 }
 
 void pauseAfterClick() {
-    for (int f = 0; f < ClickPauseFrames; ++f) waitFrameHere();
+    waitFrames(ClickPauseFrames);
 }
 
 void showMissMessage() {
@@ -73,7 +70,7 @@ int waitAnswer() {
 
         // Only a key typed during this frame counts; older type-ahead is dropped.
         flushKeys();
-        waitFrameHere();
+        waitFrames(1);
         int k = pollKey();
 
         if (k > 32) {
