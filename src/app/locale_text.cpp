@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "host/terminal_encoding.h"
+#include "host/terminal/terminal_encoding.h"
 
 namespace tvk::app {
 

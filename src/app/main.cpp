@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/drill_main.h"
-#include "host/terminal_host.h"
+#include "host/terminal/terminal_host.h"
 #include "platform/pc.h"
 
 int main(int argc, char** argv) {

@@ -11,7 +11,7 @@
 #include <deque>
 #include <string>
 
-#include "host/terminal_host.h"
+#include "host/terminal/terminal_host.h"
 #include "machine/console_output.h"
 #include "machine/kit.h"
 #include "machine/machine_mode.h"

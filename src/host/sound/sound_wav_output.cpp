@@ -1,0 +1,102 @@
+#include "host/sound/sound_wav_output.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace tvk::host {
+
+namespace {
+constexpr std::size_t HeaderBytes = 44;
+// The RIFF sizes are 32-bit; past this the header could not describe the file.
+constexpr std::uint32_t MaxDataBytes = 0xFFFFFFFFu - (HeaderBytes - 8);
+
+void put16(unsigned char*& p, std::uint16_t v) {
+    *p++ = static_cast<unsigned char>(v);
+    *p++ = static_cast<unsigned char>(v >> 8);
+}
+void put32(unsigned char*& p, std::uint32_t v) {
+    put16(p, static_cast<std::uint16_t>(v));
+    put16(p, static_cast<std::uint16_t>(v >> 16));
+}
+void putTag(unsigned char*& p, const char* tag) {
+    std::memcpy(p, tag, 4);
+    p += 4;
+}
+}  // namespace
+
+std::int64_t WavOutput::steadyClock() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+WavOutput::WavOutput(const std::filesystem::path& path, Clock clock)
+    : file_(std::fopen(path.c_str(), "wb")), clock_(std::move(clock)) {
+    if (!file_) throw std::runtime_error("cannot write the sound to " + path.string() + ": " + std::strerror(errno));
+    writeHeader();  // a placeholder until the sizes are known
+    start_ = clock_();
+}
+
+WavOutput::~WavOutput() {
+    renderUntilNow();
+    writeHeader();
+}
+
+void WavOutput::setTone(double hz) {
+    renderUntilNow();
+    wave_.setFrequency(hz);
+}
+
+void WavOutput::renderUntilNow() {
+    std::int64_t due = (clock_() - start_) * SampleRate / 1'000'000;
+    std::array<float, 1024> block;
+    while (rendered_ < due) {
+        auto n = static_cast<std::size_t>(std::min<std::int64_t>(due - rendered_, block.size()));
+        wave_.render(block.data(), n);
+        writeSamples(block.data(), n);
+        rendered_ += static_cast<std::int64_t>(n);
+    }
+}
+
+void WavOutput::writeSamples(const float* samples, std::size_t count) {
+    if (failed_ || dataBytes_ + 2 * count > MaxDataBytes) return;
+    std::array<unsigned char, 2 * 1024> bytes;
+    unsigned char* p = bytes.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        long v = std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
+        put16(p, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+    }
+    if (std::fwrite(bytes.data(), 2, count, file_.get()) != count) {
+        failed_ = true;
+        return;
+    }
+    dataBytes_ += static_cast<std::uint32_t>(2 * count);
+}
+
+void WavOutput::writeHeader() {
+    std::array<unsigned char, HeaderBytes> h;
+    unsigned char* p = h.data();
+    putTag(p, "RIFF");
+    put32(p, static_cast<std::uint32_t>(HeaderBytes - 8) + dataBytes_);
+    putTag(p, "WAVE");
+    putTag(p, "fmt ");
+    put32(p, 16);
+    put16(p, 1);  // PCM
+    put16(p, 1);  // mono
+    put32(p, SampleRate);
+    put32(p, SampleRate * 2);
+    put16(p, 2);
+    put16(p, 16);
+    putTag(p, "data");
+    put32(p, dataBytes_);
+    // a file that cannot take its header any more is left as it is
+    if (std::fseek(file_.get(), 0, SEEK_SET) == 0) std::fwrite(h.data(), 1, h.size(), file_.get());
+    std::fseek(file_.get(), 0, SEEK_END);
+}
+
+}  // namespace tvk::host

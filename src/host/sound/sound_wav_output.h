@@ -1,0 +1,48 @@
+#pragma once
+// Sound written to a WAV file (48 kHz, mono, 16-bit) instead of played, so it can be checked.
+// A tone lasts from the moment it is set until the next change; the file ends at close.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "host/sound/sound_output.h"
+#include "host/sound/sound_square_wave.h"
+
+namespace tvk::host {
+
+class WavOutput : public SoundOutput {
+public:
+    static constexpr int SampleRate = 48000;
+    using Clock = std::function<std::int64_t()>;  // microseconds on a steady clock
+
+    static std::int64_t steadyClock();
+
+    // Throws std::runtime_error when the file cannot be created.
+    explicit WavOutput(const std::filesystem::path& path, Clock clock = steadyClock);
+    ~WavOutput() override;  // the sound up to now, then the header
+    WavOutput(const WavOutput&) = delete;
+    WavOutput& operator=(const WavOutput&) = delete;
+
+    void setTone(double hz) override;
+
+private:
+    struct CloseFile {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+
+    void renderUntilNow();
+    void writeSamples(const float* samples, std::size_t count);
+    void writeHeader();
+
+    std::unique_ptr<std::FILE, CloseFile> file_;
+    Clock clock_;
+    std::int64_t start_;
+    std::int64_t rendered_ = 0;    // samples made so far
+    std::uint32_t dataBytes_ = 0;  // sample bytes in the file
+    bool failed_ = false;          // a write failed; the rest is dropped
+    SquareWave wave_{SampleRate};
+};
+
+}  // namespace tvk::host

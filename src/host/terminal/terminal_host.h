@@ -1,0 +1,101 @@
+#pragma once
+// The host for a real terminal: the emulated screen drawn in it, its keys and mouse fed to
+// the emulated PC, the real clocks, the sound output, and signals. No alternate screen: the
+// last screen stays in the terminal, with the shell prompt below it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/sound/sound_output.h"
+#include "host/terminal/terminal_encoding.h"
+#include "host/terminal/terminal_input.h"
+#include "host/terminal/terminal_pc_input.h"
+#include "host/terminal/terminal_renderer.h"
+#include "host/terminal/terminal_signals.h"
+#include "host/terminal/terminal_tty.h"
+#include "platform/host.h"
+#include "platform/pc.h"
+
+namespace tvk::host {
+
+class TerminalHost : public platform::Host {
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    // Thrown out of the waits for input or time once SIGINT, SIGTERM, SIGHUP or SIGQUIT
+    // came (or Ctrl-C, Ctrl-\ as kitty key events): the program ends with 128 + signal.
+    struct Ended {
+        int signal;
+    };
+
+    // Takes over the terminal on standard input and output; nullptr, with the reason, when
+    // either is not a terminal or the sound output chosen cannot be opened.
+    static std::unique_ptr<TerminalHost> open(std::string& whyNot);
+    TerminalHost(Token, int ttyFd, const std::string& codeset, std::unique_ptr<SoundOutput> sound);
+    ~TerminalHost() override;
+    TerminalHost(const TerminalHost&) = delete;
+    TerminalHost& operator=(const TerminalHost&) = delete;
+
+    // Runs the program on the attached PC and returns its status, 128 + n when signal n
+    // ended it. The terminal is handed back afterwards, whatever happened.
+    int run(const std::function<int()>& program);
+    // Draws the last frame and hands the terminal back as it was found. Once.
+    void finish();
+
+    void attach(platform::Pc& pc) override { pc_ = &pc; }
+    std::uint16_t machineMode() override { return machineMode_; }
+    bool mouseDriverPresent() override { return mousePresent_; }
+    std::int64_t steadyMicros() override;
+    void sleepUntil(std::int64_t micros) override;
+    void pollInput(platform::InputKind kind) override;
+    void waitForKey() override;
+    std::time_t calendarNow() override;
+    std::tm localTime(std::time_t t) override;
+    void present(const platform::ScreenView& view) override;
+    void tone(double hz) override;
+    void bell() override;
+
+private:
+    void watchInput();
+    void waitInput(std::int64_t timeoutMicros);  // -1: until something comes
+    void readTerminal();
+    void handle(const InputEvent& e, std::int64_t now);
+    void onSignal(int sig);
+    void settle(bool mouseRead);  // timeouts, then Ended when the program must end
+    void measure();
+    void write(const std::string& bytes);
+    void leave();                        // the terminal as it was, for an end or a stop
+    void enter(bool kittyPush);          // raw input, mouse and keyboard reporting
+    void suspend();
+    void continued();
+
+    TtyMode tty_;
+    std::unique_ptr<SignalWatch> signals_;
+    GlyphEncoder glyphs_;
+    TerminalRenderer renderer_;
+    TerminalInputDecoder decoder_;
+    PcInputFeed feed_;
+    platform::Pc* pc_ = nullptr;
+    std::uint16_t machineMode_ = 0x10;
+    bool mousePresent_ = true;
+    std::int64_t startMicros_ = 0;
+    std::int64_t lastLook_ = -1'000'000;  // when the terminal was last asked for input
+    int epoll_ = -1;  // the terminal and the signal pipe; -1: ppoll instead
+
+    std::vector<InputEvent> events_;
+    int ending_ = 0;
+    bool leaving_ = false;
+    bool finished_ = false;
+    bool kittySupported_ = false;
+    bool kittyPushed_ = false;
+    bool attributesAnswer_ = false;  // the terminal answers device attribute queries
+    int repliesAwaited_ = 0;
+    bool ownStop_ = false;           // the SIGCONT that follows our own stop is handled already
+    std::unique_ptr<SoundOutput> sound_;  // last: it may ring the bell through this host
+};
+
+}  // namespace tvk::host

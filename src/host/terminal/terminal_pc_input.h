@@ -1,0 +1,41 @@
+#pragma once
+// Decoded terminal input handed to the emulated PC: keys at once, ESC held as the keyboard
+// hook would see it, mouse reports one button change per read of the mouse.
+#include <cstdint>
+#include <deque>
+
+#include "host/terminal/terminal_input.h"
+#include "platform/pc.h"
+
+namespace tvk::host {
+
+class PcInputFeed {
+public:
+    // Without release events a lone ESC counts as held this long; each repeat extends it,
+    // so a tap and a hold both reach a program that looks once a frame.
+    static constexpr std::int64_t EscHoldMicros = 8 * 1'000'000 / 60;
+    // With release events a held ESC repeats well within this; a release lost on the way
+    // (a focus change, a multiplexer) must not leave it held for good.
+    static constexpr std::int64_t LostReleaseMicros = 1'000'000;
+    static constexpr std::size_t MaxQueuedReports = 64;
+
+    void take(const InputEvent& e, std::int64_t nowMicros, platform::Pc& pc);
+    // Lets a timed ESC go and delivers queued mouse reports in order: pointer moves always,
+    // a button change only to a program reading the mouse and at most one a frame, so that a
+    // press and its release that came in one read are both seen, each where it happened.
+    void update(std::int64_t nowMicros, platform::Pc& pc, bool mouseRead);
+
+private:
+    struct Report {
+        int row, col;
+        std::uint16_t buttons;
+        bool move;  // the buttons as before it
+    };
+    bool timedEsc_ = false;
+    std::int64_t escUntil_ = 0;
+    std::deque<Report> reports_;
+    std::uint16_t deliveredButtons_ = 0;
+    std::int64_t changeFrame_ = -1;
+};
+
+}  // namespace tvk::host

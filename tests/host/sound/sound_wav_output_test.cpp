@@ -1,0 +1,84 @@
+#include "host/sound/sound_wav_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "support/emulated_pc.h"
+#include "support/sound_analysis.h"
+
+namespace tvk::host {
+namespace {
+
+constexpr std::int64_t Frame = 1'000'000 / 60;
+
+struct WavFixture : ::testing::Test {
+    test::TempDir dir;
+    std::filesystem::path path = dir.path / "cue.wav";
+    std::int64_t now = 5'000'000;  // the clock need not start at zero
+    WavOutput::Clock clock = [this] { return now; };
+};
+
+TEST_F(WavFixture, HeaderDescribesTheSamplesWritten) {
+    {
+        WavOutput wav(path, clock);
+        now += 100'000;
+        wav.setTone(440);
+        now += 250'000;
+    }
+    auto w = test::readWav(path);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->format, 1);
+    EXPECT_EQ(w->channels, 1);
+    EXPECT_EQ(w->rate, 48000u);
+    EXPECT_EQ(w->bits, 16);
+    EXPECT_EQ(w->riffSize, w->fileSize - 8);
+    EXPECT_EQ(w->dataSize, w->fileSize - 44);
+    EXPECT_EQ(w->samples.size(), 48000u * 350 / 1000);  // up to the close
+}
+
+// Each tone lasts from the moment it is set until the next change.
+TEST_F(WavFixture, TonesLastFromOneChangeToTheNext) {
+    struct Change {
+        std::int64_t after;
+        double hz;
+    };
+    const Change script[] = {{10 * Frame, 880.576}, {6 * Frame, 785.5}, {3 * Frame, 0}, {4 * Frame, 220.02}, {8 * Frame, 0}};
+    {
+        WavOutput wav(path, clock);
+        for (auto c : script) {
+            now += c.after;
+            wav.setTone(c.hz);
+        }
+        now += 10 * Frame;
+    }
+    auto w = test::readWav(path);
+    ASSERT_TRUE(w);
+    EXPECT_NEAR(w->samples.size() / 48000.0, 41 / 60.0, 1e-4);
+    auto notes = test::notesIn(w->samples, 48000);
+    ASSERT_EQ(notes.size(), 3u);
+    const double start[] = {10, 16, 23}, frames[] = {6, 3, 8}, hz[] = {880.576, 785.5, 220.02};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(notes[i].hz, hz[i], hz[i] * 0.001) << i;
+        EXPECT_NEAR(notes[i].start * 60, start[i], 0.5) << i;
+        EXPECT_NEAR(notes[i].length * 60, frames[i], 0.5) << i;
+    }
+}
+
+TEST_F(WavFixture, AFileThatCannotBeCreatedIsReported) {
+    EXPECT_THROW(WavOutput(dir.path / "missing" / "cue.wav", clock), std::runtime_error);
+}
+
+// A full disk loses the sound, not the program.
+TEST_F(WavFixture, AFailingWriteIsSurvived) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    WavOutput wav("/dev/full", clock);
+    for (int i = 0; i < 20; ++i) {
+        now += 30 * Frame;
+        wav.setTone(i % 2 ? 0 : 880);
+    }
+}
+
+}  // namespace
+}  // namespace tvk::host
