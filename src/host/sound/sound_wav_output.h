@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "host/sound/sound_beep.h"
 #include "host/sound/sound_output.h"
 #include "host/sound/sound_square_wave.h"
 
@@ -27,6 +28,7 @@ public:
     WavOutput& operator=(const WavOutput&) = delete;
 
     void setTone(double hz) override;
+    void bell() override;
     // The sound up to now, then the header. Names the file and the cause of the first failed
     // write, when the file has lost sound.
     std::string close() override;
@@ -48,6 +50,7 @@ private:
     std::uint32_t dataBytes_ = 0;  // sample bytes in the file
     std::string failure_;          // why a write failed; the rest is dropped
     SquareWave wave_{SampleRate};
+    Beep beep_{SampleRate};
 };
 
 }  // namespace tvk::host
