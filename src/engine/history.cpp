@@ -17,44 +17,16 @@ using machine::sjis;
 
 namespace {
 
-// Only columns 18 to 29 are read, so a line is kept no further than that, however long.
-constexpr std::size_t ReadColumns = 30;
+constexpr std::size_t SecondsColumn = 18, RightColumn = 24, WrongColumn = 27;
 
-struct LineScan {
-    char head[ReadColumns] = {};
-    std::size_t length = 0;
-
-    void feed(std::string_view piece) {
-        if (length < ReadColumns) {
-            std::size_t n = std::min(piece.size(), ReadColumns - length);
-            if (n > 0) std::memcpy(head + length, piece.data(), n);
-        }
-        length += piece.size();
-    }
-
-    // A decimal number from exactly the three columns at `from`, as atoi reads it;
-    // columns past the end of the line are not there.
-    std::int64_t field(std::size_t from) const {
-        std::size_t end = std::min(from + 3, std::min(length, ReadColumns));
-        std::size_t i = from;
-        auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
-        while (i < end && blank(head[i])) ++i;
-        bool negative = false;
-        if (i < end && (head[i] == '+' || head[i] == '-')) negative = head[i++] == '-';
-        std::int64_t value = 0;
-        for (; i < end && head[i] >= '0' && head[i] <= '9'; ++i) value = value * 10 + (head[i] - '0');
-        return negative ? -value : value;
-    }
-
-    void finish(HistorySums& sums) {
-        std::int64_t seconds = field(18), right = field(24), wrong = field(27);
-        sums.totalSeconds += seconds;
-        sums.rightCount += right;
-        sums.wrongCount += wrong;
-        if (right + wrong != 0) sums.speedSeconds += seconds;
-        length = 0;
-    }
-};
+void addLine(const HistoryLine& line, HistorySums& sums) {
+    std::int64_t seconds = historyField(line, SecondsColumn), right = historyField(line, RightColumn),
+                 wrong = historyField(line, WrongColumn);
+    sums.totalSeconds += seconds;
+    sums.rightCount += right;
+    sums.wrongCount += wrong;
+    if (right + wrong != 0) sums.speedSeconds += seconds;
+}
 
 // The record's numbers keep their three columns: a value past 999 is written as 999,
 // so the fixed-column reader never takes a shifted field.
@@ -75,52 +47,77 @@ void writeRecord(machine::DosFile& file) {
 
 }  // namespace
 
+bool takeHistoryByte(HistoryLine& line, char c) {
+    if (c == '\n') return true;
+    // Later runs append after the mark, so it ends a line rather than the file.
+    if (c == '\x1A') return line.length > 0;
+    if (c == '\r') return false;
+    if (line.text.size() < HistoryLineKept) line.text += c;
+    ++line.length;
+    return false;
+}
+
+bool readHistoryLine(machine::DosFile& file, HistoryLine& line) {
+    line = {};
+    bool any = false;
+    for (int c; (c = machine::fileGetc(file)) >= 0;) {
+        any = true;
+        if (takeHistoryByte(line, static_cast<char>(c))) return true;
+    }
+    return any && line.length > 0;
+}
+
+std::int64_t historyField(const HistoryLine& line, std::size_t from) {
+    std::string_view text = line.text;
+    std::size_t end = std::min(from + 3, text.size());
+    std::size_t i = from;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
+    while (i < end && blank(text[i])) ++i;
+    bool negative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::int64_t value = 0;
+    for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+    return negative ? -value : value;
+}
+
 HistorySums readHistorySums(machine::DosFile& file) {
     HistorySums sums;
-    LineScan line;
-    char buffer[256];
-    for (;;) {
-        // A line may hold NUL bytes: the fill shows where fileGets put its terminator,
-        // which is the last NUL in the buffer.
-        std::memset(buffer, 1, sizeof buffer);
-        if (!machine::fileGets(buffer, sizeof buffer, file)) break;
-        std::size_t n = sizeof buffer - 1;
-        while (buffer[n] != '\0') --n;
-        bool lineEnd = n > 0 && buffer[n - 1] == '\n';
-        line.feed(std::string_view(buffer, lineEnd ? n - 1 : n));
-        if (lineEnd) line.finish(sums);
-    }
-    if (line.length > 0) line.finish(sums);
+    HistoryLine line;
+    while (readHistoryLine(file, line)) addLine(line, sums);
     return sums;
 }
 
-HistorySums sumHistoryText(std::string_view text) {
+HistorySums sumHistoryText(std::string_view bytes) {
     HistorySums sums;
-    LineScan line;
-    while (!text.empty()) {
-        std::size_t nl = text.find('\n');
-        line.feed(text.substr(0, nl));
-        if (nl == std::string_view::npos) break;
-        line.finish(sums);
-        text.remove_prefix(nl + 1);
+    HistoryLine line;
+    for (char c : bytes) {
+        if (!takeHistoryByte(line, c)) continue;
+        addLine(line, sums);
+        line = {};
     }
-    if (line.length > 0) line.finish(sums);
+    if (line.length > 0) addLine(line, sums);
     return sums;
 }
 
 void showHistoryTotals() {
     startTime = machine::calendarTime();
     dosPrintf("\x1b[%dm", 33);
-    machine::FileHandle file = machine::fileOpen(HistoryFileName, "r");
-    if (!file) {
+    machine::FileHandle file = machine::fileOpen(HistoryFileName, "rb");
+    HistorySums sums;
+    bool readable = file != nullptr;
+    if (file) {
+        sums = readHistorySums(*file);
+        // sums of a file cut short by a read error would pass for the learner's whole record
+        readable = !machine::fileError(*file);
+        machine::fileClose(file);
+    }
+    if (!readable) {
         dosPrintf("\x1b[%d;%dH%s", 3, 65, sjis("合計時間 00:00"));
         dosPrintf("\x1b[%d;%dH%s", 4, 65, sjis("正 解 率     0"));
         dosPrintf("\x1b[%d;%dH%s", 5, 65, sjis("平均速度  0.00"));
         dosPrintf("\x1b[%dm", 0);
         return;
     }
-    HistorySums sums = readHistorySums(*file);
-    machine::fileClose(file);
 
     dosPrintf("\x1b[%d;%dH", 3, 65);
     dosPrintf(sjis("累積時間%3lld:%02lld"), static_cast<long long>(sums.totalSeconds / 3600),
