@@ -1,7 +1,6 @@
 #include "engine/history.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "engine/run_totals.h"
@@ -17,15 +16,11 @@ using machine::sjis;
 
 namespace {
 
-constexpr std::size_t SecondsColumn = 18, RightColumn = 24, WrongColumn = 27;
-
-void addLine(const HistoryLine& line, HistorySums& sums) {
-    std::int64_t seconds = historyField(line, SecondsColumn), right = historyField(line, RightColumn),
-                 wrong = historyField(line, WrongColumn);
-    sums.totalSeconds += seconds;
-    sums.rightCount += right;
-    sums.wrongCount += wrong;
-    if (right + wrong != 0) sums.speedSeconds += seconds;
+void addToSums(HistorySums& sums, const HistoryRecord& r) {
+    sums.totalSeconds += r.seconds;
+    sums.rightCount += r.right;
+    sums.wrongCount += r.wrong;
+    if (r.right + r.wrong != 0) sums.speedSeconds += r.seconds;
 }
 
 // The record's numbers keep their three columns: a value past 999 is written as 999,
@@ -47,62 +42,33 @@ void writeRecord(machine::DosFile& file) {
 
 }  // namespace
 
-bool takeHistoryByte(HistoryLine& line, char c) {
-    if (c == '\n') return true;
-    // Later runs append after the mark, so it ends a line rather than the file.
-    if (c == '\x1A') return line.length > 0;
-    if (c == '\r') return false;
-    if (line.text.size() < HistoryLineKept) line.text += c;
-    ++line.length;
-    return false;
-}
-
-bool readHistoryLine(machine::DosFile& file, HistoryLine& line) {
-    line = {};
-    bool any = false;
-    for (int c; (c = machine::fileGetc(file)) >= 0;) {
-        any = true;
-        if (takeHistoryByte(line, static_cast<char>(c))) return true;
-    }
-    return any && line.length > 0;
-}
-
-std::int64_t historyField(const HistoryLine& line, std::size_t from) {
-    std::string_view text = line.text;
-    std::size_t end = std::min(from + 3, text.size());
-    std::size_t i = from;
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
-    while (i < end && blank(text[i])) ++i;
-    bool negative = false;
-    if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::int64_t value = 0;
-    for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-    return negative ? -value : value;
-}
-
 HistorySums readHistorySums(machine::DosFile& file) {
     HistorySums sums;
-    HistoryLine line;
-    while (readHistoryLine(file, line)) addLine(line, sums);
+    readHistory(file, [&](const HistoryRecord& r) { addToSums(sums, r); });
     return sums;
 }
 
 HistorySums sumHistoryText(std::string_view bytes) {
     HistorySums sums;
-    HistoryLine line;
-    for (char c : bytes) {
-        if (!takeHistoryByte(line, c)) continue;
-        addLine(line, sums);
-        line = {};
-    }
-    if (line.length > 0) addLine(line, sums);
+    readHistoryText(bytes, [&](const HistoryRecord& r) { addToSums(sums, r); });
     return sums;
+}
+
+RunFigures runFigures(std::int64_t right, std::int64_t wrong, std::int64_t seconds) {
+    if (seconds == 0) {
+        right = 0;
+        seconds = 1;
+    }
+    // Taken after the zero-time guard: with no wrong picks it has just made the sum 0.
+    std::int64_t divisor = (right + wrong == 0) ? 1 : wrong;
+    return {static_cast<double>(right) * 100.0 / static_cast<double>(right + divisor),
+            static_cast<double>(right) * 60.0 / static_cast<double>(seconds)};
 }
 
 void showHistoryTotals() {
     startTime = machine::calendarTime();
     dosPrintf("\x1b[%dm", 33);
-    machine::FileHandle file = machine::fileOpen(HistoryFileName, "rb");
+    machine::FileHandle file = openHistory(HistoryFileName);
     HistorySums sums;
     bool readable = file != nullptr;
     if (file) {
@@ -157,12 +123,10 @@ void showCompletion() {
         rightCount = 0;
         totalSeconds = 1;
     }
-    // Taken after the zero-time guard: with no wrong picks it has just made the sum 0.
-    int divisor = (rightCount + wrongCount == 0) ? 1 : wrongCount;
+    RunFigures figures = runFigures(rightCount, wrongCount, totalSeconds);
     dosPrintf("\x1b[%d;%dH", 23, 15);
     dosPrintf("\x1b[%dm", 33);
-    dosPrintf(sjis("正解率 %5.1f%%, 正解入力速度 %5.1f 問/分"), rightCount * 100.0 / (rightCount + divisor),
-              rightCount * 60.0 / totalSeconds);
+    dosPrintf(sjis("正解率 %5.1f%%, 正解入力速度 %5.1f 問/分"), figures.accuracy, figures.speed);
     dosPrintf("\x1b[%dm", 0);
 }
 

@@ -2,9 +2,9 @@
 // The history file drilllog.dat: one fixed-column line per completed run, summed at the
 // next start for the learner's cumulative time, accuracy and speed.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
+#include "engine/history_reader.h"
 #include "machine/dos_services.h"
 
 namespace tvk::engine {
@@ -19,29 +19,19 @@ struct HistorySums {
     std::int64_t speedSeconds = 0;  // seconds of the lines whose right + wrong is not 0
 };
 
-// One line of the history as the reader takes it: CR bytes dropped, ended by LF or by an
-// end-of-file mark (0x1A) that follows some text; a mark at the start of a line is passed
-// over, since later runs append their records after it. Only the first HistoryLineKept bytes
-// are kept, however long the line.
-constexpr std::size_t HistoryLineKept = 512;
-struct HistoryLine {
-    std::string text;        // without its line end
-    std::size_t length = 0;  // every byte of the line but CR
-};
-
-// Takes one byte of the file into the line; true when it ends the line.
-bool takeHistoryByte(HistoryLine& line, char c);
-// The next line of a file opened with "rb"; false at the end. A last line without its end
-// still counts.
-bool readHistoryLine(machine::DosFile& file, HistoryLine& line);
-// The number in the three columns from `from`, as atoi reads them: leading blanks, a sign,
-// digits; columns past the end of the line are not there.
-std::int64_t historyField(const HistoryLine& line, std::size_t from);
-
-// Sums over every line of a history file opened with "rb"; columns a short line lacks count 0.
+// The panel's sums: every line counts as its columns read, damaged or not; columns a short
+// line lacks count 0.
 HistorySums readHistorySums(machine::DosFile& file);
 // The same over a history file's bytes.
 HistorySums sumHistoryText(std::string_view bytes);
+
+// A run's accuracy (percent) and speed (right picks per minute) as the closing message
+// computes them, its guard against a run of no time included.
+struct RunFigures {
+    double accuracy;
+    double speed;
+};
+RunFigures runFigures(std::int64_t right, std::int64_t wrong, std::int64_t seconds);
 
 void showHistoryTotals();
 // 0 when the record was written; 1 when the file could not be opened or written, after

@@ -90,7 +90,7 @@ struct HistoryTest : ::testing::Test {
     void writeLog(const std::string& bytes) const { std::ofstream(log(), std::ios::binary) << bytes; }
 
     HistorySums sumsOfLog() const {
-        auto file = machine::fileOpen(HistoryFileName, "rb");
+        auto file = openHistory(HistoryFileName);
         EXPECT_TRUE(file);
         return file ? readHistorySums(*file) : HistorySums{};
     }

@@ -67,7 +67,7 @@ inline std::string runHistoryCase(EmulatedPc& emu, const std::filesystem::path& 
     std::ofstream(dir / engine::HistoryFileName, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     {
-        machine::FileHandle file = machine::fileOpen(engine::HistoryFileName, "rb");
+        machine::FileHandle file = engine::openHistory(engine::HistoryFileName);
         if (!file) return "drilllog.dat did not open";
         bool agree = same(engine::readHistorySums(*file), expected);
         machine::fileClose(file);
