@@ -52,12 +52,18 @@ void WavOutput::setTone(double hz) {
     wave_.setFrequency(hz);
 }
 
+void WavOutput::bell() {
+    renderUntilNow();
+    beep_.start();
+}
+
 void WavOutput::renderUntilNow() {
     std::int64_t due = (clock_() - start_) * SampleRate / 1'000'000;
     std::array<float, 1024> block;
     while (rendered_ < due) {
         auto n = static_cast<std::size_t>(std::min<std::int64_t>(due - rendered_, block.size()));
         wave_.render(block.data(), n);
+        beep_.addTo(block.data(), n);
         writeSamples(block.data(), n);
         rendered_ += static_cast<std::int64_t>(n);
     }

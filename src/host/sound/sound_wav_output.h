@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "host/sound/sound_beep.h"
 #include "host/sound/sound_output.h"
 #include "host/sound/sound_square_wave.h"
 
@@ -26,6 +27,7 @@ public:
     WavOutput& operator=(const WavOutput&) = delete;
 
     void setTone(double hz) override;
+    void bell() override;
 
 private:
     struct CloseFile {
@@ -43,6 +45,7 @@ private:
     std::uint32_t dataBytes_ = 0;  // sample bytes in the file
     bool failed_ = false;          // a write failed; the rest is dropped
     SquareWave wave_{SampleRate};
+    Beep beep_{SampleRate};
 };
 
 }  // namespace tvk::host

@@ -139,7 +139,10 @@ void TerminalHost::tone(double hz) {
     if (sound_) sound_->setTone(hz);
 }
 
-void TerminalHost::bell() { write("\a"); }
+// A BEL from a problem file sounds only where the learner chose sound.
+void TerminalHost::bell() {
+    if (sound_) sound_->bell();
+}
 
 void TerminalHost::write(const std::string& bytes) {
     if (!writeAll(STDOUT_FILENO, bytes) && !ending_) ending_ = SIGHUP;  // the terminal is gone

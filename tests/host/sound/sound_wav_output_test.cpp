@@ -20,6 +20,33 @@ struct WavFixture : ::testing::Test {
     WavOutput::Clock clock = [this] { return now; };
 };
 
+// The console's beep sounds over a tone without cutting it: the tone plays on through it.
+TEST_F(WavFixture, BellIsABeepMixedOverTheTone) {
+    {
+        WavOutput wav(path, clock);
+        wav.bell();
+        now += 300'000;
+        wav.setTone(440);
+        now += 50'000;
+        wav.bell();
+        now += 300'000;
+        wav.setTone(0);
+        now += 100'000;
+    }
+    auto w = test::readWav(path);
+    ASSERT_TRUE(w);
+    auto beepAlone = test::notesIn(std::vector<float>(w->samples.begin(), w->samples.begin() + 48000 * 3 / 10), w->rate);
+    ASSERT_EQ(beepAlone.size(), 1u);
+    EXPECT_NEAR(beepAlone[0].hz, Beep::Hz, Beep::Hz * 0.005);
+    EXPECT_NEAR(beepAlone[0].length, Beep::Seconds, 0.002);
+    float peakTogether = 0, peakAlone = 0;
+    for (std::size_t i = 48000 * 36 / 100; i < 48000 * 46 / 100; ++i) peakTogether = std::max(peakTogether, std::abs(w->samples[i]));
+    for (std::size_t i = 48000 * 50 / 100; i < 48000 * 60 / 100; ++i) peakAlone = std::max(peakAlone, std::abs(w->samples[i]));
+    EXPECT_NEAR(peakAlone, SquareWave::Amplitude, 0.05) << "the tone goes on after the beep";
+    EXPECT_GT(peakTogether, peakAlone * 1.5) << "the beep adds to the tone";
+    for (std::size_t i = 48000 * 66 / 100; i < w->samples.size(); ++i) ASSERT_EQ(w->samples[i], 0.0f) << i;
+}
+
 TEST_F(WavFixture, HeaderDescribesTheSamplesWritten) {
     {
         WavOutput wav(path, clock);
