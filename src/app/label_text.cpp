@@ -12,12 +12,10 @@ std::string labelUtf8(std::string_view sjis) {
 }
 
 const std::string& LabelCache::operator()(std::string_view sjis) {
-    if (!filled_ || sjis != sjis_) {
-        sjis_ = sjis;
-        utf8_ = labelUtf8(sjis);
-        filled_ = true;
-    }
-    return utf8_;
+    auto it = utf8_.find(sjis);
+    if (it != utf8_.end()) return it->second;
+    if (utf8_.size() == Kept) utf8_.clear();
+    return utf8_.emplace(std::string(sjis), labelUtf8(sjis)).first->second;
 }
 
 }  // namespace tvk::app

@@ -1,6 +1,8 @@
 #pragma once
 // A drill's label from the history (Shift-JIS) as UTF-8 that is safe to print: control
 // bytes from the file would be taken by a terminal as commands, so they show as '?'.
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -8,14 +10,14 @@ namespace tvk::app {
 
 std::string labelUtf8(std::string_view sjis);
 
-// Runs of one drill come together; this keeps the last conversion.
+// A history holds few drills, each many times: their conversions are kept, up to a bound.
 class LabelCache {
 public:
+    static constexpr std::size_t Kept = 256;
     const std::string& operator()(std::string_view sjis);
 
 private:
-    std::string sjis_, utf8_;
-    bool filled_ = false;
+    std::map<std::string, std::string, std::less<>> utf8_;
 };
 
 }  // namespace tvk::app

@@ -1,6 +1,6 @@
 #include "app/log_csv.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "engine/history.h"
 
@@ -9,32 +9,67 @@ namespace tvk::app {
 const char* const CsvHeader = "file,line,start,end,seconds,questions,right,wrong,accuracy,speed,label\n";
 
 namespace {
-std::string quoted(const std::string& field) {
-    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
-    std::string out = "\"";
-    for (char c : field) {
-        if (c == '"') out += '"';
-        out += c;
+
+// A million rows go through here: numbers are put down with to_chars, not printf.
+void quoted(std::string& row, const std::string& field) {
+    if (field.find_first_of(",\"\r\n") == std::string::npos) {
+        row += field;
+        return;
     }
-    return out + "\"";
+    row += '"';
+    for (char c : field) {
+        if (c == '"') row += '"';
+        row += c;
+    }
+    row += '"';
 }
 
-std::string clock(const engine::HistoryClock& t) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d-%02d %02d:%02d", t.month, t.day, t.hour, t.minute);
-    return text;
+void number(std::string& row, std::int64_t n) {
+    char text[24];
+    row.append(text, std::to_chars(text, text + sizeof text, n).ptr);
+    row += ',';
 }
+
+// "%.1f", which to_chars rounds exactly as printf does
+void tenths(std::string& row, double v) {
+    char text[48];
+    row.append(text, std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 1).ptr);
+    row += ',';
+}
+
+void twoDigits(std::string& row, int n) {
+    row += static_cast<char>('0' + n / 10);
+    row += static_cast<char>('0' + n % 10);
+}
+
+void clock(std::string& row, const engine::HistoryClock& t) {
+    twoDigits(row, t.month);
+    row += '-';
+    twoDigits(row, t.day);
+    row += ' ';
+    twoDigits(row, t.hour);
+    row += ':';
+    twoDigits(row, t.minute);
+    row += ',';
+}
+
 }  // namespace
 
 std::string csvRow(const std::string& file, const engine::HistoryRecord& run, const std::string& label) {
     engine::RunFigures figures = engine::runFigures(run.right, run.wrong, run.seconds);
-    char numbers[160];
-    std::snprintf(numbers, sizeof numbers, ",%lld,%s,%s,%lld,%lld,%lld,%lld,%.1f,%.1f,",
-                  static_cast<long long>(run.lineNumber), clock(run.start).c_str(), clock(run.end).c_str(),
-                  static_cast<long long>(run.seconds), static_cast<long long>(run.questions),
-                  static_cast<long long>(run.right), static_cast<long long>(run.wrong), figures.accuracy,
-                  figures.speed);
-    return quoted(file) + numbers + quoted(label) + "\n";
+    std::string row;
+    row.reserve(96 + file.size() + label.size());
+    quoted(row, file);
+    row += ',';
+    number(row, run.lineNumber);
+    clock(row, run.start);
+    clock(row, run.end);
+    for (std::int64_t n : {run.seconds, run.questions, run.right, run.wrong}) number(row, n);
+    tenths(row, figures.accuracy);
+    tenths(row, figures.speed);
+    quoted(row, label);
+    row += '\n';
+    return row;
 }
 
 }  // namespace tvk::app
