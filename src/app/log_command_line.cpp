@@ -6,18 +6,25 @@
 namespace tvk::app {
 
 const char* const LogUsage =
-    "usage: tvk-log [--csv] [--by label|file|day] [FILE ...]\n"
-    "Shows the runs in drill history files (drilllog.dat in this directory when no FILE\n"
-    "is named): per drill the runs, time, accuracy and speed, with a chart over the runs.\n"
-    "  --by label  one block per drill, the files merged (the default)\n"
-    "  --by file   one block per file, its drills inside\n"
-    "  --by day    runs and time per day\n"
-    "  --csv       one row per run, UTF-8, for spreadsheets\n"
-    "  --help, --version\n"
+    "Usage: tvk-log [--csv] [--by label|file|day] [FILE ...]\n"
+    "       tvk-log -h | --help | -V | --version\n"
+    "\n"
+    "Shows the runs in the drill's history files (drilllog.dat in this directory when no\n"
+    "FILE is named), read as the drill reads them: for each drill the runs, the time, the\n"
+    "accuracy and speed of the last and the best run, and a chart of both over the runs.\n"
+    "\n"
+    "  --by label     one block per drill, the files merged (the default)\n"
+    "  --by file      one block per file, named by its path, its drills inside\n"
+    "  --by day       the runs and time of each day\n"
+    "  --csv          one row per run, UTF-8, for spreadsheets\n"
+    "  -h, --help     print this help\n"
+    "  -V, --version  print the version\n"
+    "\n"
     "Records hold month, day, hour and minute but no year: runs are taken in the order of\n"
-    "the file, and a month that goes back starts a new year. Damaged lines are skipped\n"
-    "and counted at the end.\n"
-    "Exit status: 0 shown, 2 a file cannot be read or the command line is wrong.\n";
+    "their file, and a month that goes back starts a new year. Damaged lines are skipped\n"
+    "and counted at the end. Colour only on a terminal, and not when NO_COLOR is set.\n"
+    "\n"
+    "Exit status: 0 shown; 2 a file cannot be read, or the command line cannot be used.\n";
 
 namespace {
 std::optional<LogGrouping> grouping(std::string_view name) {
@@ -38,9 +45,9 @@ std::optional<LogCommandLine> parseLogCommandLine(const std::vector<std::string>
             line.files.emplace_back(arg);
         } else if (arg == "--") {
             filesOnly = true;
-        } else if (arg == "--help") {
+        } else if (arg == "--help" || arg == "-h") {
             line.help = true;
-        } else if (arg == "--version") {
+        } else if (arg == "--version" || arg == "-V") {
             line.version = true;
         } else if (arg == "--csv") {
             line.csv = true;

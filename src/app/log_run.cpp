@@ -8,7 +8,7 @@
 #include "app/log_summary.h"
 #include "engine/history.h"
 #include "engine/history_reader.h"
-#include "platform/dos_file.h"
+#include "machine/dos_services.h"
 
 namespace tvk::app {
 
@@ -69,13 +69,17 @@ int runLog(const LogCommandLine& line, const LogStyle& style, const LogSink& out
     if (line.csv) out(CsvHeader);
     int status = 0;
     for (const auto& path : files) {
-        auto file = platform::DosFile::open(path, platform::DosFile::Mode::Read);
+        auto file = engine::openHistory(path.c_str());
         if (!file) {
             err("tvk-log: " + path + ": " + style.text(whyUnreadable(path)) + "\n");
             status = 2;
             continue;
         }
         log.read(path, *file);
+        if (machine::fileError(*file)) {
+            err("tvk-log: " + path + ": " + style.text("読み終える前に読めなくなった (a read failed before the end)") + "\n");
+            status = 2;
+        }
     }
     log.finish(err);
     return status;

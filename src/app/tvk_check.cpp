@@ -9,6 +9,7 @@
 #include "app/check_command_line.h"
 #include "app/file_reason.h"
 #include "app/locale_text.h"
+#include "app/program_output.h"
 #include "app/quiet_host.h"
 #include "engine/problem_check.h"
 #include "engine/problem_file.h"
@@ -120,10 +121,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tvk-check: %s\n%s", error.c_str(), app::CheckUsage);
         return ExitUnreadable;
     }
-    if (line->help) {
-        std::fputs(app::CheckUsage, stdout);
-        return ExitClean;
-    }
+    if (line->help) return app::printText("tvk-check", app::CheckUsage);
+    if (line->version) return app::printText("tvk-check", app::versionLine("tvk-check"));
     try {
         app::QuietHost host;
         platform::Pc pc(host);

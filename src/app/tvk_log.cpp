@@ -11,12 +11,14 @@
 #include "app/locale_text.h"
 #include "app/log_command_line.h"
 #include "app/log_run.h"
+#include "app/program_output.h"
+#include "app/quiet_host.h"
+#include "platform/pc.h"
 
 namespace {
 
 using namespace tvk;
 
-constexpr int ExitShown = 0;
 constexpr int ExitFailed = 2;
 
 bool colourWanted() {
@@ -34,15 +36,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tvk-log: %s\n%s", error.c_str(), app::LogUsage);
         return ExitFailed;
     }
-    if (line->help) {
-        std::fputs(app::LogUsage, stdout);
-        return ExitShown;
-    }
-    if (line->version) {
-        std::printf("tvk-log %s\n", TVK_VERSION);
-        return ExitShown;
-    }
+    if (line->help) return app::printText("tvk-log", app::LogUsage);
+    if (line->version) return app::printText("tvk-log", app::versionLine("tvk-log"));
     try {
+        // the history is opened through the drill's own file services, name rules and all
+        app::QuietHost host;
+        platform::Pc pc(host);
+        platform::PcInstall install(pc);
         app::LogStyle style{text, !line->csv && colourWanted(), text.utf8()};
         auto out = [](const std::string& s) { std::fputs(s.c_str(), stdout); };
         // a message keeps its place among the lines already shown
@@ -51,11 +51,7 @@ int main(int argc, char** argv) {
             std::fputs(s.c_str(), stderr);
         };
         int status = app::runLog(*line, style, out, err);
-        if (std::fflush(stdout) != 0) {
-            err("tvk-log: " + text("出力を書けない (the output could not be written)") + "\n");
-            return ExitFailed;
-        }
-        return status;
+        return app::printText("tvk-log", "") == 0 ? status : ExitFailed;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tvk-log: %s\n", e.what());
         return ExitFailed;

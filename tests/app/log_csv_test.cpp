@@ -37,6 +37,11 @@ TEST_F(LogTest, CsvGivesOneRowPerRun) {
          "drilllog.dat,6,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n",
          "壊れた行 4行を飛ばした (4 damaged lines skipped): drilllog.dat:1, drilllog.dat:3, drilllog.dat:4, "
          "drilllog.dat:5\n"},
+        {"records appended after end-of-file marks count",
+         {{"drilllog.dat", Example + "\x1a" + logRecord(" 3 4 9 7", " 3 4 918", 60, 5, 5, 0, "After") + "\x1a\x1a"}},
+         "drilllog.dat,1,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n"
+         "drilllog.dat,2,03-04 09:07,03-04 09:18,60,5,5,0,100.0,5.0,After\n",
+         ""},
         {"numbers clamped at 999", {{"drilllog.dat", logRecord(" 3 3 9 7", " 3 3 940", 999, 20, 999, 999, "L")}},
          "drilllog.dat,1,03-03 09:07,03-03 09:40,999,20,999,999,50.0,60.0,L\n", ""},
         {"no time: the closing message's guard",

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The tvk-log program as a learner runs it: --help, --version, exit statuses, and colour only
-# on a terminal that has not asked for none.
+# The tvk-log program as a learner runs it: exit statuses, its default file, and colour only
+# on a terminal that has not asked for none (--help and --version: command_line_test.sh).
 # Usage: tvk_log_test.sh PATH-TO-TVK-LOG
 set -uo pipefail
 log="$(realpath "$1")"
@@ -21,15 +21,10 @@ expect() {
 }
 
 expect "--help" 0 "$log" --help
-head -1 stdout | grep -qx 'usage: tvk-log \[--csv\] \[--by label|file|day\] \[FILE ...\]' || fail "--help: no usage line"
 grep -q "no year" stdout || fail "--help does not say that records hold no year"
-[ -s stderr ] && fail "--help wrote to stderr"
-
-expect "--version" 0 "$log" --version
-[ "$(cat stdout)" = "tvk-log 1.0.0" ] || fail "--version printed '$(cat stdout)'"
 
 expect "an unknown option" 2 "$log" --bogus
-grep -q "unknown option '--bogus'" stderr && grep -q '^usage:' stderr || fail "an unknown option: no reason or usage"
+grep -q "unknown option '--bogus'" stderr && grep -q '^Usage:' stderr || fail "an unknown option: no reason or usage"
 [ -s stdout ] && fail "an unknown option wrote to stdout"
 
 expect "no history here" 2 "$log"

@@ -29,6 +29,7 @@ struct LogOutput {
 };
 
 struct LogTest : ::testing::Test {
+    EmulatedPc emu;
     TempDir dir;
     std::filesystem::path before = std::filesystem::current_path();
 
