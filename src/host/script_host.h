@@ -6,7 +6,8 @@
 // and buttons when it reads the mouse; a snapshot when it next asks for a key. One key,
 // one ESC change or one button change is delivered per request, so each reaches its own
 // read. A pause holds back what follows until that much virtual time has passed since the
-// program first asked for input with the pause at the head of the script.
+// program first asked for input with the pause at the head of the script; its end is when
+// what follows arrives, and ends a frame of a polling program early, as input would.
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -72,7 +73,7 @@ public:
     std::uint16_t machineMode() override { return machineMode_; }
     bool mouseDriverPresent() override { return mousePresent_; }
     std::int64_t steadyMicros() override { return now_; }
-    void sleepUntil(std::int64_t micros) override;
+    bool sleepUntil(std::int64_t micros, platform::FrameWait how) override;
     void pollInput(platform::InputKind kind) override;
     void waitForKey() override;
     std::time_t calendarNow() override { return calendarStart_ + static_cast<std::time_t>(now_ / 1'000'000); }
@@ -96,6 +97,7 @@ private:
     // Delivers the head event if it suits the request; false when it must wait.
     bool deliverHead(platform::InputKind kind, bool blocking, bool& stop);
     void checkStall();
+    std::int64_t advanceTo(std::int64_t micros);
 
     platform::Pc* pc_ = nullptr;
     std::uint16_t machineMode_ = 0x10;

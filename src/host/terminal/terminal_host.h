@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ public:
     std::uint16_t machineMode() override { return machineMode_; }
     bool mouseDriverPresent() override { return mousePresent_; }
     std::int64_t steadyMicros() override;
-    void sleepUntil(std::int64_t micros) override;
+    bool sleepUntil(std::int64_t micros, platform::FrameWait how) override;
     void pollInput(platform::InputKind kind) override;
     void waitForKey() override;
     std::time_t calendarNow() override;
@@ -66,6 +67,7 @@ private:
     void handle(const InputEvent& e, std::int64_t now);
     void onSignal(int sig);
     void settle(bool mouseRead);  // timeouts, then Ended when the program must end
+    std::optional<std::int64_t> redrawDeadline() const;
     void measure();
     void write(const std::string& bytes);
     void leave();                        // the terminal as it was, for an end or a stop
@@ -87,6 +89,7 @@ private:
     int epoll_ = -1;  // the terminal and the signal pipe; -1: ppoll instead
 
     std::vector<InputEvent> events_;
+    bool arrived_ = false;  // input reached the PC since the wait began
     int ending_ = 0;
     bool leaving_ = false;
     bool finished_ = false;
