@@ -122,7 +122,10 @@ std::tm ScriptHost::localTime(std::time_t t) {
     return out;
 }
 
-void ScriptHost::present(const platform::ScreenView&) { ++presents_; }
+void ScriptHost::present(const platform::ScreenView& view) {
+    ++presents_;
+    if (onPresent) onPresent(view, now_);
+}
 
 void ScriptHost::checkStall() {
     if (pauseDeadline_ >= 0 && now_ < pauseDeadline_) return;  // a long pause is not a stall
@@ -167,6 +170,7 @@ bool ScriptHost::deliverHead(platform::InputKind kind, bool blocking, bool& stop
         if (pauseDeadline_ < 0) pauseDeadline_ = now_ + e.micros;
         if (blocking && now_ < pauseDeadline_) now_ = pauseDeadline_;
         if (now_ < pauseDeadline_) return false;
+        pauseEnds_.push_back(pauseDeadline_);
         pauseDeadline_ = -1;
         return true;
     case Type::Snap:

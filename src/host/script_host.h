@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,9 @@ public:
     const std::vector<ToneEvent>& tones() const { return tones_; }
     int bells() const { return bells_; }
     int presents() const { return presents_; }
+    const std::vector<std::int64_t>& pauseEnds() const { return pauseEnds_; }  // virtual times
+    // Called with the screen at every present, at that virtual time.
+    std::function<void(const platform::ScreenView&, std::int64_t micros)> onPresent;
     double frames() const { return static_cast<double>(now_) * 60.0 / 1e6; }
 
     // Host
@@ -109,6 +113,7 @@ private:
     std::deque<Event> script_;
     std::map<std::string, std::string> snapshots_;
     std::vector<ToneEvent> tones_;
+    std::vector<std::int64_t> pauseEnds_;
     int bells_ = 0;
     int presents_ = 0;
 };

@@ -47,7 +47,14 @@ void Pc::present() { host_.present(view()); }
 
 void Pc::poll(InputKind kind) {
     host_.pollInput(kind);
-    reads_ = inputFound(kind) ? FrameReads::FoundInput : FrameReads::FoundNothing;
+    if (inputFound(kind)) reads_ = FrameReads::FoundInput;
+    else if (reads_ == FrameReads::None) reads_ = FrameReads::FoundNothing;
+}
+
+// Emptying the type-ahead starts the look for input afresh.
+void Pc::flushKeys() {
+    keyboard_.flush();
+    reads_ = FrameReads::FoundNothing;
 }
 
 // What the program will act on: a waiting key, ESC held, a button down.
@@ -61,8 +68,8 @@ bool Pc::inputFound(InputKind kind) {
     return false;
 }
 
-// A program that read input and found none is polling: input that comes ends its frame. One
-// that found some (a pick, a click) goes on to pause, and its pause keeps every frame.
+// A program that looked for input and found none is polling: input that comes ends its frame.
+// One that found some (a pick, a click) goes on to pause, and its pause keeps every frame.
 void Pc::waitFrame() {
     present();
     const bool polling = reads_ == FrameReads::FoundNothing;

@@ -73,6 +73,7 @@ public:
     void waitFrame();
     void waitForKey();  // blocks until the type-ahead holds a key
     void poll(InputKind kind);  // the program reads input of this kind
+    void flushKeys();
     void present();
 
     // Input from the host.
@@ -105,7 +106,7 @@ private:
     std::uint16_t machineMode_ = 0x10;
     std::uint16_t cursorShape_ = 0x0607;
     FrameClock frames_;
-    FrameReads reads_ = FrameReads::None;  // the last read of keys or mouse in this frame
+    FrameReads reads_ = FrameReads::None;  // what the looks for keys or mouse in this frame found
     int quietFrames_ = 0;                  // polling frames in a row on an unchanged screen
     TextScreen lastScreen_;
     int lastPointerRow_ = -1, lastPointerCol_ = -1;
