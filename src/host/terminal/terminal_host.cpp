@@ -61,7 +61,11 @@ std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
 }
 
 TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, std::unique_ptr<SoundOutput> sound)
-    : glyphs_(codeset), renderer_(glyphs_), decoder_(TextToSjis(codeset)), sound_(std::move(sound)) {
+    : glyphs_(codeset),
+      renderer_(glyphs_),
+      decoder_(TextToSjis(codeset)),
+      nameCodeset_(iconvCodeset(codeset)),
+      sound_(std::move(sound)) {
     machineMode_ = machineFromEnvironment();
     mousePresent_ = env("TVK_MOUSE") != "off";
     startMicros_ = steadyMicros();
