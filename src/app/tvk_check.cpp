@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/check_command_line.h"
+#include "app/file_reason.h"
 #include "app/locale_text.h"
 #include "app/program_output.h"
 #include "app/quiet_host.h"
@@ -51,15 +52,6 @@ std::string resolveName(const std::string& name) {
     std::error_code ec;
     if (!std::filesystem::exists(name, ec) && std::filesystem::exists(name + ".TK", ec)) return name + ".TK";
     return name;
-}
-
-std::string whyUnreadable(const std::string& name) {
-    std::error_code ec;
-    auto status = std::filesystem::status(name, ec);
-    if (!std::filesystem::exists(status)) return "ファイルがない (no such file)";
-    if (std::filesystem::is_directory(status)) return "ディレクトリである (a directory)";
-    if (!std::filesystem::is_regular_file(status)) return "普通のファイルでない (not a regular file)";
-    return "ファイルを読めない (the file cannot be read)";
 }
 
 // File names are printed as the command line gave them, already in the locale's encoding.
@@ -108,7 +100,7 @@ int run(const app::CheckCommandLine& line, platform::Pc& pc, const app::LocaleTe
         startFresh(line);
         auto result = engine::checkProblemFile(name.c_str());
         if (!result) {
-            std::fprintf(stderr, "tvk-check: %s: %s\n", name.c_str(), out(whyUnreadable(name)).c_str());
+            std::fprintf(stderr, "tvk-check: %s: %s\n", name.c_str(), out(app::whyUnreadable(name)).c_str());
             status = ExitUnreadable;
             continue;
         }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # What tvk and tvk-check answer before any terminal is needed: help, version, and the
-# settings they refuse. Usage: command_line_test.sh PATH-TO-TVK PATH-TO-TVK-CHECK VERSION
+# settings they refuse. Usage: command_line_test.sh PATH-TO-TVK PATH-TO-TVK-CHECK VERSION PATH-TO-TVK-LOG
 set -uo pipefail
 tvk="$1"
 check="$2"
 version="$3"
+log="$4"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -19,7 +20,7 @@ run() {
   [ "$rc" = "$want" ] || fail "$* gave status $rc, wanted $want: $(cat "$work/err")"
 }
 
-for program in "$tvk" "$check"; do
+for program in "$tvk" "$check" "$log"; do
   name="$(basename "$program")"
   for flag in --help -h; do
     run 0 "$program" "$flag"
