@@ -87,6 +87,17 @@ class Screen(TerminalCase):
         t.wait_for(lambda: t.lines()[24].strip() != "", what="row 24")
 
 
+class Sound(TerminalCase):
+    def test_console_bell_follows_tvk_sound(self):
+        for setting, rings in (("off", False), ("bell", True)):
+            with self.subTest(setting=setting):
+                t = self.start(env={"TVK_SOUND": setting})
+                t.send("g")
+                self.wait_status(t, "67")
+                t.quiet()
+                self.assertEqual(b"\x07" in bytes(t.raw), rings)
+
+
 class Input(TerminalCase):
     def test_keys_utf8_and_full_width(self):
         t = self.start()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host_settings.h"
 #include "host/sound/sound_output.h"
 #include "host/terminal/terminal_encoding.h"
 #include "host/terminal/terminal_input.h"
@@ -33,10 +34,12 @@ public:
         int signal;
     };
 
-    // Takes over the terminal on standard input and output; nullptr, with the reason, when
-    // either is not a terminal or the sound output chosen cannot be opened.
+    // Takes over the terminal on standard input and output; nullptr, with the reason, when a
+    // TVK_* setting is not understood, either is not a terminal or the sound output chosen
+    // cannot be opened.
     static std::unique_ptr<TerminalHost> open(std::string& whyNot);
-    TerminalHost(Token, int ttyFd, const std::string& codeset, std::unique_ptr<SoundOutput> sound);
+    TerminalHost(Token, int ttyFd, const std::string& codeset, const HostSettings& settings,
+                 std::unique_ptr<SoundOutput> sound);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -46,6 +49,8 @@ public:
     int run(const std::function<int()>& program);
     // Draws the last frame and hands the terminal back as it was found. Once.
     void finish();
+    // Ends the sound output: what went wrong with it, empty when nothing did.
+    std::string closeSound();
 
     void attach(platform::Pc& pc) override { pc_ = &pc; }
     std::uint16_t machineMode() override { return machineMode_; }
@@ -59,6 +64,7 @@ public:
     void present(const platform::ScreenView& view) override;
     void tone(double hz) override;
     void bell() override;
+    const char* nameCodeset() override { return nameCodeset_.c_str(); }
 
 private:
     void watchInput();
@@ -98,6 +104,7 @@ private:
     bool attributesAnswer_ = false;  // the terminal answers device attribute queries
     int repliesAwaited_ = 0;
     bool ownStop_ = false;           // the SIGCONT that follows our own stop is handled already
+    std::string nameCodeset_;
     std::unique_ptr<SoundOutput> sound_;  // last: it may ring the bell through this host
 };
 
