@@ -151,7 +151,7 @@ class Input(TerminalCase):
 
     def test_kitty_press_and_release(self):
         t = self.start(kitty=True)
-        t.wait_for(lambda: t.kitty_stack == [3], what="kitty flags pushed")
+        t.wait_for(lambda: t.kitty_stack == [31], what="kitty flags pushed")
         t.send("\x1b[27u")
         self.wait_status(t, "esc:1")
         time.sleep(0.5)
@@ -165,7 +165,7 @@ class Input(TerminalCase):
 
     def test_kitty_ctrl_c_interrupts(self):
         t = self.start(kitty=True)
-        t.wait_for(lambda: t.kitty_stack == [3], what="kitty flags pushed")
+        t.wait_for(lambda: t.kitty_stack == [31], what="kitty flags pushed")
         t.send("\x1b[99;5u")
         self.assertEqual(t.finish(), 128 + signal.SIGINT)
         self.assert_handed_back(t)
