@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 
 #include "host/terminal/terminal_restore.h"
 
@@ -14,15 +13,6 @@ namespace {
 
 int pipeFds[2] = {-1, -1};
 volatile sig_atomic_t endingPending = 0;
-volatile sig_atomic_t endingSince = 0;  // monotonic seconds of the first ending signal
-// A burst of Ctrl-C comes within this; the program ends in its own flow much sooner.
-constexpr long StuckSeconds = 2;
-
-long monotonicSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);  // async-signal-safe
-    return static_cast<long>(ts.tv_sec);
-}
 
 void note(int sig) {
     int savedErrno = errno;
@@ -32,16 +22,12 @@ void note(int sig) {
 }
 
 void onEnding(int sig) {
-    if (!endingPending) {
-        endingPending = 1;
-        endingSince = static_cast<sig_atomic_t>(monotonicSeconds());
-        note(sig);
-    } else if (monotonicSeconds() - endingSince >= StuckSeconds) {
-        // the program did not get to the first one: leave now. Not sooner, so that a burst
-        // of them leaves through the program's flow, which waits for the restore to arrive.
+    if (endingPending) {  // the program did not get to the first one: leave now
         terminal_restore::restoreNow();
         _exit(128 + sig);
     }
+    endingPending = 1;
+    note(sig);
 }
 
 void onFatal(int sig) {

@@ -9,8 +9,8 @@ namespace tvk::host {
 
 class SignalWatch {
 public:
-    // SIGINT, SIGTERM, SIGHUP, SIGQUIT end the program; another one while the first has
-    // gone unhandled for seconds ends it at once from the handler.
+    // SIGINT, SIGTERM, SIGHUP, SIGQUIT end the program; a second one before the first is
+    // handled ends it at once from the handler.
     static constexpr int Ending[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     static constexpr int Noted[] = {SIGTSTP, SIGCONT, SIGWINCH};
     static constexpr int Fatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
