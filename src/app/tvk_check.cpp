@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/check_command_line.h"
+#include "app/file_reason.h"
 #include "app/locale_text.h"
+#include "app/program_output.h"
 #include "app/quiet_host.h"
 #include "engine/problem_check.h"
 #include "engine/problem_file.h"
@@ -51,15 +53,6 @@ std::string resolveName(const std::string& name) {
     return name;
 }
 
-std::string whyUnreadable(const std::string& name) {
-    std::error_code ec;
-    auto status = std::filesystem::status(name, ec);
-    if (!std::filesystem::exists(status)) return "ファイルがない (no such file)";
-    if (std::filesystem::is_directory(status)) return "ディレクトリである (a directory)";
-    if (!std::filesystem::is_regular_file(status)) return "普通のファイルでない (not a regular file)";
-    return "ファイルを読めない (the file cannot be read)";
-}
-
 // File names are printed as the command line gave them, already in the locale's encoding.
 void report(const std::string& name, const engine::CheckResult& result, const app::LocaleText& out) {
     for (const auto& finding : result.findings) {
@@ -90,7 +83,7 @@ int run(const app::CheckCommandLine& line, platform::Pc& pc, const app::LocaleTe
         startFresh(line);
         auto result = engine::checkProblemFile(name.c_str());
         if (!result) {
-            std::fprintf(stderr, "tvk-check: %s: %s\n", name.c_str(), out(whyUnreadable(name)).c_str());
+            std::fprintf(stderr, "tvk-check: %s: %s\n", name.c_str(), out(app::whyUnreadable(name)).c_str());
             status = ExitUnreadable;
             continue;
         }
@@ -128,10 +121,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tvk-check: %s\n%s", error.c_str(), app::CheckUsage);
         return ExitUnreadable;
     }
-    if (line->help) {
-        std::fputs(app::CheckUsage, stdout);
-        return ExitClean;
-    }
+    if (line->help) return app::printText("tvk-check", app::CheckUsage);
+    if (line->version) return app::printText("tvk-check", app::versionLine("tvk-check"));
     try {
         app::QuietHost host;
         platform::Pc pc(host);

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <string_view>
 
 #include "machine/console_output.h"
 #include "platform/pc.h"
@@ -9,11 +10,20 @@
 namespace tvk::machine {
 
 FileHandle fileOpen(const char* name, const char* mode) {
-    auto m = (mode && mode[0] == 'a') ? DosFile::Mode::Append : DosFile::Mode::Read;
-    return platform::pc().files().open(name, m);
+    std::string_view m = mode ? mode : "r";
+    auto how = m.starts_with('a')          ? DosFile::Mode::Append
+               : m.find('b') != m.npos ? DosFile::Mode::ReadBinary
+                                       : DosFile::Mode::Read;
+    return platform::pc().files().open(name, how);
 }
 
 char* fileGets(char* buffer, int size, DosFile& file) { return file.gets(buffer, size) ? buffer : nullptr; }
+
+int fileGetc(DosFile& file) { return file.getc(); }
+
+std::size_t fileRead(char* buffer, std::size_t size, DosFile& file) { return file.read(buffer, size); }
+
+bool fileError(const DosFile& file) { return file.failed(); }
 
 int filePrintf(DosFile& file, const char* format, ...) {
     va_list args;

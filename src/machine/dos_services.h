@@ -11,8 +11,11 @@ namespace tvk::machine {
 using DosFile = platform::DosFile;
 using FileHandle = std::unique_ptr<DosFile>;
 
-FileHandle fileOpen(const char* name, const char* mode);  // "r" or "a", text mode
+FileHandle fileOpen(const char* name, const char* mode);  // "r" or "a" text mode, "rb" binary
 char* fileGets(char* buffer, int size, DosFile& file);   // nullptr at the end
+int fileGetc(DosFile& file);                              // -1 at the end
+std::size_t fileRead(char* buffer, std::size_t size, DosFile& file);
+bool fileError(const DosFile& file);                      // a read failed
 int filePrintf(DosFile& file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int fileClose(FileHandle& file);  // 0, or -1 when the data could not be written
 

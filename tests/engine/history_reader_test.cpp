@@ -43,7 +43,7 @@ std::vector<Seen> fromText(const std::string& text) {
 
 std::vector<Seen> fromFile(const std::filesystem::path& path) {
     std::vector<Seen> out;
-    auto file = platform::DosFile::open(path, platform::DosFile::Mode::Read);
+    auto file = platform::DosFile::open(path, platform::DosFile::Mode::ReadBinary);
     EXPECT_TRUE(file);
     if (file) readHistory(*file, [&](const HistoryRecord& r) { out.push_back(seen(r)); });
     return out;
@@ -102,6 +102,22 @@ TEST(HistoryReader, NumbersEveryLineAndKeepsTheStartOfALongLabel) {
         EXPECT_EQ(records[1].label, std::string(LabelKept, 'x'));
         EXPECT_EQ(records[2].line, 3);
         EXPECT_EQ(records[2].label, "End");
+    }
+}
+
+TEST(HistoryReader, RecordsAfterAnEndOfFileMarkAreLinesOfTheirOwn) {
+    const std::string a = " 3 3 9 7, 3 3 918,654020025004020 A", b = " 1 5 8 3, 1 5 8 3,005003003000003 B";
+    test::TempDir dir;
+    for (const std::string& text : {a + "\r\n\x1a" + b + "\r\n", a + "\x1a" + b + "\x1a\x1a"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(dir.path / "h", std::ios::binary | std::ios::trunc) << text;
+        for (const auto& records : {fromText(text), fromFile(dir.path / "h")}) {
+            ASSERT_EQ(records.size(), 2u);
+            EXPECT_EQ(records[0].label, "A");
+            EXPECT_EQ(records[1].line, 2);
+            EXPECT_TRUE(records[1].wellFormed);
+            EXPECT_EQ(records[1].label, "B");
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "host/host_settings.h"
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_restore.h"
 
@@ -43,41 +44,33 @@ constexpr std::int64_t HeldRelookMicros = 50'000;
 
 std::string kittyFlags(char op, int flags) { return "\x1b[" + std::string(1, op) + std::to_string(flags) + "u"; }
 
-std::string env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
-
-std::uint16_t machineFromEnvironment() {
-    std::string m = env("TVK_MACHINE");
-    if (m == "pc98") return 0x20;
-    if (m == "other") return 0;
-    return 0x10;
-}
-
 void ringBell() { writeAll(STDOUT_FILENO, "\a"); }
 
 }  // namespace
 
 std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
+    // A mistyped setting is told before anything else, with or without a terminal.
+    auto settings = hostSettingsFromEnvironment(whyNot);
+    if (!settings) return nullptr;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         whyNot = "standard input and output must be a terminal";
         return nullptr;
     }
     std::unique_ptr<SoundOutput> sound;
     try {
-        sound = openSoundOutput(env("TVK_SOUND"), ringBell);
+        sound = openSoundOutput(settings->sound, ringBell);
     } catch (const std::runtime_error& e) {
         whyNot = e.what();
         return nullptr;
     }
-    return std::make_unique<TerminalHost>(Token{}, STDIN_FILENO, localeCodeset(), std::move(sound));
+    return std::make_unique<TerminalHost>(Token{}, STDIN_FILENO, localeCodeset(), *settings, std::move(sound));
 }
 
-TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, std::unique_ptr<SoundOutput> sound)
+TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, const HostSettings& settings,
+                           std::unique_ptr<SoundOutput> sound)
     : glyphs_(codeset), renderer_(glyphs_), decoder_(TextToSjis(codeset)), sound_(std::move(sound)) {
-    machineMode_ = machineFromEnvironment();
-    mousePresent_ = env("TVK_MOUSE") != "off";
+    machineMode_ = settings.machineMode;
+    mousePresent_ = settings.mousePresent;
     startMicros_ = steadyMicros();
     static const bool atExitRestore = std::atexit(terminal_restore::restoreNow) == 0;
     (void)atExitRestore;
@@ -135,6 +128,13 @@ void TerminalHost::finish() {
     finished_ = true;
     // an end by a signal is wanted now: nothing is waited for
     leave(ending_ == 0);
+}
+
+std::string TerminalHost::closeSound() {
+    if (!sound_) return {};
+    std::string why = sound_->close();
+    sound_.reset();
+    return why;
 }
 
 std::int64_t TerminalHost::steadyMicros() {

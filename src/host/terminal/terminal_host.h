@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host_settings.h"
 #include "host/sound/sound_output.h"
 #include "host/terminal/terminal_encoding.h"
 #include "host/terminal/terminal_input.h"
@@ -32,10 +33,12 @@ public:
         int signal;
     };
 
-    // Takes over the terminal on standard input and output; nullptr, with the reason, when
-    // either is not a terminal or the sound output chosen cannot be opened.
+    // Takes over the terminal on standard input and output; nullptr, with the reason, when a
+    // TVK_* setting is not understood, either is not a terminal or the sound output chosen
+    // cannot be opened.
     static std::unique_ptr<TerminalHost> open(std::string& whyNot);
-    TerminalHost(Token, int ttyFd, const std::string& codeset, std::unique_ptr<SoundOutput> sound);
+    TerminalHost(Token, int ttyFd, const std::string& codeset, const HostSettings& settings,
+                 std::unique_ptr<SoundOutput> sound);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -45,6 +48,8 @@ public:
     int run(const std::function<int()>& program);
     // Draws the last frame and hands the terminal back as it was found. Once.
     void finish();
+    // Ends the sound output: what went wrong with it, empty when nothing did.
+    std::string closeSound();
 
     void attach(platform::Pc& pc) override { pc_ = &pc; }
     std::uint16_t machineMode() override { return machineMode_; }
