@@ -83,7 +83,9 @@ struct LineScan {
 
 }  // namespace
 
-machine::FileHandle openHistory(const char* name) { return machine::fileOpen(name, "rb"); }
+machine::FileHandle openHistory(const char* name) {
+    return machine::fileOpen(machine::findDosName(name).name.c_str(), "rb");
+}
 
 void readHistory(machine::DosFile& file, const HistoryVisitor& visit) {
     LineScan line;

@@ -79,6 +79,8 @@ const char* iconvName(TerminalCharset cs, const std::string& codeset) {
 
 }  // namespace
 
+std::string iconvCodeset(const std::string& codeset) { return iconvName(classifyCodeset(codeset), codeset); }
+
 std::string localeCodeset() {
     if (locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
         std::string cs = nl_langinfo_l(CODESET, loc);

@@ -15,6 +15,8 @@ enum class TerminalCharset { Utf8, ShiftJis, Other };
 std::string localeCodeset();
 // ASCII-only codesets (the C locale) count as UTF-8: the terminal behind them nearly always is.
 TerminalCharset classifyCodeset(std::string_view codeset);
+// The name iconv knows the codeset by, ASCII-only ones taken as UTF-8 as above.
+std::string iconvCodeset(const std::string& codeset);
 
 class Iconv;
 

@@ -54,7 +54,11 @@ std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
 
 TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, const HostSettings& settings,
                            std::unique_ptr<SoundOutput> sound)
-    : glyphs_(codeset), renderer_(glyphs_), decoder_(TextToSjis(codeset)), sound_(std::move(sound)) {
+    : glyphs_(codeset),
+      renderer_(glyphs_),
+      decoder_(TextToSjis(codeset)),
+      nameCodeset_(iconvCodeset(codeset)),
+      sound_(std::move(sound)) {
     machineMode_ = settings.machineMode;
     mousePresent_ = settings.mousePresent;
     startMicros_ = steadyMicros();

@@ -63,6 +63,7 @@ public:
     void present(const platform::ScreenView& view) override;
     void tone(double hz) override;
     void bell() override;
+    const char* nameCodeset() override { return nameCodeset_.c_str(); }
 
 private:
     void watchInput();
@@ -100,6 +101,7 @@ private:
     bool attributesAnswer_ = false;  // the terminal answers device attribute queries
     int repliesAwaited_ = 0;
     bool ownStop_ = false;           // the SIGCONT that follows our own stop is handled already
+    std::string nameCodeset_;
     std::unique_ptr<SoundOutput> sound_;  // last: it may ring the bell through this host
 };
 
