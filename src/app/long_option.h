@@ -8,7 +8,7 @@
 namespace tvk::app {
 
 struct LongOption {
-    bool given = false;                     // args[i] is the option
+    bool given = false;  // args[i] is the option
     std::optional<std::string_view> value;  // nothing when the line ends after "--name"
 };
 

@@ -97,8 +97,8 @@ TEST_F(LogTest, NoByteFromAFileReachesTheTerminalAsItIs) {
     for (int round = 0; round < 200; ++round) {
         std::string bytes;
         for (int i = 0; i < 20; ++i) {
-            bytes += logRecord(" 3 3 9 7", " 3 3 918", static_cast<int>(rng() % 1000), 20, static_cast<int>(rng() % 1000),
-                               static_cast<int>(rng() % 1000), "");
+            bytes += logRecord(" 3 3 9 7", " 3 3 918", static_cast<int>(rng() % 1000), 20,
+                               static_cast<int>(rng() % 1000), static_cast<int>(rng() % 1000), "");
             bytes.pop_back();
             bytes.pop_back();
             for (std::size_t n = rng() % 12; n > 0; --n) bytes += alphabet[rng() % alphabet.size()];

@@ -65,9 +65,13 @@ public:
     std::string feed(std::uint8_t byte);
     bool pending() const { return !pending_.empty(); }
     void reset() { pending_.clear(); }
+    // A character the terminal reported by its Unicode code point, whatever the codeset;
+    // empty when Shift-JIS has no form of it.
+    std::string codePoint(char32_t cp);
 
 private:
     std::unique_ptr<Iconv> cd_;
+    std::unique_ptr<Iconv> unicode_;  // UTF-8 to CP932
     std::string pending_;
 };
 

@@ -70,11 +70,18 @@ private:
     void waitInput(std::int64_t timeoutMicros);  // -1: until something comes
     void readTerminal();
     void handle(const InputEvent& e, std::int64_t now);
+    void kittyReply(int flags);
+    void pushKitty();
+    bool kittyReleases() const;  // the terminal reports every key's release
     void onSignal(int sig);
+    void hangUp();
     void settle(bool mouseRead);  // timeouts, then Ended when the program must end
     void measure();
     void write(const std::string& bytes);
-    void leave();                        // the terminal as it was, for an end or a stop
+    // The terminal as it was, for an end or a stop; unread input is discarded. waitForKeys:
+    // first until no key is held (bounded), so that no auto-repeat reaches the shell.
+    void leave(bool waitForKeys);
+    void waitForKeysUp();
     void enter(bool kittyPush);          // raw input, mouse and keyboard reporting
     void suspend();
     void continued();
@@ -96,8 +103,11 @@ private:
     int ending_ = 0;
     bool leaving_ = false;
     bool finished_ = false;
-    bool kittySupported_ = false;
+    enum class Kitty { Absent, Asked, On } kitty_ = Kitty::Absent;
+    int kittyFlags_ = 0;  // the flags the terminal took
     bool kittyPushed_ = false;
+    std::int64_t lastKeyAt_ = -1'000'000'000;
+    bool gone_ = false;  // the terminal hung up
     bool attributesAnswer_ = false;  // the terminal answers device attribute queries
     int repliesAwaited_ = 0;
     bool ownStop_ = false;           // the SIGCONT that follows our own stop is handled already
