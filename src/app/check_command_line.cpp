@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/long_option.h"
+
 namespace tvk::app {
 
 const char* const CheckUsage =
@@ -61,17 +63,12 @@ std::optional<CheckCommandLine> parseCheckCommandLine(const std::vector<std::str
             line.help = true;
         } else if (arg == "--version" || arg == "-V") {
             line.version = true;
-        } else if (arg == "--show" || arg.starts_with("--show=")) {
-            std::string_view value;
-            if (arg == "--show") {
-                if (i + 1 == args.size()) {
-                    error = "--show needs a question number";
-                    return std::nullopt;
-                }
-                value = args[++i];
-            } else {
-                value = arg.substr(7);
+        } else if (auto show = longOption(args, i, "--show"); show.given) {
+            if (!show.value) {
+                error = "--show needs a question number";
+                return std::nullopt;
             }
+            std::string_view value = *show.value;
             auto n = questionNumber(value);
             if (!n) {
                 error = "--show needs a question number from 1, not '" + std::string(value) + "'";

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "app/long_option.h"
+
 namespace tvk::app {
 
 const char* const LogUsage =
@@ -51,23 +53,18 @@ std::optional<LogCommandLine> parseLogCommandLine(const std::vector<std::string>
             line.version = true;
         } else if (arg == "--csv") {
             line.csv = true;
-        } else if (arg == "--by" || arg.starts_with("--by=")) {
-            std::string_view value;
-            if (arg == "--by") {
-                if (i + 1 == args.size()) {
-                    error = "--by needs label, file or day";
-                    return std::nullopt;
-                }
-                value = args[++i];
-            } else {
-                value = arg.substr(5);
+        } else if (auto by = longOption(args, i, "--by"); by.given) {
+            if (!by.value) {
+                error = "--by needs label, file or day";
+                return std::nullopt;
             }
-            auto by = grouping(value);
-            if (!by) {
+            std::string_view value = *by.value;
+            auto grouped = grouping(value);
+            if (!grouped) {
                 error = "--by takes label, file or day, not '" + std::string(value) + "'";
                 return std::nullopt;
             }
-            line.by = *by;
+            line.by = *grouped;
             byGiven = true;
         } else {
             error = "unknown option '" + std::string(arg) + "'";

@@ -60,6 +60,15 @@ struct LogRun {
     }
 };
 
+// Names are found as the drill finds them, so several files named alike leave none taken.
+std::string whyNotOpened(const std::string& path) {
+    std::vector<std::string> alike = machine::findDosName(path).alike;
+    if (alike.size() < 2) return whyUnreadable(path);
+    std::string names;
+    for (const auto& name : alike) names += (names.empty() ? "" : ", ") + name;
+    return "大文字と小文字だけが違う名前が複数ある (several names differ only in case: " + names + ")";
+}
+
 }  // namespace
 
 int runLog(const LogCommandLine& line, const LogStyle& style, const LogSink& out, const LogSink& err) {
@@ -68,16 +77,19 @@ int runLog(const LogCommandLine& line, const LogStyle& style, const LogSink& out
     if (files.empty()) files.push_back(engine::HistoryFileName);
     if (line.csv) out(CsvHeader);
     int status = 0;
-    for (const auto& path : files) {
-        auto file = engine::openHistory(path.c_str());
+    for (const auto& typed : files) {
+        auto file = engine::openHistory(typed.c_str());
         if (!file) {
-            err("tvk-log: " + path + ": " + style.text(whyUnreadable(path)) + "\n");
+            err("tvk-log: " + typed + ": " + style.text(whyNotOpened(typed)) + "\n");
             status = 2;
             continue;
         }
+        // runs are shown under the name of the file they are in, DRILLLOG.DAT for drilllog.dat
+        std::string path = machine::findDosName(typed).name;
         log.read(path, *file);
         if (machine::fileError(*file)) {
-            err("tvk-log: " + path + ": " + style.text("読み終える前に読めなくなった (a read failed before the end)") + "\n");
+            err("tvk-log: " + path + ": " + style.text("読み終える前に読めなくなった (a read failed before the end)") +
+                "\n");
             status = 2;
         }
     }

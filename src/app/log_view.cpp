@@ -27,9 +27,7 @@ std::string paint(const LogStyle& style, const char* sgr, const std::string& tex
     return style.colour ? std::string("\x1b[") + sgr + "m" + text + "\x1b[0m" : text;
 }
 
-std::string plural(std::int64_t n, const char* word) {
-    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
+std::string plural(std::int64_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
 }  // namespace
 
@@ -46,12 +44,12 @@ std::string drillBlock(const DrillSummary& drill, const LogStyle& style, std::st
     std::string text = in + paint(style, "1", label) + "\n";
     text += in + format("  回数 runs %lld   時間 time %s   問題数 questions %lld\n", static_cast<long long>(drill.runs),
                         duration(drill.seconds).c_str(), static_cast<long long>(drill.questions));
-    text += in + format("  正解率 accuracy  最新 last %5.1f%%  最高 best %5.1f%%\n", drill.lastAccuracy,
-                        drill.bestAccuracy);
+    text += in +
+            format("  正解率 accuracy  最新 last %5.1f%%  最高 best %5.1f%%\n", drill.lastAccuracy, drill.bestAccuracy);
     text += in + format("  速度 speed       最新 last %5.1f   最高 best %5.1f   正解/分 (right picks a minute)\n",
                         drill.lastSpeed, drill.bestSpeed);
-    text += in + "  正解率 " + paint(style, "32", sparkline(drill.accuracy.cells(), 100.0, style.blocks)) + cellNote +
-            "\n";
+    text +=
+        in + "  正解率 " + paint(style, "32", sparkline(drill.accuracy.cells(), 100.0, style.blocks)) + cellNote + "\n";
     text += in + "  速度   " + paint(style, "36", sparkline(speedCells, topSpeed, style.blocks)) + "\n";
     return style.text(text);
 }
@@ -73,8 +71,8 @@ std::string dayLines(const DayTable& days, const LogStyle& style) {
         }
         text += format("%02d-%02d       回数 runs %5lld   時間 time %9s  ", key.month, key.day,
                        static_cast<long long>(day.runs), duration(day.seconds).c_str());
-        text += paint(style, "32", bar(static_cast<double>(day.seconds), static_cast<double>(top), DayBarWidth,
-                                       style.blocks)) +
+        text += paint(style, "32",
+                      bar(static_cast<double>(day.seconds), static_cast<double>(top), DayBarWidth, style.blocks)) +
                 "\n";
     }
     text += format("合計 total  回数 runs %5lld   時間 time %9s\n", static_cast<long long>(runs),

@@ -68,6 +68,10 @@ RunFigures runFigures(std::int64_t right, std::int64_t wrong, std::int64_t secon
 void showHistoryTotals() {
     startTime = machine::calendarTime();
     dosPrintf("\x1b[%dm", 33);
+    // Which of several files named alike holds the learner's record cannot be known: none is
+    // taken, and the learner is told, where the line stays for the whole drill.
+    if (machine::findDosName(HistoryFileName).alike.size() > 1)
+        dosPrintf("\x1b[%d;%dH%s", 24, 1, sjis("drilllog.dat が複数（大文字小文字違い）"));
     machine::FileHandle file = openHistory(HistoryFileName);
     HistorySums sums;
     bool readable = file != nullptr;
@@ -106,7 +110,7 @@ void showHistoryTotals() {
 }
 
 int appendHistory() {
-    machine::FileHandle file = machine::fileOpen(HistoryFileName, "a");
+    machine::FileHandle file = machine::fileOpen(machine::findDosName(HistoryFileName).name.c_str(), "a");
     if (file) {
         writeRecord(*file);
         if (machine::fileClose(file) == 0) return 0;

@@ -54,8 +54,8 @@ struct LineScan {
 
     bool clock(std::size_t from, HistoryClock& out) const {
         out = {twoColumns(from), twoColumns(from + 2), twoColumns(from + 4), twoColumns(from + 6)};
-        return out.month >= 1 && out.month <= 12 && out.day >= 1 && out.day <= 31 && out.hour >= 0 &&
-               out.hour <= 23 && out.minute >= 0 && out.minute <= 59;
+        return out.month >= 1 && out.month <= 12 && out.day >= 1 && out.day <= 31 && out.hour >= 0 && out.hour <= 23 &&
+               out.minute >= 0 && out.minute <= 59;
     }
 
     bool wellFormed(HistoryRecord& r) const {
@@ -83,7 +83,9 @@ struct LineScan {
 
 }  // namespace
 
-machine::FileHandle openHistory(const char* name) { return machine::fileOpen(name, "rb"); }
+machine::FileHandle openHistory(const char* name) {
+    return machine::fileOpen(machine::findDosName(name).name.c_str(), "rb");
+}
 
 void readHistory(machine::DosFile& file, const HistoryVisitor& visit) {
     LineScan line;

@@ -26,8 +26,9 @@ struct HistoryRecord {
 
 using HistoryVisitor = std::function<void(const HistoryRecord&)>;
 
-// The history file opened for its reader: in binary, since the reader and not the file
-// decides what an end-of-file mark means. nullptr when it cannot be opened.
+// The history file opened for its reader: found as DOS names are (DRILLLOG.DAT copied from a
+// DOS disk serves for drilllog.dat), in binary, since the reader and not the file decides
+// what an end-of-file mark means. nullptr when it cannot be opened.
 machine::FileHandle openHistory(const char* name);
 
 // Lines are read whole whatever their length (a label is kept to its first LabelKept bytes);

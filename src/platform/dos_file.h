@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_name.h"
+
 namespace tvk::platform {
 
 class DosFile {
@@ -53,6 +55,9 @@ public:
     void setBaseDirectory(std::filesystem::path dir) { base_ = std::move(dir); }
     std::filesystem::path resolve(std::string_view name) const;
     std::unique_ptr<DosFile> open(std::string_view name, DosFile::Mode mode) const;
+    DosName find(std::string_view typed, std::string_view extension = {}) const {
+        return findDosName(base_, typed, extension);
+    }
     void setWriteFault(bool on) { writeFault_ = on; }  // tests: every append fails
 
 private:

@@ -14,13 +14,15 @@ const std::string Example = logRecord(" 3 3 9 7", " 3 3 918", 654, 20, 25, 4, "L
 struct CsvCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;  // name, bytes
-    std::string csv;                                          // after the header
+    std::string csv;  // after the header
     std::string err;
 };
 
 TEST_F(LogTest, CsvGivesOneRowPerRun) {
     const std::vector<CsvCase> cases = {
-        {"one run", {{"drilllog.dat", Example}}, "drilllog.dat,1,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n",
+        {"one run",
+         {{"drilllog.dat", Example}},
+         "drilllog.dat,1,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n",
          ""},
         {"several drills, in file order",
          {{"drilllog.dat", Example + logRecord(" 3 3 920", " 3 3 925", 120, 10, 10, 0, "Kanji") +
@@ -42,11 +44,13 @@ TEST_F(LogTest, CsvGivesOneRowPerRun) {
          "drilllog.dat,1,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n"
          "drilllog.dat,2,03-04 09:07,03-04 09:18,60,5,5,0,100.0,5.0,After\n",
          ""},
-        {"numbers clamped at 999", {{"drilllog.dat", logRecord(" 3 3 9 7", " 3 3 940", 999, 20, 999, 999, "L")}},
-         "drilllog.dat,1,03-03 09:07,03-03 09:40,999,20,999,999,50.0,60.0,L\n", ""},
+        {"numbers clamped at 999",
+         {{"drilllog.dat", logRecord(" 3 3 9 7", " 3 3 940", 999, 20, 999, 999, "L")}},
+         "drilllog.dat,1,03-03 09:07,03-03 09:40,999,20,999,999,50.0,60.0,L\n",
+         ""},
         {"no time: the closing message's guard",
-         {{"drilllog.dat", logRecord(" 3 3 9 7", " 3 3 9 7", 0, 5, 5, 0, "L") +
-                               logRecord(" 3 3 9 7", " 3 3 9 7", 30, 5, 0, 0, "L")}},
+         {{"drilllog.dat",
+           logRecord(" 3 3 9 7", " 3 3 9 7", 0, 5, 5, 0, "L") + logRecord(" 3 3 9 7", " 3 3 9 7", 30, 5, 0, 0, "L")}},
          "drilllog.dat,1,03-03 09:07,03-03 09:07,0,5,5,0,0.0,0.0,L\n"
          "drilllog.dat,2,03-03 09:07,03-03 09:07,30,5,0,0,0.0,0.0,L\n",
          ""},
@@ -100,8 +104,44 @@ TEST_F(LogTest, AFileThatCannotBeReadIsNamedAndTheOthersStillShown) {
     LogOutput o = run(line);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, Header + "drilllog.dat,1,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n");
-    EXPECT_EQ(o.err, "tvk-log: none.dat: ファイルがない (no such file)\n"
-                     "tvk-log: dir: ディレクトリである (a directory)\n");
+    EXPECT_EQ(o.err,
+              "tvk-log: none.dat: ファイルがない (no such file)\n"
+              "tvk-log: dir: ディレクトリである (a directory)\n");
+}
+
+TEST_F(LogTest, TheHistoryIsFoundAsTheDrillFindsIt) {
+    struct NameCase {
+        std::vector<std::string> present;
+        std::vector<std::string> args;
+        std::string fileColumn;  // empty: not opened
+        std::string err;
+    };
+    const std::vector<NameCase> cases = {
+        {{"DRILLLOG.DAT"}, {}, "DRILLLOG.DAT", ""},
+        {{"drilllog.dat", "DRILLLOG.DAT"}, {}, "drilllog.dat", ""},
+        {{"class/aki/DRILLLOG.DAT"}, {"class/aki/drilllog.dat"}, "class/aki/DRILLLOG.DAT", ""},
+        {{"Drilllog.dat", "DRILLLOG.DAT"},
+         {},
+         "",
+         "tvk-log: drilllog.dat: 大文字と小文字だけが違う名前が複数ある (several names differ only in case: "
+         "DRILLLOG.DAT, Drilllog.dat)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.present.front());
+        std::filesystem::remove_all(dir.path / "class");
+        for (const char* name : {"drilllog.dat", "DRILLLOG.DAT", "Drilllog.dat"})
+            std::filesystem::remove(dir.path / name);
+        for (const auto& name : c.present) write(name, Example);
+        app::LogCommandLine line;
+        line.csv = true;
+        line.files = c.args;
+        LogOutput o = run(line);
+        EXPECT_EQ(o.status, c.fileColumn.empty() ? 2 : 0);
+        EXPECT_EQ(o.out, Header + (c.fileColumn.empty()
+                                       ? ""
+                                       : c.fileColumn + ",1,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n"));
+        EXPECT_EQ(o.err, c.err);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // tvk-log's views for a person: per drill, per file and per day.
+#include <random>
 #include <string>
 
 #include "support/golden.h"
@@ -86,6 +87,32 @@ TEST_F(LogTest, ColourOnlyWhereAskedAndEveryStretchEnds) {
     EXPECT_EQ(opened, reset);
     EXPECT_EQ(stripped, plain.out);
     EXPECT_TRUE(colour.out.ends_with("\x1b[0m\n"));
+}
+
+// Whatever a file holds, every view shows it without a control byte of its own: a label could
+// otherwise clear the screen or retitle the window of whoever looks at it.
+TEST_F(LogTest, NoByteFromAFileReachesTheTerminalAsItIs) {
+    std::mt19937 rng(18);
+    const std::string alphabet = std::string(" 0123456789,\r\n\n\x1a\x1b\x07\x9b\x81\x40\xff\0", 18) + "x";
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes;
+        for (int i = 0; i < 20; ++i) {
+            bytes += logRecord(" 3 3 9 7", " 3 3 918", static_cast<int>(rng() % 1000), 20,
+                               static_cast<int>(rng() % 1000), static_cast<int>(rng() % 1000), "");
+            bytes.pop_back();
+            bytes.pop_back();
+            for (std::size_t n = rng() % 12; n > 0; --n) bytes += alphabet[rng() % alphabet.size()];
+            bytes += "\r\n";
+        }
+        write("drilllog.dat", bytes);
+        for (auto by : {app::LogGrouping::Label, app::LogGrouping::File, app::LogGrouping::Day}) {
+            app::LogCommandLine line;
+            line.by = by;
+            LogOutput o = run(line);
+            ASSERT_EQ(o.status, 0);
+            for (char c : o.out) ASSERT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << round;
+        }
+    }
 }
 
 TEST_F(LogTest, NoFileAtAllIsAClearError) {

@@ -180,6 +180,31 @@ TEST_F(HistoryTest, RunsAfterAnEndOfFileMarkAreAppendedAndCounted) {
     EXPECT_EQ(row(3), "正 解 率  86.2");
 }
 
+// A history copied from a DOS disk is upper case.
+TEST_F(HistoryTest, TheHistoryIsFoundWhateverItsCase) {
+    std::filesystem::remove(log());
+    std::ofstream(dir.path / "DRILLLOG.DAT", std::ios::binary) << Example;
+    showHistoryTotals();
+    EXPECT_EQ(row(2), "累積時間  0:10");
+    exampleRun();
+    ASSERT_EQ(appendHistory(), 0);
+    EXPECT_FALSE(std::filesystem::exists(log())) << "no second file beside it";
+    std::ifstream in(dir.path / "DRILLLOG.DAT", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, Example + " 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n");
+    EXPECT_EQ(row(23), "") << "no notice for one file";
+
+    // two alike: which one is the learner's cannot be told, so neither is taken, and said
+    std::ofstream(dir.path / "Drilllog.dat", std::ios::binary) << Example;
+    emu.pc->console().write("\x1b[2J");
+    showHistoryTotals();
+    EXPECT_EQ(row(2), "合計時間 00:00");
+    EXPECT_EQ(row(23), "drilllog.dat が複数（大文字小文字違い）");
+    exampleRun();
+    ASSERT_EQ(appendHistory(), 0);
+    EXPECT_EQ(readLog(), " 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n");
+}
+
 TEST_F(HistoryTest, BothReadersAgreeOnArbitraryBytes) {
     std::mt19937 rng(1234);
     const char alphabet[] = "0123456789 +-\n\nx\0\xff\x81\r\x1a";

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ public:
     std::uint16_t machineMode() override { return machineMode_; }
     bool mouseDriverPresent() override { return mousePresent_; }
     std::int64_t steadyMicros() override;
-    void sleepUntil(std::int64_t micros) override;
+    bool sleepUntil(std::int64_t micros, platform::FrameWait how) override;
     void pollInput(platform::InputKind kind) override;
     void waitForKey() override;
     std::time_t calendarNow() override;
@@ -63,17 +64,26 @@ public:
     void present(const platform::ScreenView& view) override;
     void tone(double hz) override;
     void bell() override;
+    const char* nameCodeset() override { return nameCodeset_.c_str(); }
 
 private:
     void watchInput();
     void waitInput(std::int64_t timeoutMicros);  // -1: until something comes
     void readTerminal();
     void handle(const InputEvent& e, std::int64_t now);
+    void kittyReply(int flags);
+    void pushKitty();
+    bool kittyReleases() const;  // the terminal reports every key's release
     void onSignal(int sig);
+    void hangUp();
     void settle(bool mouseRead);  // timeouts, then Ended when the program must end
+    std::optional<std::int64_t> redrawDeadline() const;
     void measure();
     void write(const std::string& bytes);
-    void leave();                        // the terminal as it was, for an end or a stop
+    // The terminal as it was, for an end or a stop; unread input is discarded. waitForKeys:
+    // first until no key is held (bounded), so that no auto-repeat reaches the shell.
+    void leave(bool waitForKeys);
+    void waitForKeysUp();
     void enter(bool kittyPush);          // raw input, mouse and keyboard reporting
     void suspend();
     void continued();
@@ -92,14 +102,19 @@ private:
     int epoll_ = -1;  // the terminal and the signal pipe; -1: ppoll instead
 
     std::vector<InputEvent> events_;
+    bool arrived_ = false;  // input reached the PC since the wait began
     int ending_ = 0;
     bool leaving_ = false;
     bool finished_ = false;
-    bool kittySupported_ = false;
+    enum class Kitty { Absent, Asked, On } kitty_ = Kitty::Absent;
+    int kittyFlags_ = 0;  // the flags the terminal took
     bool kittyPushed_ = false;
+    std::int64_t lastKeyAt_ = -1'000'000'000;
+    bool gone_ = false;  // the terminal hung up
     bool attributesAnswer_ = false;  // the terminal answers device attribute queries
     int repliesAwaited_ = 0;
     bool ownStop_ = false;           // the SIGCONT that follows our own stop is handled already
+    std::string nameCodeset_;
     std::unique_ptr<SoundOutput> sound_;  // last: it may ring the bell through this host
 };
 
