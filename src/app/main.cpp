@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <string>
 
+#include "app/installed_sample.h"
 #include "engine/drill_main.h"
+#include "engine/start_up.h"
 #include "host/terminal/terminal_host.h"
 #include "platform/pc.h"
 
@@ -13,6 +15,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tvk: %s\n", whyNot.c_str());
         return 2;
     }
+    tvk::engine::installedDefaultFile = tvk::app::installedSample();
     tvk::platform::Pc pc(*host);
     tvk::platform::PcInstall install(pc);
     return host->run([&] { return tvk::engine::drillMain(argc, argv); });
