@@ -1,6 +1,10 @@
 # SPDX-License-Identifier: MIT
 # cpack -G DEB / -G TGZ, from an installation as cmake --install makes it.
 
+# Packages are made of what is built (the programs target suffices), not after building the
+# tests as well.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(CPACK_PACKAGE_NAME tvk)
 set(CPACK_PACKAGE_VENDOR "the tvk authors")
 set(CPACK_PACKAGE_CONTACT "the tvk authors")
