@@ -1,7 +1,6 @@
 #include "engine/history.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "engine/run_totals.h"
@@ -17,44 +16,12 @@ using machine::sjis;
 
 namespace {
 
-// Only columns 18 to 29 are read, so a line is kept no further than that, however long.
-constexpr std::size_t ReadColumns = 30;
-
-struct LineScan {
-    char head[ReadColumns] = {};
-    std::size_t length = 0;
-
-    void feed(std::string_view piece) {
-        if (length < ReadColumns) {
-            std::size_t n = std::min(piece.size(), ReadColumns - length);
-            if (n > 0) std::memcpy(head + length, piece.data(), n);
-        }
-        length += piece.size();
-    }
-
-    // A decimal number from exactly the three columns at `from`, as atoi reads it;
-    // columns past the end of the line are not there.
-    std::int64_t field(std::size_t from) const {
-        std::size_t end = std::min(from + 3, std::min(length, ReadColumns));
-        std::size_t i = from;
-        auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
-        while (i < end && blank(head[i])) ++i;
-        bool negative = false;
-        if (i < end && (head[i] == '+' || head[i] == '-')) negative = head[i++] == '-';
-        std::int64_t value = 0;
-        for (; i < end && head[i] >= '0' && head[i] <= '9'; ++i) value = value * 10 + (head[i] - '0');
-        return negative ? -value : value;
-    }
-
-    void finish(HistorySums& sums) {
-        std::int64_t seconds = field(18), right = field(24), wrong = field(27);
-        sums.totalSeconds += seconds;
-        sums.rightCount += right;
-        sums.wrongCount += wrong;
-        if (right + wrong != 0) sums.speedSeconds += seconds;
-        length = 0;
-    }
-};
+void addToSums(HistorySums& sums, const HistoryRecord& r) {
+    sums.totalSeconds += r.seconds;
+    sums.rightCount += r.right;
+    sums.wrongCount += r.wrong;
+    if (r.right + r.wrong != 0) sums.speedSeconds += r.seconds;
+}
 
 // The record's numbers keep their three columns: a value past 999 is written as 999,
 // so the fixed-column reader never takes a shifted field.
@@ -77,50 +44,50 @@ void writeRecord(machine::DosFile& file) {
 
 HistorySums readHistorySums(machine::DosFile& file) {
     HistorySums sums;
-    LineScan line;
-    char buffer[256];
-    for (;;) {
-        // A line may hold NUL bytes: the fill shows where fileGets put its terminator,
-        // which is the last NUL in the buffer.
-        std::memset(buffer, 1, sizeof buffer);
-        if (!machine::fileGets(buffer, sizeof buffer, file)) break;
-        std::size_t n = sizeof buffer - 1;
-        while (buffer[n] != '\0') --n;
-        bool lineEnd = n > 0 && buffer[n - 1] == '\n';
-        line.feed(std::string_view(buffer, lineEnd ? n - 1 : n));
-        if (lineEnd) line.finish(sums);
-    }
-    if (line.length > 0) line.finish(sums);
+    readHistory(file, [&](const HistoryRecord& r) { addToSums(sums, r); });
     return sums;
 }
 
-HistorySums sumHistoryText(std::string_view text) {
+HistorySums sumHistoryText(std::string_view bytes) {
     HistorySums sums;
-    LineScan line;
-    while (!text.empty()) {
-        std::size_t nl = text.find('\n');
-        line.feed(text.substr(0, nl));
-        if (nl == std::string_view::npos) break;
-        line.finish(sums);
-        text.remove_prefix(nl + 1);
-    }
-    if (line.length > 0) line.finish(sums);
+    readHistoryText(bytes, [&](const HistoryRecord& r) { addToSums(sums, r); });
     return sums;
+}
+
+RunFigures runFigures(std::int64_t right, std::int64_t wrong, std::int64_t seconds) {
+    if (seconds == 0) {
+        right = 0;
+        seconds = 1;
+    }
+    // Taken after the zero-time guard: with no wrong picks it has just made the sum 0.
+    std::int64_t divisor = (right + wrong == 0) ? 1 : wrong;
+    return {static_cast<double>(right) * 100.0 / static_cast<double>(right + divisor),
+            static_cast<double>(right) * 60.0 / static_cast<double>(seconds)};
 }
 
 void showHistoryTotals() {
     startTime = machine::calendarTime();
     dosPrintf("\x1b[%dm", 33);
-    machine::FileHandle file = machine::fileOpen(HistoryFileName, "r");
-    if (!file) {
+    // Which of several files named alike holds the learner's record cannot be known: none is
+    // taken, and the learner is told, where the line stays for the whole drill.
+    if (machine::findDosName(HistoryFileName).alike.size() > 1)
+        dosPrintf("\x1b[%d;%dH%s", 24, 1, sjis("drilllog.dat が複数（大文字小文字違い）"));
+    machine::FileHandle file = openHistory(HistoryFileName);
+    HistorySums sums;
+    bool readable = file != nullptr;
+    if (file) {
+        sums = readHistorySums(*file);
+        // sums of a file cut short by a read error would pass for the learner's whole record
+        readable = !machine::fileError(*file);
+        machine::fileClose(file);
+    }
+    if (!readable) {
         dosPrintf("\x1b[%d;%dH%s", 3, 65, sjis("合計時間 00:00"));
         dosPrintf("\x1b[%d;%dH%s", 4, 65, sjis("正 解 率     0"));
         dosPrintf("\x1b[%d;%dH%s", 5, 65, sjis("平均速度  0.00"));
         dosPrintf("\x1b[%dm", 0);
         return;
     }
-    HistorySums sums = readHistorySums(*file);
-    machine::fileClose(file);
 
     dosPrintf("\x1b[%d;%dH", 3, 65);
     dosPrintf(sjis("累積時間%3lld:%02lld"), static_cast<long long>(sums.totalSeconds / 3600),
@@ -143,7 +110,7 @@ void showHistoryTotals() {
 }
 
 int appendHistory() {
-    machine::FileHandle file = machine::fileOpen(HistoryFileName, "a");
+    machine::FileHandle file = machine::fileOpen(machine::findDosName(HistoryFileName).name.c_str(), "a");
     if (file) {
         writeRecord(*file);
         if (machine::fileClose(file) == 0) return 0;
@@ -160,12 +127,10 @@ void showCompletion() {
         rightCount = 0;
         totalSeconds = 1;
     }
-    // Taken after the zero-time guard: with no wrong picks it has just made the sum 0.
-    int divisor = (rightCount + wrongCount == 0) ? 1 : wrongCount;
+    RunFigures figures = runFigures(rightCount, wrongCount, totalSeconds);
     dosPrintf("\x1b[%d;%dH", 23, 15);
     dosPrintf("\x1b[%dm", 33);
-    dosPrintf(sjis("正解率 %5.1f%%, 正解入力速度 %5.1f 問/分"), rightCount * 100.0 / (rightCount + divisor),
-              rightCount * 60.0 / totalSeconds);
+    dosPrintf(sjis("正解率 %5.1f%%, 正解入力速度 %5.1f 問/分"), figures.accuracy, figures.speed);
     dosPrintf("\x1b[%dm", 0);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/history_reader.h"
 #include "machine/dos_services.h"
 
 namespace tvk::engine {
@@ -18,11 +19,19 @@ struct HistorySums {
     std::int64_t speedSeconds = 0;  // seconds of the lines whose right + wrong is not 0
 };
 
-// Lines are read whole whatever their length; a last line without a line end still counts,
-// and columns a short line lacks count 0.
+// The panel's sums: every line counts as its columns read, damaged or not; columns a short
+// line lacks count 0.
 HistorySums readHistorySums(machine::DosFile& file);
-// The same over text as the text-mode reader delivers it (CR dropped, nothing after 0x1A).
-HistorySums sumHistoryText(std::string_view text);
+// The same over a history file's bytes.
+HistorySums sumHistoryText(std::string_view bytes);
+
+// A run's accuracy (percent) and speed (right picks per minute) as the closing message
+// computes them, its guard against a run of no time included.
+struct RunFigures {
+    double accuracy;
+    double speed;
+};
+RunFigures runFigures(std::int64_t right, std::int64_t wrong, std::int64_t seconds);
 
 void showHistoryTotals();
 // 0 when the record was written; 1 when the file could not be opened or written, after

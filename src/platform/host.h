@@ -33,6 +33,9 @@ public:
     virtual void present(const ScreenView& view) = 0;  // show the screen as it stands
     virtual void tone(double hz) = 0;                  // 0 for silence
     virtual void bell() = 0;
+
+    // The iconv name of the encoding that file names and command-line arguments are in.
+    virtual const char* nameCodeset() { return "UTF-8"; }
 };
 
 }  // namespace tvk::platform

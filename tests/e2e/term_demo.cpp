@@ -4,7 +4,7 @@
 // ESC is held, the pointer cell and buttons, and the cell of the last left press.
 //
 // Keys: q quits (status from --exit N, else 0); h hides or shows the cursor; a fills the
-// screen with ASCII, j with kanji, b blanks it, c changes one cell. --bench leaves out the
+// screen with ASCII, j with kanji, b blanks it, c changes one cell, g writes a BEL. --bench leaves out the
 // status row, so that only those changes reach the terminal.
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +97,7 @@ int demo(int exitStatus, bool bench) {
             }
             if (k == 'a' || k == 'j') fill(k == 'j');
             if (k == 'b') clearScreen();
+            if (k == 'g') dosPrintf("\a");
             if (k == 'c') {
                 static bool flip = false;
                 flip = !flip;

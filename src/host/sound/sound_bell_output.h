@@ -10,6 +10,9 @@ class BellOutput : public SoundOutput {
 public:
     explicit BellOutput(std::function<void()> bell) : bell_(std::move(bell)) {}
     void setTone(double hz) override;
+    void bell() override {
+        if (bell_) bell_();
+    }
 
 private:
     std::function<void()> bell_;

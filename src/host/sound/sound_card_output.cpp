@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "host/sound/sound_beep.h"
 #include "host/sound/sound_quiet_stderr.h"
 #include "host/sound/sound_square_wave.h"
 
@@ -41,7 +42,7 @@ struct PortAudioSession {
 }  // namespace
 
 struct CardOutput::Stream {
-    explicit Stream(double rate) : wave(rate) {}
+    explicit Stream(double rate) : wave(rate), beep(rate) {}
 
     // Set by the program, read by the callback: the tone, and when it was set (stream time).
     std::atomic<double> hz{0.0};
@@ -49,10 +50,13 @@ struct CardOutput::Stream {
     static_assert(std::atomic<double>::is_always_lock_free);
     // Set by the callback: from the last change of tone to its first sample at the converter.
     std::atomic<double> heardAfter{-1.0};
+    std::atomic<unsigned> bells{0};  // rung so far
 
     // The callback's own.
     SquareWave wave;
     double playing = 0.0;
+    Beep beep;
+    unsigned bellsHeard = 0;
 
     std::unique_ptr<PortAudioSession> session;
     PaStream* stream = nullptr;
@@ -68,6 +72,11 @@ struct CardOutput::Stream {
             if (time) s.heardAfter.store(time->outputBufferDacTime - s.setAt.load(std::memory_order_relaxed));
         }
         s.wave.render(static_cast<float*>(output), frames);
+        if (unsigned rung = s.bells.load(std::memory_order_relaxed); rung != s.bellsHeard) {
+            s.bellsHeard = rung;
+            s.beep.start();
+        }
+        s.beep.addTo(static_cast<float*>(output), frames);
         return paContinue;
     }
 
@@ -123,6 +132,7 @@ void CardOutput::setTone(double hz) {
     stream_->setAt.store(Pa_GetStreamTime(stream_->stream), std::memory_order_relaxed);
     stream_->hz.store(hz, std::memory_order_release);
 }
+void CardOutput::bell() { stream_->bells.fetch_add(1, std::memory_order_relaxed); }
 double CardOutput::measuredLatencySeconds() const { return stream_->heardAfter.load(); }
 double CardOutput::sampleRate() const { return stream_->wave.sampleRate(); }
 int CardOutput::framesPerBuffer() const { return static_cast<int>(FramesPerBuffer); }

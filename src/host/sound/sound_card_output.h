@@ -22,6 +22,7 @@ public:
     CardOutput& operator=(const CardOutput&) = delete;
 
     void setTone(double hz) override;
+    void bell() override;
 
     double sampleRate() const;
     int framesPerBuffer() const;

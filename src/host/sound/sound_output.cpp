@@ -15,6 +15,7 @@ namespace {
 class Silence : public SoundOutput {
 public:
     void setTone(double) override {}
+    void bell() override {}
 };
 
 #if TVK_SOUND_CARD
@@ -25,15 +26,18 @@ public:
     explicit PendingCard(std::function<void()> bell)
         : bell_(std::move(bell)), opening_(std::async(std::launch::async, [] { return CardOutput::open(); })) {}
 
-    void setTone(double hz) override {
+    void setTone(double hz) override { opened().setTone(hz); }
+    void bell() override { opened().bell(); }
+
+private:
+    SoundOutput& opened() {
         if (!out_) {
             out_ = opening_.get();
             if (!out_) out_ = std::make_unique<BellOutput>(std::move(bell_));
         }
-        out_->setTone(hz);
+        return *out_;
     }
 
-private:
     std::function<void()> bell_;
     std::future<std::unique_ptr<CardOutput>> opening_;  // its end waits for the open
     std::unique_ptr<SoundOutput> out_;

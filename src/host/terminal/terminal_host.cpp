@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "host/host_settings.h"
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_restore.h"
 
@@ -21,8 +22,14 @@ namespace tvk::host {
 namespace {
 
 constexpr const char* MouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
-constexpr const char* KittyPush = "\x1b[>3u";        // press, repeat and release events
-constexpr const char* KittySet = "\x1b[=3;1u";       // the same flags, without a new stack entry
+// The kitty keyboard flags: disambiguate (1), event types (2), alternate keys (4), all keys
+// as escape codes (8), associated text (16). With 8 every key, Enter included, comes as a
+// report with its press, repeat and release told apart, its text inside; without 8 a
+// terminal may send the release of Enter as a plain CR, so only 1 is kept then.
+constexpr int KittyWanted = 1 | 2 | 4 | 8 | 16;
+constexpr int KittyEvents = 2 | 8;
+constexpr int KittyFallback = 1;
+constexpr const char* KittyQuery = "\x1b[?u";
 // The kitty keyboard flags, synchronized output, then device attributes, which every
 // terminal answers: once that reply is in, the others have come or never will.
 constexpr const char* Queries = "\x1b[?u\x1b[?2026$p\x1b[c";
@@ -30,18 +37,14 @@ constexpr const char* AttributesQuery = "\x1b[c";
 constexpr std::int64_t ReplyWaitMicros = 300'000;
 constexpr std::int64_t RelookMicros = 1'000;
 constexpr std::int64_t SilentTerminalMicros = 1'000'000;  // no reply by then: none will come
+// Keys still down when the terminal is handed back would repeat into the shell. Without
+// release reports a key is up once nothing came for longer than the keyboard's repeat
+// delay (660 ms by default under X, 500-600 ms in the desktops).
+constexpr std::int64_t HandBackMicros = 2'000'000;
+constexpr std::int64_t QuietKeysMicros = 700'000;
+constexpr std::int64_t HeldRelookMicros = 50'000;
 
-std::string env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
-
-std::uint16_t machineFromEnvironment() {
-    std::string m = env("TVK_MACHINE");
-    if (m == "pc98") return 0x20;
-    if (m == "other") return 0;
-    return 0x10;
-}
+std::string kittyFlags(char op, int flags) { return "\x1b[" + std::string(1, op) + std::to_string(flags) + "u"; }
 
 void ringBell() { writeAll(STDOUT_FILENO, "\a"); }
 
@@ -68,24 +71,32 @@ int pollFor(pollfd* fds, nfds_t count, std::int64_t micros) {
 }  // namespace
 
 std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
+    // A mistyped setting is told before anything else, with or without a terminal.
+    auto settings = hostSettingsFromEnvironment(whyNot);
+    if (!settings) return nullptr;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         whyNot = "standard input and output must be a terminal";
         return nullptr;
     }
     std::unique_ptr<SoundOutput> sound;
     try {
-        sound = openSoundOutput(env("TVK_SOUND"), ringBell);
+        sound = openSoundOutput(settings->sound, ringBell);
     } catch (const std::runtime_error& e) {
         whyNot = e.what();
         return nullptr;
     }
-    return std::make_unique<TerminalHost>(Token{}, STDIN_FILENO, localeCodeset(), std::move(sound));
+    return std::make_unique<TerminalHost>(Token{}, STDIN_FILENO, localeCodeset(), *settings, std::move(sound));
 }
 
-TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, std::unique_ptr<SoundOutput> sound)
-    : glyphs_(codeset), renderer_(glyphs_), decoder_(TextToSjis(codeset)), sound_(std::move(sound)) {
-    machineMode_ = machineFromEnvironment();
-    mousePresent_ = env("TVK_MOUSE") != "off";
+TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, const HostSettings& settings,
+                           std::unique_ptr<SoundOutput> sound)
+    : glyphs_(codeset),
+      renderer_(glyphs_),
+      decoder_(TextToSjis(codeset)),
+      nameCodeset_(iconvCodeset(codeset)),
+      sound_(std::move(sound)) {
+    machineMode_ = settings.machineMode;
+    mousePresent_ = settings.mousePresent;
     startMicros_ = steadyMicros();
     static const bool atExitRestore = std::atexit(terminal_restore::restoreNow) == 0;
     (void)atExitRestore;
@@ -143,7 +154,15 @@ void TerminalHost::finish() {
     if (finished_) return;
     if (pc_) present(pc_->view());
     finished_ = true;
-    leave();
+    // an end by a signal is wanted now: nothing is waited for
+    leave(ending_ == 0);
+}
+
+std::string TerminalHost::closeSound() {
+    if (!sound_) return {};
+    std::string why = sound_->close();
+    sound_.reset();
+    return why;
 }
 
 std::int64_t TerminalHost::steadyMicros() {
@@ -163,10 +182,15 @@ void TerminalHost::tone(double hz) {
     if (sound_) sound_->setTone(hz);
 }
 
-void TerminalHost::bell() { write("\a"); }
+// A BEL from a problem file sounds only where the learner chose sound.
+void TerminalHost::bell() {
+    if (sound_) sound_->bell();
+}
 
 void TerminalHost::write(const std::string& bytes) {
-    if (!writeAll(STDOUT_FILENO, bytes) && !ending_) ending_ = SIGHUP;  // the terminal is gone
+    if (writeAll(STDOUT_FILENO, bytes)) return;
+    gone_ = true;
+    if (!ending_) ending_ = SIGHUP;
 }
 
 void TerminalHost::present(const platform::ScreenView& view) {
@@ -237,7 +261,7 @@ void TerminalHost::waitInput(std::int64_t timeout) {
     if (fds[1].revents & POLLIN)
         for (int sig : signals_->take()) onSignal(sig);
     if (fds[0].revents & POLLIN) readTerminal();
-    else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) onSignal(SIGHUP);
+    else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hangUp();
 }
 
 void TerminalHost::readTerminal() {
@@ -247,7 +271,7 @@ void TerminalHost::readTerminal() {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             // readable, yet nothing to read: the terminal hung up
-            if (first && (n == 0 || errno == EIO)) onSignal(SIGHUP);
+            if (first && (n == 0 || errno == EIO)) hangUp();
             return;
         }
         std::int64_t now = steadyMicros();
@@ -258,16 +282,16 @@ void TerminalHost::readTerminal() {
     }
 }
 
+void TerminalHost::hangUp() {
+    gone_ = true;
+    onSignal(SIGHUP);
+}
+
 void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
     using K = InputEvent::Kind;
     switch (e.kind) {
     case K::KittyReply:
-        kittySupported_ = true;
-        if (!leaving_ && !kittyPushed_) {
-            write(KittyPush);
-            kittyPushed_ = true;
-            terminal_restore::noteKitty(true);
-        }
+        kittyReply(e.value);
         break;
     case K::SyncReply:
         renderer_.setSynchronized(e.value != 0);
@@ -278,13 +302,41 @@ void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
         if (repliesAwaited_ > 0) --repliesAwaited_;
         break;
     case K::Interrupt:
+        lastKeyAt_ = now;
         onSignal(e.value);
         break;
     default:
+        if (e.kind != K::Mouse) lastKeyAt_ = now;
         if (pc_ && !leaving_) feed_.take(e, now, *pc_);
         break;
     }
 }
+
+// The first reply says the protocol is there: our flags are pushed and asked for again. The
+// second says which of them the terminal took.
+void TerminalHost::kittyReply(int flags) {
+    if (kitty_ == Kitty::Absent) {
+        if (leaving_) return;
+        kitty_ = Kitty::Asked;
+        pushKitty();
+    } else if (kitty_ == Kitty::Asked) {
+        kitty_ = Kitty::On;
+        kittyFlags_ = flags;
+        if ((flags & KittyEvents) != KittyEvents && flags != KittyFallback && kittyPushed_) {
+            kittyFlags_ = KittyFallback;
+            write(kittyFlags('=', kittyFlags_));
+        }
+        feed_.setReleaseReports(kittyReleases());
+    }
+}
+
+void TerminalHost::pushKitty() {
+    write(kittyFlags('>', kitty_ == Kitty::On ? kittyFlags_ : KittyWanted) + (kitty_ == Kitty::Asked ? KittyQuery : ""));
+    kittyPushed_ = true;
+    terminal_restore::noteKitty(true);
+}
+
+bool TerminalHost::kittyReleases() const { return kitty_ == Kitty::On && (kittyFlags_ & KittyEvents) == KittyEvents; }
 
 void TerminalHost::onSignal(int sig) {
     switch (sig) {
@@ -319,16 +371,13 @@ void TerminalHost::enter(bool kittyPush) {
         s += MouseOn;
         terminal_restore::noteMouse(true);
     }
-    if (kittyPush && kittySupported_) {
-        s += KittyPush;
-        kittyPushed_ = true;
-        terminal_restore::noteKitty(true);
-    }
     if (!s.empty()) write(s);
+    if (kittyPush && kitty_ != Kitty::Absent) pushKitty();
 }
 
-void TerminalHost::leave() {
+void TerminalHost::leave(bool waitForKeys) {
     leaving_ = true;
+    if (waitForKeys) waitForKeysUp();
     char buf[128];
     std::string s(buf, terminal_restore::leaveBytes(buf, sizeof buf));
     // Reports already on their way would reach the shell: ask once more and read up to the
@@ -343,19 +392,27 @@ void TerminalHost::leave() {
     terminal_restore::noteMouse(false);
     terminal_restore::noteKitty(false);
     std::int64_t until = steadyMicros() + ReplyWaitMicros;
-    while (answers && repliesAwaited_ > 0 && steadyMicros() < until) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        int ms = static_cast<int>((until - steadyMicros() + 999) / 1000);
-        if (poll(&p, 1, std::max(ms, 0)) <= 0) break;
-        if (!(p.revents & POLLIN)) break;
-        readTerminal();
-    }
+    // signals go on coming during a burst of Ctrl-C: each only shortens a wait
+    for (std::int64_t now = steadyMicros(); answers && !gone_ && repliesAwaited_ > 0 && now < until; now = steadyMicros())
+        waitInput(until - now);
     repliesAwaited_ = 0;
     tty_.restore();
 }
 
+void TerminalHost::waitForKeysUp() {
+    std::int64_t until = steadyMicros() + HandBackMicros;
+    for (std::int64_t now = steadyMicros(); !gone_ && now < until; now = steadyMicros()) {
+        std::int64_t upAt = kittyReleases() ? (decoder_.keysHeld(now) ? now + HeldRelookMicros : now)
+                                            : lastKeyAt_ + QuietKeysMicros;
+        if (upAt <= now) return;
+        waitInput(std::min(upAt, until) - now);
+    }
+}
+
+// Stopped, the learner is at the shell at once: nothing is waited for. What was typed for
+// tvk is discarded, as the kernel itself does on Ctrl-Z.
 void TerminalHost::suspend() {
-    leave();
+    leave(false);
     ownStop_ = true;
     signals_->stopSelf();
     leaving_ = false;
@@ -369,7 +426,7 @@ void TerminalHost::suspend() {
 void TerminalHost::continued() {
     tty_.enterRaw();
     std::string s = mousePresent_ ? MouseOn : "";
-    if (kittyPushed_) s += KittySet;
+    if (kittyPushed_) s += kittyFlags('=', kitty_ == Kitty::On ? kittyFlags_ : KittyWanted);
     if (!s.empty()) write(s);
     renderer_.redrawWhole();
     measure();

@@ -23,7 +23,7 @@ void PcInputFeed::take(const InputEvent& e, std::int64_t now, platform::Pc& pc) 
         pc.typeKey(EscKey);
         pc.setKeyHeld(EscKey, true);
         timedEsc_ = true;
-        escUntil_ = now + LostReleaseMicros;
+        escUntil_ = now + (releaseReports_ ? TerminalInputDecoder::LostReleaseMicros : EscHoldMicros);
         break;
     case K::EscRelease:
         pc.setKeyHeld(EscKey, false);

@@ -55,6 +55,23 @@ TEST(OpenSoundOutput, OffIsSilent) {
     EXPECT_EQ(bells, 0);
 }
 
+// A BEL byte in a problem file is sound too: it rings the terminal only where the bell is the
+// chosen output.
+TEST(OpenSoundOutput, ConsoleBellGoesWhereTheSoundGoes) {
+    test::TempDir dir;
+    const struct {
+        std::string setting;
+        int rings;
+    } cases[] = {{"off", 0}, {"bell", 2}, {"wav:" + (dir.path / "bel.wav").string(), 0}};
+    for (const auto& c : cases) {
+        int bells = 0;
+        auto out = openSoundOutput(c.setting, [&] { ++bells; });
+        out->bell();
+        out->bell();
+        EXPECT_EQ(bells, c.rings) << c.setting;
+    }
+}
+
 TEST(OpenSoundOutput, WavWritesTheSoundToTheNamedFile) {
     test::TempDir dir;
     auto path = dir.path / "out.wav";

@@ -1,8 +1,10 @@
 #include "host/sound/sound_wav_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <csignal>
 #include <stdexcept>
 
 #include "support/emulated_pc.h"
@@ -19,6 +21,33 @@ struct WavFixture : ::testing::Test {
     std::int64_t now = 5'000'000;  // the clock need not start at zero
     WavOutput::Clock clock = [this] { return now; };
 };
+
+// The console's beep sounds over a tone without cutting it: the tone plays on through it.
+TEST_F(WavFixture, BellIsABeepMixedOverTheTone) {
+    {
+        WavOutput wav(path, clock);
+        wav.bell();
+        now += 300'000;
+        wav.setTone(440);
+        now += 50'000;
+        wav.bell();
+        now += 300'000;
+        wav.setTone(0);
+        now += 100'000;
+    }
+    auto w = test::readWav(path);
+    ASSERT_TRUE(w);
+    auto beepAlone = test::notesIn(std::vector<float>(w->samples.begin(), w->samples.begin() + 48000 * 3 / 10), w->rate);
+    ASSERT_EQ(beepAlone.size(), 1u);
+    EXPECT_NEAR(beepAlone[0].hz, Beep::Hz, Beep::Hz * 0.005);
+    EXPECT_NEAR(beepAlone[0].length, Beep::Seconds, 0.002);
+    float peakTogether = 0, peakAlone = 0;
+    for (std::size_t i = 48000 * 36 / 100; i < 48000 * 46 / 100; ++i) peakTogether = std::max(peakTogether, std::abs(w->samples[i]));
+    for (std::size_t i = 48000 * 50 / 100; i < 48000 * 60 / 100; ++i) peakAlone = std::max(peakAlone, std::abs(w->samples[i]));
+    EXPECT_NEAR(peakAlone, SquareWave::Amplitude, 0.05) << "the tone goes on after the beep";
+    EXPECT_GT(peakTogether, peakAlone * 1.5) << "the beep adds to the tone";
+    for (std::size_t i = 48000 * 66 / 100; i < w->samples.size(); ++i) ASSERT_EQ(w->samples[i], 0.0f) << i;
+}
 
 TEST_F(WavFixture, HeaderDescribesTheSamplesWritten) {
     {
@@ -66,18 +95,41 @@ TEST_F(WavFixture, TonesLastFromOneChangeToTheNext) {
     }
 }
 
-TEST_F(WavFixture, AFileThatCannotBeCreatedIsReported) {
+// A file that cannot even take its header is refused at once, so the program can still say
+// so before it starts; one that fills up later loses the sound, not the run, and close() says
+// what was lost.
+TEST_F(WavFixture, AFileThatCannotBeWrittenIsReported) {
     EXPECT_THROW(WavOutput(dir.path / "missing" / "cue.wav", clock), std::runtime_error);
-}
-
-// A full disk loses the sound, not the program.
-TEST_F(WavFixture, AFailingWriteIsSurvived) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    WavOutput wav("/dev/full", clock);
-    for (int i = 0; i < 20; ++i) {
-        now += 30 * Frame;
-        wav.setTone(i % 2 ? 0 : 880);
+    if (std::filesystem::exists("/dev/full")) {
+        try {
+            WavOutput wav("/dev/full", clock);
+            ADD_FAILURE() << "/dev/full opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("/dev/full: No space left"), std::string::npos) << e.what();
+        }
     }
+
+    WavOutput whole(path, clock);
+    EXPECT_EQ(whole.close(), "");
+
+    // a size limit stands in for a disk that fills up mid-run
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 8192;
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string said;
+    {
+        WavOutput wav(dir.path / "full.wav", clock);
+        for (int i = 0; i < 20; ++i) {
+            now += 30 * Frame;
+            wav.setTone(i % 2 ? 0 : 880);
+        }
+        said = wav.close();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_NE(said.find("full.wav is incomplete: File too large"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#include "engine/history_reader.h"
+
+#include <algorithm>
+
+namespace tvk::engine {
+
+namespace {
+
+constexpr std::size_t LabelColumn = 34;
+constexpr std::size_t KeptColumns = LabelColumn + LabelKept;
+
+// One line as it arrives in pieces; only its first KeptColumns bytes are held.
+struct LineScan {
+    char head[KeptColumns] = {};
+    std::size_t length = 0;
+    std::int64_t lineNumber = 0;
+
+    // One byte of the file. CR counts nowhere; LF ends the line, and so does an end-of-file
+    // mark after some text: later runs append their records after the mark. A mark at the
+    // start of a line (sector padding, a mark after the last line end) is passed over.
+    void take(char c, const HistoryVisitor& visit) {
+        if (c == '\n' || (c == '\x1A' && length > 0)) {
+            finish(visit);
+        } else if (c != '\r' && c != '\x1A') {
+            if (length < KeptColumns) head[length] = c;
+            ++length;
+        }
+    }
+
+    std::size_t kept() const { return std::min(length, KeptColumns); }
+
+    // A decimal number from exactly the three columns at `from`, as atoi reads it;
+    // columns past the end of the line are not there.
+    std::int64_t field(std::size_t from) const {
+        std::size_t end = std::min(from + 3, kept());
+        std::size_t i = from;
+        auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
+        while (i < end && blank(head[i])) ++i;
+        bool negative = false;
+        if (i < end && (head[i] == '+' || head[i] == '-')) negative = head[i++] == '-';
+        std::int64_t value = 0;
+        for (; i < end && head[i] >= '0' && head[i] <= '9'; ++i) value = value * 10 + (head[i] - '0');
+        return negative ? -value : value;
+    }
+
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+    // "%2d": a digit, or a space before a single digit; -1 when the columns hold neither.
+    int twoColumns(std::size_t from) const {
+        char a = head[from], b = head[from + 1];
+        if (!digit(b) || (a != ' ' && !digit(a))) return -1;
+        return (a == ' ' ? 0 : (a - '0') * 10) + (b - '0');
+    }
+
+    bool clock(std::size_t from, HistoryClock& out) const {
+        out = {twoColumns(from), twoColumns(from + 2), twoColumns(from + 4), twoColumns(from + 6)};
+        return out.month >= 1 && out.month <= 12 && out.day >= 1 && out.day <= 31 && out.hour >= 0 && out.hour <= 23 &&
+               out.minute >= 0 && out.minute <= 59;
+    }
+
+    bool wellFormed(HistoryRecord& r) const {
+        if (length < LabelColumn || head[8] != ',' || head[17] != ',' || head[33] != ' ') return false;
+        if (!std::all_of(head + 18, head + 33, digit)) return false;
+        bool dates = clock(0, r.start);
+        return clock(9, r.end) && dates;
+    }
+
+    void finish(const HistoryVisitor& visit) {
+        HistoryRecord r;
+        r.lineNumber = ++lineNumber;
+        r.seconds = field(18);
+        r.questions = field(21);
+        r.right = field(24);
+        r.wrong = field(27);
+        r.cells = field(30);
+        r.wellFormed = wellFormed(r);
+        if (!r.wellFormed) r.start = r.end = {};
+        if (kept() > LabelColumn) r.label = std::string_view(head + LabelColumn, kept() - LabelColumn);
+        visit(r);
+        length = 0;
+    }
+};
+
+}  // namespace
+
+machine::FileHandle openHistory(const char* name) {
+    return machine::fileOpen(machine::findDosName(name).name.c_str(), "rb");
+}
+
+void readHistory(machine::DosFile& file, const HistoryVisitor& visit) {
+    LineScan line;
+    char buffer[4096];
+    while (std::size_t n = machine::fileRead(buffer, sizeof buffer, file))
+        for (std::size_t i = 0; i < n; ++i) line.take(buffer[i], visit);
+    if (line.length > 0) line.finish(visit);
+}
+
+void readHistoryText(std::string_view bytes, const HistoryVisitor& visit) {
+    LineScan line;
+    for (char c : bytes) line.take(c, visit);
+    if (line.length > 0) line.finish(visit);
+}
+
+}  // namespace tvk::engine
