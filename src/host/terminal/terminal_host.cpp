@@ -28,6 +28,8 @@ constexpr const char* AttributesQuery = "\x1b[c";
 constexpr std::int64_t ReplyWaitMicros = 300'000;
 constexpr std::int64_t RelookMicros = 1'000;
 constexpr std::int64_t SilentTerminalMicros = 1'000'000;  // no reply by then: none will come
+// A terminal nearby answers within milliseconds; a later answer still counts, and redraws.
+constexpr std::int64_t ProbeWaitMicros = 150'000;
 
 std::string env(const char* name) {
     const char* v = std::getenv(name);
@@ -50,6 +52,11 @@ std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
         whyNot = "standard input and output must be a terminal";
         return nullptr;
     }
+    auto colours = parseColourMode(env("TVK_COLORS"));
+    if (!colours) {
+        whyNot = "TVK_COLORS must be dos or terminal, not \"" + env("TVK_COLORS") + "\"";
+        return nullptr;
+    }
     std::unique_ptr<SoundOutput> sound;
     try {
         sound = openSoundOutput(env("TVK_SOUND"), ringBell);
@@ -57,12 +64,14 @@ std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
         whyNot = e.what();
         return nullptr;
     }
-    return std::make_unique<TerminalHost>(Token{}, STDIN_FILENO, localeCodeset(), std::move(sound));
+    return std::make_unique<TerminalHost>(Token{}, STDIN_FILENO, localeCodeset(), *colours, std::move(sound));
 }
 
-TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, std::unique_ptr<SoundOutput> sound)
+TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, ColourMode colours,
+                           std::unique_ptr<SoundOutput> sound)
     : glyphs_(codeset), renderer_(glyphs_), decoder_(TextToSjis(codeset)), sound_(std::move(sound)) {
     machineMode_ = machineFromEnvironment();
+    renderer_.setColours(colours, (machineMode_ & 0x10) == 0);
     mousePresent_ = env("TVK_MOUSE") != "off";
     startMicros_ = steadyMicros();
     static const bool atExitRestore = std::atexit(terminal_restore::restoreNow) == 0;
@@ -72,7 +81,7 @@ TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, std::un
     watchInput();
     measure();
     enter(false);
-    write(Queries);
+    write(probe_.start(glyphs_, renderer_.columns()) + Queries);
     repliesAwaited_ = 1;
 }
 
@@ -150,20 +159,33 @@ void TerminalHost::write(const std::string& bytes) {
 
 void TerminalHost::present(const platform::ScreenView& view) {
     if (finished_) return;
-    std::string out = renderer_.render(view);
+    if (!presented_) awaitProbe();
+    presented_ = true;
+    std::string out = renderer_.render(view, steadyMicros());
     if (out.empty()) return;
     write(out);
     terminal_restore::noteLastRow(renderer_.lastUsedRow());
 }
 
-// The Pc presents the screen before it waits, so the waits here only wait.
+void TerminalHost::awaitProbe() {
+    std::int64_t until = startMicros_ + ProbeWaitMicros;
+    for (std::int64_t now; probe_.waiting() && !ending_ && (now = steadyMicros()) < until;) waitInput(until - now);
+}
+
+void TerminalHost::probed() { renderer_.setGlyphWidths(probe_.ambiguous(), probe_.wideIsTwo()); }
+
+// The Pc presents the screen before it waits, so the waits here only wait, but for a blink
+// that falls within them.
 void TerminalHost::sleepUntil(std::int64_t deadline) {
     for (;;) {
         settle(false);
         std::int64_t now = steadyMicros();
+        auto blink = renderer_.nextChangeMicros();
+        if (blink && now >= *blink && pc_) present(pc_->view());
         if (now >= deadline) return;
         std::int64_t until = deadline;
         if (auto esc = decoder_.escDeadline()) until = std::min(until, *esc);
+        if (blink = renderer_.nextChangeMicros(); blink) until = std::min(until, *blink);
         waitInput(std::max<std::int64_t>(until - now, 0));
     }
 }
@@ -178,9 +200,10 @@ void TerminalHost::pollInput(platform::InputKind kind) {
 void TerminalHost::waitForKey() {
     settle(false);
     if (pc_ && !pc_->keyboard().empty()) return;
-    std::int64_t timeout = -1;
-    if (auto esc = decoder_.escDeadline()) timeout = std::max<std::int64_t>(*esc - steadyMicros(), 0);
-    waitInput(timeout);
+    // the Pc presents again after this returns, which shows the next blink
+    std::optional<std::int64_t> until = decoder_.escDeadline();
+    if (auto blink = renderer_.nextChangeMicros()) until = std::min(until.value_or(*blink), *blink);
+    waitInput(until ? std::max<std::int64_t>(*until - steadyMicros(), 0) : -1);
     settle(false);
 }
 
@@ -259,6 +282,16 @@ void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
     case K::AttributesReply:
         attributesAnswer_ = true;
         if (repliesAwaited_ > 0) --repliesAwaited_;
+        if (probe_.waiting()) {
+            probe_.close();
+            probed();
+        }
+        break;
+    case K::CursorReport:
+        if (probe_.waiting()) {
+            probe_.report(e.row, e.col);
+            if (!probe_.waiting()) probed();
+        }
         break;
     case K::Interrupt:
         onSignal(e.value);

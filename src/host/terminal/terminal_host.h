@@ -12,6 +12,7 @@
 #include "host/terminal/terminal_encoding.h"
 #include "host/terminal/terminal_input.h"
 #include "host/terminal/terminal_pc_input.h"
+#include "host/terminal/terminal_probe.h"
 #include "host/terminal/terminal_renderer.h"
 #include "host/terminal/terminal_signals.h"
 #include "host/terminal/terminal_tty.h"
@@ -33,9 +34,10 @@ public:
     };
 
     // Takes over the terminal on standard input and output; nullptr, with the reason, when
-    // either is not a terminal or the sound output chosen cannot be opened.
+    // either is not a terminal, a TVK_* value is not one it knows, or the sound output chosen
+    // cannot be opened. Nothing is written to the terminal then.
     static std::unique_ptr<TerminalHost> open(std::string& whyNot);
-    TerminalHost(Token, int ttyFd, const std::string& codeset, std::unique_ptr<SoundOutput> sound);
+    TerminalHost(Token, int ttyFd, const std::string& codeset, ColourMode colours, std::unique_ptr<SoundOutput> sound);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -67,6 +69,8 @@ private:
     void onSignal(int sig);
     void settle(bool mouseRead);  // timeouts, then Ended when the program must end
     void measure();
+    void awaitProbe();                   // the glyph widths, briefly, before the first frame
+    void probed();
     void write(const std::string& bytes);
     void leave();                        // the terminal as it was, for an end or a stop
     void enter(bool kittyPush);          // raw input, mouse and keyboard reporting
@@ -94,6 +98,8 @@ private:
     bool kittyPushed_ = false;
     bool attributesAnswer_ = false;  // the terminal answers device attribute queries
     int repliesAwaited_ = 0;
+    GlyphWidthProbe probe_;
+    bool presented_ = false;
     bool ownStop_ = false;           // the SIGCONT that follows our own stop is handled already
     std::unique_ptr<SoundOutput> sound_;  // last: it may ring the bell through this host
 };

@@ -184,6 +184,11 @@ void TerminalInputDecoder::csiFinal(std::uint8_t final, std::vector<InputEvent>&
         out.push_back(InputEvent::of(K::SyncReply, state == 1 || state == 2 ? 1 : 0));
     } else if (!priv && final == 'u') {
         kittyKey(f, out);
+    } else if (!priv && final == 'R' && f.size() == 2) {
+        InputEvent e = InputEvent::of(K::CursorReport);
+        e.row = field(f, 0, 0, 1) - 1;
+        e.col = field(f, 1, 0, 1) - 1;
+        out.push_back(e);
     }
 }
 

@@ -24,6 +24,7 @@ struct InputEvent {
         KittyReply,  // the terminal speaks the kitty keyboard protocol; `value` its flags
         SyncReply,   // synchronized output: `value` 1 supported, 0 not
         AttributesReply,  // primary device attributes: every query before it is answered
+        CursorReport,     // the cursor at (row, col); also what F3 with modifiers looks like
     };
     Kind kind = Kind::Key;
     std::uint8_t key = 0;
