@@ -3,14 +3,31 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/long_option.h"
+
 namespace tvk::app {
 
 const char* const CheckUsage =
-    "usage: tvk-check [-Ac] [-Nc] [-Sc] [-Bc] FILE.TK ...\n"
-    "       tvk-check --show N [-Ac] [-Nc] FILE.TK\n"
-    "Checks problem files as the drill reads them (options as for tvk: -A delimiter,\n"
-    "-N choice count, -S skip key); --show N prints question N as the drill lays it out.\n"
-    "Exit status: 0 no problems, 1 problems found, 2 a file cannot be read.\n";
+    "Usage: tvk-check [-Ac] [-Nc] [-Sc] FILE ...\n"
+    "       tvk-check --show N [-Ac] [-Nc] [-Sc] FILE\n"
+    "       tvk-check -h | --help | -V | --version\n"
+    "\n"
+    "Checks problem files as the drill reads them, with its own loader and layout, and tells\n"
+    "by line where a question cannot be answered or shown as written. FILE may be named as\n"
+    "for tvk, without its .TK.\n"
+    "\n"
+    "Options, as for tvk (the character follows the letter without a space):\n"
+    "  -Ac  the character that begins choice lines and separates choices (default #)\n"
+    "  -Nc  the highest choice that can be picked: 5 to 9, or A to P for 10 to 25\n"
+    "       (default 5); a /N line in the file wins over it\n"
+    "  -Sc  the skip key (default #): an answer key equal to it cannot be picked\n"
+    "  -Bc  accepted, as tvk takes it, and without effect on the check\n"
+    "  --show N       print question N as the drill lays it out\n"
+    "  -h, --help     print this help\n"
+    "  -V, --version  print the version\n"
+    "\n"
+    "Exit status: 0 no problems; 1 problems found; 2 a file cannot be read, or the command\n"
+    "line cannot be used.\n";
 
 namespace {
 bool isOptionLetter(char c) {
@@ -42,19 +59,16 @@ std::optional<CheckCommandLine> parseCheckCommandLine(const std::vector<std::str
             line.files.emplace_back(arg);
         } else if (arg == "--") {
             filesOnly = true;
-        } else if (arg == "--help") {
+        } else if (arg == "--help" || arg == "-h") {
             line.help = true;
-        } else if (arg == "--show" || arg.starts_with("--show=")) {
-            std::string_view value;
-            if (arg == "--show") {
-                if (i + 1 == args.size()) {
-                    error = "--show needs a question number";
-                    return std::nullopt;
-                }
-                value = args[++i];
-            } else {
-                value = arg.substr(7);
+        } else if (arg == "--version" || arg == "-V") {
+            line.version = true;
+        } else if (auto show = longOption(args, i, "--show"); show.given) {
+            if (!show.value) {
+                error = "--show needs a question number";
+                return std::nullopt;
             }
+            std::string_view value = *show.value;
             auto n = questionNumber(value);
             if (!n) {
                 error = "--show needs a question number from 1, not '" + std::string(value) + "'";
@@ -72,7 +86,7 @@ std::optional<CheckCommandLine> parseCheckCommandLine(const std::vector<std::str
             return std::nullopt;
         }
     }
-    if (line.help) return line;
+    if (line.help || line.version) return line;
     if (line.files.empty()) {
         error = "no problem file named";
         return std::nullopt;

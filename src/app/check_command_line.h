@@ -17,6 +17,7 @@ struct CheckCommandLine {
     std::vector<CheckOption> options;  // in command-line order; a later one wins
     int showQuestion = 0;              // --show N; 0 to check
     bool help = false;
+    bool version = false;
 };
 
 // Nothing, with the reason in `error`, when the command line cannot be used.

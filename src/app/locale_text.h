@@ -16,6 +16,7 @@ public:
 
     // A character the locale's encoding lacks becomes '?'.
     std::string operator()(const std::string& utf8) const;
+    bool utf8() const { return cd_ == reinterpret_cast<iconv_t>(-1); }  // text passes as it is
 
 private:
     iconv_t cd_ = reinterpret_cast<iconv_t>(-1);

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/check_command_line.h"
+#include "app/file_reason.h"
 #include "app/locale_text.h"
+#include "app/program_output.h"
 #include "app/quiet_host.h"
 #include "engine/problem_check.h"
 #include "engine/problem_file.h"
@@ -26,6 +28,7 @@ using namespace tvk;
 constexpr int ExitClean = 0;
 constexpr int ExitProblems = 1;
 constexpr int ExitUnreadable = 2;
+constexpr int ExitUsage = 2;  // the command line cannot be used
 
 // Each file is checked as a fresh run of the drill would read it: a "/N" line of one file
 // does not carry over to the next.
@@ -51,15 +54,6 @@ std::string resolveName(const std::string& name) {
     return name;
 }
 
-std::string whyUnreadable(const std::string& name) {
-    std::error_code ec;
-    auto status = std::filesystem::status(name, ec);
-    if (!std::filesystem::exists(status)) return "ファイルがない (no such file)";
-    if (std::filesystem::is_directory(status)) return "ディレクトリである (a directory)";
-    if (!std::filesystem::is_regular_file(status)) return "普通のファイルでない (not a regular file)";
-    return "ファイルを読めない (the file cannot be read)";
-}
-
 // File names are printed as the command line gave them, already in the locale's encoding.
 void report(const std::string& name, const engine::CheckResult& result, const app::LocaleText& out) {
     for (const auto& finding : result.findings) {
@@ -83,6 +77,22 @@ void printQuestionArea(const platform::TextScreen& screen, const app::LocaleText
     }
 }
 
+// Below the area, the right choice of each blank, as the answer line names it.
+void printAnswers(const engine::QuestionView& view, const app::LocaleText& out) {
+    for (std::size_t e = 0; e < view.blanks.size(); e += 2) {
+        int key = engine::answerKeyFor(static_cast<int>(e));
+        int index = key >= '1' && key <= '9' ? key - '1' : key >= 'A' && key <= 'P' ? key - 'A' + 9 : -1;
+        int blank = static_cast<int>(e / 2) + 1;
+        std::string answer = index < 0 ? "?" : std::string(1, static_cast<char>(key));
+        // free-form choices are written as whole lines: only the key names the right one
+        if (index >= 0 && !view.freeForm && screen::choiceText[index][0] != '\0')
+            answer += "." + host::sjisToUtf8(screen::choiceText[index]);
+        std::printf("%s\n", out("空所" + std::to_string(blank) + "の正解 (blank " + std::to_string(blank) +
+                                "): " + answer)
+                                .c_str());
+    }
+}
+
 int run(const app::CheckCommandLine& line, platform::Pc& pc, const app::LocaleText& out) {
     int status = ExitClean;
     for (const auto& given : line.files) {
@@ -90,7 +100,7 @@ int run(const app::CheckCommandLine& line, platform::Pc& pc, const app::LocaleTe
         startFresh(line);
         auto result = engine::checkProblemFile(name.c_str());
         if (!result) {
-            std::fprintf(stderr, "tvk-check: %s: %s\n", name.c_str(), out(whyUnreadable(name)).c_str());
+            std::fprintf(stderr, "tvk-check: %s: %s\n", name.c_str(), out(app::whyUnreadable(name)).c_str());
             status = ExitUnreadable;
             continue;
         }
@@ -104,16 +114,18 @@ int run(const app::CheckCommandLine& line, platform::Pc& pc, const app::LocaleTe
             return ExitProblems;
         }
         if (line.showQuestion > result->questionCount) {
-            std::fprintf(stderr, "tvk-check: %s: %s\n", name.c_str(),
-                         out("設問は" + std::to_string(result->questionCount) + "問 (the file has " +
-                             std::to_string(result->questionCount) + " questions)")
+            int count = result->questionCount;
+            std::fprintf(stderr, "tvk-check: --show %d: %s\n", line.showQuestion,
+                         out(name + "の設問は" + std::to_string(count) + "問まで (" + name + " has " +
+                             std::to_string(count) + (count == 1 ? " question)" : " questions)"))
                              .c_str());
-            return ExitUnreadable;
+            return ExitUsage;
         }
         pc.screen().clear();
         engine::seekQuestion(line.showQuestion);
-        engine::showQuestion();
+        auto view = engine::showQuestion();
         printQuestionArea(pc.screen(), out);
+        printAnswers(view, out);
     }
     return status;
 }
@@ -126,19 +138,23 @@ int main(int argc, char** argv) {
     auto line = app::parseCheckCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!line) {
         std::fprintf(stderr, "tvk-check: %s\n%s", error.c_str(), app::CheckUsage);
-        return ExitUnreadable;
+        return ExitUsage;
     }
-    if (line->help) {
-        std::fputs(app::CheckUsage, stdout);
-        return ExitClean;
-    }
+    if (line->help) return app::printText("tvk-check", app::CheckUsage);
+    if (line->version) return app::printText("tvk-check", app::versionLine("tvk-check"));
     try {
         app::QuietHost host;
         platform::Pc pc(host);
         platform::PcInstall install(pc);
         machine::detectMachine();
         pc.setMachineMode(machine::MachineMode);
-        return run(*line, pc, out);
+        int status = run(*line, pc, out);
+        // a report that did not arrive whole must not pass for a clean one
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "tvk-check: cannot write to standard output\n");
+            return ExitUsage;
+        }
+        return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tvk-check: %s\n", e.what());
         return ExitUnreadable;

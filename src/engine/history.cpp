@@ -48,9 +48,9 @@ HistorySums readHistorySums(machine::DosFile& file) {
     return sums;
 }
 
-HistorySums sumHistoryText(std::string_view text) {
+HistorySums sumHistoryText(std::string_view bytes) {
     HistorySums sums;
-    readHistoryText(text, [&](const HistoryRecord& r) { addToSums(sums, r); });
+    readHistoryText(bytes, [&](const HistoryRecord& r) { addToSums(sums, r); });
     return sums;
 }
 
@@ -68,16 +68,26 @@ RunFigures runFigures(std::int64_t right, std::int64_t wrong, std::int64_t secon
 void showHistoryTotals() {
     startTime = machine::calendarTime();
     dosPrintf("\x1b[%dm", 33);
-    machine::FileHandle file = machine::fileOpen(HistoryFileName, "r");
-    if (!file) {
+    // Which of several files named alike holds the learner's record cannot be known: none is
+    // taken, and the learner is told, where the line stays for the whole drill.
+    if (machine::findDosName(HistoryFileName).alike.size() > 1)
+        dosPrintf("\x1b[%d;%dH%s", 24, 1, sjis("drilllog.dat が複数（大文字小文字違い）"));
+    machine::FileHandle file = openHistory(HistoryFileName);
+    HistorySums sums;
+    bool readable = file != nullptr;
+    if (file) {
+        sums = readHistorySums(*file);
+        // sums of a file cut short by a read error would pass for the learner's whole record
+        readable = !machine::fileError(*file);
+        machine::fileClose(file);
+    }
+    if (!readable) {
         dosPrintf("\x1b[%d;%dH%s", 3, 65, sjis("合計時間 00:00"));
         dosPrintf("\x1b[%d;%dH%s", 4, 65, sjis("正 解 率     0"));
         dosPrintf("\x1b[%d;%dH%s", 5, 65, sjis("平均速度  0.00"));
         dosPrintf("\x1b[%dm", 0);
         return;
     }
-    HistorySums sums = readHistorySums(*file);
-    machine::fileClose(file);
 
     dosPrintf("\x1b[%d;%dH", 3, 65);
     dosPrintf(sjis("累積時間%3lld:%02lld"), static_cast<long long>(sums.totalSeconds / 3600),
@@ -100,7 +110,7 @@ void showHistoryTotals() {
 }
 
 int appendHistory() {
-    machine::FileHandle file = machine::fileOpen(HistoryFileName, "a");
+    machine::FileHandle file = machine::fileOpen(machine::findDosName(HistoryFileName).name.c_str(), "a");
     if (file) {
         writeRecord(*file);
         if (machine::fileClose(file) == 0) return 0;

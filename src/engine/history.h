@@ -22,8 +22,8 @@ struct HistorySums {
 // The panel's sums: every line counts as its columns read, damaged or not; columns a short
 // line lacks count 0.
 HistorySums readHistorySums(machine::DosFile& file);
-// The same over text as the text-mode reader delivers it (CR dropped).
-HistorySums sumHistoryText(std::string_view text);
+// The same over a history file's bytes.
+HistorySums sumHistoryText(std::string_view bytes);
 
 // A run's accuracy (percent) and speed (right picks per minute) as the closing message
 // computes them, its guard against a run of no time included.

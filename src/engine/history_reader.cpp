@@ -1,7 +1,6 @@
 #include "engine/history_reader.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tvk::engine {
 
@@ -16,12 +15,16 @@ struct LineScan {
     std::size_t length = 0;
     std::int64_t lineNumber = 0;
 
-    void feed(std::string_view piece) {
-        if (length < KeptColumns) {
-            std::size_t n = std::min(piece.size(), KeptColumns - length);
-            if (n > 0) std::memcpy(head + length, piece.data(), n);
+    // One byte of the file. CR counts nowhere; LF ends the line, and so does an end-of-file
+    // mark after some text: later runs append their records after the mark. A mark at the
+    // start of a line (sector padding, a mark after the last line end) is passed over.
+    void take(char c, const HistoryVisitor& visit) {
+        if (c == '\n' || (c == '\x1A' && length > 0)) {
+            finish(visit);
+        } else if (c != '\r' && c != '\x1A') {
+            if (length < KeptColumns) head[length] = c;
+            ++length;
         }
-        length += piece.size();
     }
 
     std::size_t kept() const { return std::min(length, KeptColumns); }
@@ -51,8 +54,8 @@ struct LineScan {
 
     bool clock(std::size_t from, HistoryClock& out) const {
         out = {twoColumns(from), twoColumns(from + 2), twoColumns(from + 4), twoColumns(from + 6)};
-        return out.month >= 1 && out.month <= 12 && out.day >= 1 && out.day <= 31 && out.hour >= 0 &&
-               out.hour <= 23 && out.minute >= 0 && out.minute <= 59;
+        return out.month >= 1 && out.month <= 12 && out.day >= 1 && out.day <= 31 && out.hour >= 0 && out.hour <= 23 &&
+               out.minute >= 0 && out.minute <= 59;
     }
 
     bool wellFormed(HistoryRecord& r) const {
@@ -80,32 +83,21 @@ struct LineScan {
 
 }  // namespace
 
+machine::FileHandle openHistory(const char* name) {
+    return machine::fileOpen(machine::findDosName(name).name.c_str(), "rb");
+}
+
 void readHistory(machine::DosFile& file, const HistoryVisitor& visit) {
     LineScan line;
-    char buffer[256];
-    for (;;) {
-        // A line may hold NUL bytes: the fill shows where fileGets put its terminator,
-        // which is the last NUL in the buffer.
-        std::memset(buffer, 1, sizeof buffer);
-        if (!machine::fileGets(buffer, sizeof buffer, file)) break;
-        std::size_t n = sizeof buffer - 1;
-        while (buffer[n] != '\0') --n;
-        bool lineEnd = n > 0 && buffer[n - 1] == '\n';
-        line.feed(std::string_view(buffer, lineEnd ? n - 1 : n));
-        if (lineEnd) line.finish(visit);
-    }
+    char buffer[4096];
+    while (std::size_t n = machine::fileRead(buffer, sizeof buffer, file))
+        for (std::size_t i = 0; i < n; ++i) line.take(buffer[i], visit);
     if (line.length > 0) line.finish(visit);
 }
 
-void readHistoryText(std::string_view text, const HistoryVisitor& visit) {
+void readHistoryText(std::string_view bytes, const HistoryVisitor& visit) {
     LineScan line;
-    while (!text.empty()) {
-        std::size_t nl = text.find('\n');
-        line.feed(text.substr(0, nl));
-        if (nl == std::string_view::npos) break;
-        line.finish(visit);
-        text.remove_prefix(nl + 1);
-    }
+    for (char c : bytes) line.take(c, visit);
     if (line.length > 0) line.finish(visit);
 }
 

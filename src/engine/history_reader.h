@@ -26,11 +26,17 @@ struct HistoryRecord {
 
 using HistoryVisitor = std::function<void(const HistoryRecord&)>;
 
+// The history file opened for its reader: found as DOS names are (DRILLLOG.DAT copied from a
+// DOS disk serves for drilllog.dat), in binary, since the reader and not the file decides
+// what an end-of-file mark means. nullptr when it cannot be opened.
+machine::FileHandle openHistory(const char* name);
+
 // Lines are read whole whatever their length (a label is kept to its first LabelKept bytes);
-// a last line without a line end still counts.
+// CR bytes are dropped, and a line ends at LF or at an end-of-file mark (0x1A) that follows
+// some text, so records appended after a mark count. A last line without its end still counts.
 constexpr std::size_t LabelKept = 1024;
-void readHistory(machine::DosFile& file, const HistoryVisitor& visit);
-// The same over text as the text-mode reader delivers it (CR dropped).
-void readHistoryText(std::string_view text, const HistoryVisitor& visit);
+void readHistory(machine::DosFile& file, const HistoryVisitor& visit);  // a file from openHistory
+// The same over a history file's bytes.
+void readHistoryText(std::string_view bytes, const HistoryVisitor& visit);
 
 }  // namespace tvk::engine

@@ -109,7 +109,9 @@ std::optional<CheckResult> checkProblemFile(const char* name) {
         return result;
     }
     int overflowLine = checkLines(pieces, findings);
-    auto spans = checkShape(lineRoles(pieces), findings);
+    auto roles = lineRoles(pieces);
+    bool noChoiceLine = std::none_of(roles.begin(), roles.end(), [](const PieceRole& r) { return r.choice; });
+    auto spans = checkShape(roles, findings, noChoiceLine ? delimiterThatFits(pieces) : 0);
 
     problemFile = machine::fileOpen(name, "r");
     if (!problemFile) return std::nullopt;

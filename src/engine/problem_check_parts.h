@@ -53,8 +53,14 @@ struct QuestionSpan {
 };
 
 // Every fault of shape, not only the first: after one the check starts again behind the next
-// answer line. Returns the spans without a fault.
-std::vector<QuestionSpan> checkShape(const std::vector<PieceRole>& roles, Findings& findings);
+// answer line. Returns the spans without a fault. A file without questions is told which
+// delimiter would give it some, when one would.
+std::vector<QuestionSpan> checkShape(const std::vector<PieceRole>& roles, Findings& findings,
+                                     int delimiterThatFits = 0);
+
+// For a file without a choice line: the first other delimiter with which its questions stand
+// in a sound shape; 0 for none.
+int delimiterThatFits(const std::vector<ProblemLine>& pieces);
 
 // The questions of the LineStore: blanks, answer keys, choices and the rows they take. Those of
 // a load that succeeded, as seekQuestion finds them; or, when a fault failed the load, those

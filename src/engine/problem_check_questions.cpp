@@ -1,9 +1,11 @@
 // The checks of each loaded question: its blanks against its answer keys, the keys against the
 // choices that can be picked, the choices against the table, and the room the question takes.
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "engine/problem_check_parts.h"
+#include "machine/sjis.h"
 #include "screen/drill_state.h"
 
 namespace tvk::engine::check {
@@ -41,6 +43,11 @@ bool wraps(std::string_view text, int column) {
         i += static_cast<std::size_t>(width - 1);
     }
     return false;
+}
+
+// The character of -N and /N for a choice count of 1 to 25: the key of the highest choice.
+char choiceCountCharacter(int count) {
+    return static_cast<char>(count <= 9 ? '0' + count : 'A' + count - 10);
 }
 
 // A line of keys and spaces only, such as "1" or "2 3": an answer line among the text lines.
@@ -147,6 +154,54 @@ void checkAnswerKeys(const StoredQuestion& q, const LaidOutQuestion& laid, int c
     }
 }
 
+std::string inSjis(const std::string& utf8) { return machine::utf8ToSjis(utf8).value_or("?"); }
+
+// The drill writes the picked choice from the blank's first underscore on, over whatever
+// follows, and erases a wrong one with as many underscores: a choice wider than its blank
+// overwrites the text behind it until the question ends.
+void checkBlankWidths(const StoredQuestion& q, const LaidOutQuestion& laid, int choices, const RecordLines& lines,
+                      Findings& findings) {
+    int pickable = std::min({choices, ChoiceSlots, static_cast<int>(choiceCount)});
+    auto widthOf = [](int k) { return static_cast<int>(std::strlen(choiceText[k])); };
+    int widest = 0;
+    for (int k = 0; k < pickable; ++k) widest = std::max(widest, widthOf(k));
+
+    const BlankList& blanks = laid.view.blanks;
+    storeCursor = q.choiceLines[0];
+    for (std::size_t e = 0; e < blanks.size(); e += 2) {
+        unsigned char* record = q.textLines[static_cast<std::size_t>(blanks[e])];
+        std::string_view text = textOf(record);
+        auto start = static_cast<std::size_t>(blanks[e + 1]);
+        std::size_t end = start;
+        while (end < text.size() && text[end] == '_') ++end;
+        auto width = static_cast<int>(end - start);
+
+        // the answer if it is too wide, else the widest choice that can be picked
+        int answer = choiceIndexOf(answerKeyFor(static_cast<int>(e)));
+        bool answerTooWide = answer >= 0 && answer < std::min(choices, ChoiceSlots) && widthOf(answer) > width;
+        int shown = -1;
+        for (int k = 0; k < pickable && !answerTooWide; ++k)
+            if (widthOf(k) == widest) shown = k;
+        if (answerTooWide) shown = answer;
+        if (shown < 0 || widthOf(shown) <= width) continue;
+        std::string_view covered = text.substr(end, static_cast<std::size_t>(widthOf(shown) - width));
+        if (covered.find_first_not_of(' ') == std::string_view::npos) continue;
+
+        int first = static_cast<int>(start) + 1, last = static_cast<int>(end);
+        int needed = std::max(widest, widthOf(shown));
+        std::string japanese =
+            inSjis(answerTooWide ? "解答「" : "選択肢「") + choiceText[shown] +
+            inSjis(format("」は%d桁で、%d〜%d桁目の空所（%d桁）より広く、%s後ろの文字を上書きする：下線を%d個にする",
+                          widthOf(shown), first, last, width, answerTooWide ? "" : "選ぶと", needed));
+        std::string what = answerTooWide ? "the answer" : format("choice %d", shown + 1);
+        findings.addSjis(lines.of(record), japanese,
+                         format("%s is %d columns wide, its blank at columns %d-%d only %d: %s, it overwrites the "
+                                "text after it; make the blank %d underscores",
+                                what.c_str(), widthOf(shown), first, last, width,
+                                answerTooWide ? "written in" : "picked", needed));
+    }
+}
+
 // Returns the number of choices.
 int checkNumberedChoices(const StoredQuestion& q, const RecordLines& lines, Findings& findings) {
     unsigned char* first = q.choiceLines[0];
@@ -169,9 +224,14 @@ int checkNumberedChoices(const StoredQuestion& q, const RecordLines& lines, Find
     auto n = static_cast<int>(choices.size());
     if (n > ChoiceSlots)
         findings.add(line, format("選択肢が25を超える（%d個）", n), format("more than 25 choices: %d; 25 are shown", n));
-    if (n > choiceCount)
-        findings.add(line, format("選択肢が選択肢数の上限%dより多い（%d個）", choiceCount, n),
-                     format("more choices than the choice count %d: %d", choiceCount, n));
+    if (n > choiceCount) {
+        char raise = choiceCountCharacter(std::min(n, ChoiceSlots));
+        findings.add(line,
+                     format("選択肢が選択肢数の上限%dより多い（%d個）：/N%cの行か-N%cで上限を上げる", choiceCount, n,
+                            raise, raise),
+                     format("more choices than the choice count %d: %d; raise it with a /N%c line or -N%c",
+                            choiceCount, n, raise, raise));
+    }
     for (std::size_t i = 0; i < choices.size(); ++i) {
         auto bytes = static_cast<int>(choices[i].size());
         if (bytes > MaxChoiceText)
@@ -245,6 +305,7 @@ void checkQuestion(unsigned char* first, const RecordLines& lines, Findings& fin
     int choices = laid.view.freeForm ? 0 : checkNumberedChoices(q, lines, findings);
     if (laid.view.freeForm) checkFreeFormChoices(q, laid, lines, findings);
     checkAnswerKeys(q, laid, choices, lines, findings);
+    if (!laid.view.freeForm) checkBlankWidths(q, laid, choices, lines, findings);
     // An escape sequence may move the cursor or clear the screen: its rows cannot be told, and
     // the control character is reported already.
     if (laid.lowestRow > LastQuestionRow && !holdsEscape(q))

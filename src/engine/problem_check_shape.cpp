@@ -2,8 +2,11 @@
 // started again behind each fault so that one run shows them all.
 #include <algorithm>
 #include <optional>
+#include <cctype>
+#include <set>
 
 #include "engine/problem_check_parts.h"
+#include "screen/drill_state.h"
 
 namespace tvk::engine::check {
 
@@ -72,12 +75,17 @@ void checkTail(const std::vector<PieceRole>& roles, Findings& findings) {
 
 }  // namespace
 
-std::vector<QuestionSpan> checkShape(const std::vector<PieceRole>& roles, Findings& findings) {
+std::vector<QuestionSpan> checkShape(const std::vector<PieceRole>& roles, Findings& findings, int delimiterThatFits) {
     auto kept = std::count_if(roles.begin(), roles.end(), [](const PieceRole& r) { return r.kept; });
     if (kept < 1) findings.add(0, "タイトル行がない", "no title line");
     if (kept < 2) findings.add(0, "ラベル行がない", "no label line");
     if (std::none_of(roles.begin(), roles.end(), [](const PieceRole& r) { return r.choice; })) {
-        findings.add(0, "設問がない", "no questions");
+        if (delimiterThatFits)
+            findings.add(0, format("設問がない：区切り文字を「%c」にすると読める（-A%c）", delimiterThatFits, delimiterThatFits),
+                         format("no questions; with %c as the delimiter there are: give -A%c", delimiterThatFits,
+                                delimiterThatFits));
+        else
+            findings.add(0, "設問がない", "no questions");
         return {};
     }
 
@@ -115,6 +123,27 @@ std::vector<QuestionSpan> checkShape(const std::vector<PieceRole>& roles, Findin
     }
     if (spans.size() == 1 && spans[0].endLine == INT_MAX) checkTail(roles, findings);
     return spans;
+}
+
+int delimiterThatFits(const std::vector<ProblemLine>& pieces) {
+    const auto given = screen::delimiterChar;
+    std::set<unsigned char> tried;
+    int fits = 0;
+    for (const auto& piece : pieces) {
+        auto c = static_cast<unsigned char>(piece.text[0]);
+        // punctuation only: letters and digits begin text and answer lines
+        bool candidate = c > ' ' && c < 0x7F && !std::isalnum(c) && c != '/' && c != '_';
+        if (!candidate || !tried.insert(c).second) continue;
+        screen::delimiterChar = c;
+        Findings faults;
+        checkShape(lineRoles(pieces), faults);
+        if (std::move(faults).sorted().empty()) {
+            fits = c;
+            break;
+        }
+    }
+    screen::delimiterChar = given;
+    return fits;
 }
 
 }  // namespace tvk::engine::check

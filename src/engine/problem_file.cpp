@@ -33,18 +33,11 @@ bool isChoiceRecord(const unsigned char* p) { return holdsRecord(p) && p[1] == d
 
 void showLoadMessage(const char* text) { dosPrintf("\x1b[%d;%dH%s", 21, 15, text); }
 
-bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 // The instruction text keeps whole characters only, so a cut never leaves a lone first byte.
 void setInstruction(std::string_view rest) {
-    std::size_t keep = 0;
-    while (keep < rest.size()) {
-        std::size_t next = keep + (isLeadByte(static_cast<unsigned char>(rest[keep])) ? 2 : 1);
-        if (next > static_cast<std::size_t>(InstructionBytes) || next > rest.size()) break;
-        keep = next;
-    }
-    std::memcpy(instructionText, rest.data(), keep);
-    instructionText[keep] = '\0';
+    std::string_view kept = machine::sjisFit(rest, InstructionBytes);
+    std::memcpy(instructionText, kept.data(), kept.size());
+    instructionText[kept.size()] = '\0';
 }
 
 void appendRecord(const std::string& text) {

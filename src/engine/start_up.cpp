@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "machine/console_output.h"
 #include "machine/kit.h"
@@ -26,6 +28,14 @@ void endFrameSyncForMachine() {
     if (MachineMode & PcAtBit) at::endFrameSync(); else pc98::endFrameSync();
 }
 
+// None of several names that differ only in case was taken: the learner is told which.
+void showAlikeNames(const std::vector<std::string>& alike) {
+    if (alike.size() < 2) return;
+    std::string text = sjis("大文字小文字だけ違うファイルが複数:");
+    for (const auto& name : alike) text += " " + screenName(name);
+    dosPrintf("\x1b[%d;%dH%s", 21, 10, std::string(sjisFit(text, 70)).c_str());
+}
+
 int openDefaultFile() {
     dosPrintf("\x1b[%d;%dH%s", 11, 10, sjis("引き数で問題ファイルを指定できます"));
     dosPrintf("\x1b[%d;%dH%s", 13, 10, sjis("例: TVK K3T1(cr)    ('漢字検定３級問１'形式の問題の意味のファイル名)"));
@@ -33,28 +43,32 @@ int openDefaultFile() {
     dosPrintf("\x1b[%d;%dH%s", 15, 10, sjis("                    (問題ファイルのｻﾌﾞﾃﾞｨﾚｸﾄﾘは自由に設定できます)"));
     dosPrintf("\x1b[%d;%dH%s", 20, 10, sjis("RENSYU00.TK ファイルを使用します。 CRを押して下さい!"));
     readKey();
-    problemFile = fileOpen(DefaultFile, "r");
+    platform::DosName found = findDosName(DefaultFile);
+    problemFile = fileOpen(found.name.c_str(), "r");
     if (problemFile) return 1;
     dosPrintf("\x1b[%d;%dH%s", 20, 10, OpenErrorBlank);
     dosPrintf("\x1b[%d;%dH%s", 20, 10, sjis("RENSYU00.TK ファイルオープンエラー!  ファイルがあるか確認して下さい!"));
+    showAlikeNames(found.alike);
     endFrameSyncForMachine();
     readKey();
     return 0;
 }
 
 int openNamedFile(const char* name) {
-    // Sized to the name, so that any argument fits with its extension.
-    std::string fileName = std::string(name) + Extension;
-    problemFile = fileOpen(fileName.c_str(), "r");
+    platform::DosName found = findDosName(name, Extension);
+    problemFile = fileOpen(found.name.c_str(), "r");
+    // the name as typed, in the screen's encoding
+    std::string shown = screenName(name);
     if (!problemFile) {
         dosPrintf("\x1b[%d;%dH%s", 20, 10, OpenErrorBlank);
-        dosPrintf("\x1b[%d;%dH%s", 20, 10, name);
+        dosPrintf("\x1b[%d;%dH%s", 20, 10, shown.c_str());
         putString(sjis(" ファイルオープンエラー!  ファイル名を確認して下さい!"));
+        showAlikeNames(found.alike);
         endFrameSyncForMachine();
         readKey();
         return 0;
     }
-    dosPrintf("\x1b[%d;%dH%s", 21, 12, name);
+    dosPrintf("\x1b[%d;%dH%s", 21, 12, shown.c_str());
     putString(sjis(" ファイルを使用します"));
     screen::waitFrames(20);
     return 1;
@@ -76,8 +90,8 @@ const Option Options[] = {
     {'S', &skipKey, asGiven},
 };
 
-void readOptions(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
+void readOptions(int argc, char** argv, int first) {
+    for (int i = first; i < argc; ++i) {
         const char* arg = argv[i];
         if (arg[0] != '-' && arg[0] != '/') continue;
         char letter = arg[1];
@@ -89,6 +103,13 @@ void readOptions(int argc, char** argv) {
             if (option.letter == letter) *option.field = option.stored(value);
     }
 }
+// On this system "/" also begins an absolute path. A first argument that is a path is the
+// file's name, not an option: it holds a "/" after its first byte (but is longer than an
+// option such as "/A/"), or it names a file once ".TK" is added.
+bool isPath(const char* arg) {
+    std::string_view a(arg);
+    return (a.size() > 3 && a.find('/', 1) != a.npos) || findDosName(a, Extension).found;
+}
 }  // namespace
 
 int startUp(int argc, char** argv) {
@@ -96,9 +117,10 @@ int startUp(int argc, char** argv) {
     if (MachineMode & PcAtBit) at::startFrameSync(); else pc98::startFrameSync();
     clearScreen();
 
-    bool usage = argc <= 1 || (argc == 2 && (argv[1][0] == '-' || argv[1][0] == '/'));
+    bool named = argc >= 2 && isPath(argv[1]);
+    bool usage = argc <= 1 || (argc == 2 && !named && (argv[1][0] == '-' || argv[1][0] == '/'));
     int result = usage ? openDefaultFile() : openNamedFile(argv[1]);
-    readOptions(argc, argv);
+    readOptions(argc, argv, named ? 2 : 1);
     return result;
 }
 

@@ -2,18 +2,41 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <string_view>
 
 #include "machine/console_output.h"
+#include "machine/sjis.h"
 #include "platform/pc.h"
 
 namespace tvk::machine {
 
 FileHandle fileOpen(const char* name, const char* mode) {
-    auto m = (mode && mode[0] == 'a') ? DosFile::Mode::Append : DosFile::Mode::Read;
-    return platform::pc().files().open(name, m);
+    std::string_view m = mode ? mode : "r";
+    auto how = m.starts_with('a')          ? DosFile::Mode::Append
+               : m.find('b') != m.npos ? DosFile::Mode::ReadBinary
+                                       : DosFile::Mode::Read;
+    return platform::pc().files().open(name, how);
 }
 
 char* fileGets(char* buffer, int size, DosFile& file) { return file.gets(buffer, size) ? buffer : nullptr; }
+
+int fileGetc(DosFile& file) { return file.getc(); }
+
+std::size_t fileRead(char* buffer, std::size_t size, DosFile& file) { return file.read(buffer, size); }
+
+bool fileError(const DosFile& file) { return file.failed(); }
+
+std::string screenName(std::string_view name) {
+    std::string shown = toSjisLossy(name, platform::pc().host().nameCodeset());
+    // Shift-JIS second bytes are 0x40 and above: a byte below 0x20 here is a control byte
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return shown;
+}
+
+platform::DosName findDosName(std::string_view typed, std::string_view extension) {
+    return platform::pc().files().find(typed, extension);
+}
 
 int filePrintf(DosFile& file, const char* format, ...) {
     va_list args;

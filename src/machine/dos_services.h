@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/dos_file.h"
 
@@ -11,8 +13,18 @@ namespace tvk::machine {
 using DosFile = platform::DosFile;
 using FileHandle = std::unique_ptr<DosFile>;
 
-FileHandle fileOpen(const char* name, const char* mode);  // "r" or "a", text mode
+FileHandle fileOpen(const char* name, const char* mode);  // "r" or "a" text mode, "rb" binary
 char* fileGets(char* buffer, int size, DosFile& file);   // nullptr at the end
+int fileGetc(DosFile& file);                              // -1 at the end
+std::size_t fileRead(char* buffer, std::size_t size, DosFile& file);
+bool fileError(const DosFile& file);                      // a read failed
+
+// The file a name typed as DOS takes it stands for (see platform::findDosName): the exact
+// name where it exists, else the one name that differs from it only in case.
+platform::DosName findDosName(std::string_view typed, std::string_view extension = {});
+// A file name as the system spells it, for the screen: in Shift-JIS, with every character
+// that has no Shift-JIS form, and every control byte, shown as "?".
+std::string screenName(std::string_view name);
 int filePrintf(DosFile& file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int fileClose(FileHandle& file);  // 0, or -1 when the data could not be written
 

@@ -40,6 +40,45 @@ std::optional<std::string> utf8ToSjis(std::string_view utf8, std::size_t* failed
     return out;
 }
 
+std::string_view sjisFit(std::string_view text, std::size_t bytes) {
+    std::size_t keep = 0;
+    while (keep < text.size()) {
+        auto b = static_cast<unsigned char>(text[keep]);
+        std::size_t next = keep + (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 2 : 1);
+        if (next > bytes || next > text.size()) break;
+        keep = next;
+    }
+    return text.substr(0, keep);
+}
+
+std::string toSjisLossy(std::string_view text, const char* codeset) {
+    iconv_t cd = iconv_open("CP932", codeset);
+    if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv has no CP932 table");
+    bool utf8 = std::string_view(codeset) == "UTF-8";
+    std::string out;
+    char* src = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char buffer[256];
+    while (inLeft > 0) {
+        char* dst = buffer;
+        std::size_t outLeft = sizeof buffer;
+        std::size_t r = iconv(cd, &src, &inLeft, &dst, &outLeft);
+        out.append(buffer, static_cast<std::size_t>(dst - buffer));
+        if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        // one mark for a whole UTF-8 character: its lead byte and the continuation bytes after it
+        std::size_t skip = 1;
+        if (utf8)
+            while (skip < 4 && skip < inLeft && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80) ++skip;
+        out += '?';
+        src += skip;
+        inLeft -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return out;
+}
+
 const char* sjis(const char* utf8) {
     static std::mutex mutex;
     static std::map<std::string, std::string, std::less<>> cache;

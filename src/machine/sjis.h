@@ -15,4 +15,11 @@ const char* sjis(const char* utf8);
 // CP932 form. `failedAt` receives the byte offset of the first character that failed.
 std::optional<std::string> utf8ToSjis(std::string_view utf8, std::size_t* failedAt = nullptr);
 
+// The longest start of a Shift-JIS text that holds whole characters in at most `bytes` bytes.
+std::string_view sjisFit(std::string_view text, std::size_t bytes);
+
+// Text in `codeset` (an iconv name) to CP932, never failing: a byte that is not valid there,
+// or a character with no CP932 form, becomes "?".
+std::string toSjisLossy(std::string_view text, const char* codeset);
+
 }  // namespace tvk::machine

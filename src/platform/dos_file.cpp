@@ -28,7 +28,7 @@ int openRegular(const std::filesystem::path& path, int flags) {
 }  // namespace
 
 std::unique_ptr<DosFile> DosFile::open(const std::filesystem::path& path, Mode mode, bool failWrites) {
-    int fd = openRegular(path, mode == Mode::Read ? O_RDONLY : (O_RDWR | O_APPEND | O_CREAT));
+    int fd = openRegular(path, mode == Mode::Append ? (O_RDWR | O_APPEND | O_CREAT) : O_RDONLY);
     // reading is only for the last byte (see append); a file we may only write still takes a record
     if (fd < 0 && mode == Mode::Append && errno == EACCES) fd = openRegular(path, O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0) return nullptr;
@@ -43,7 +43,7 @@ DosFile::~DosFile() {
     if (!closed_) close();
 }
 
-// Reads the next chunk; a read error ends the file as the end does.
+// Reads the next chunk. A read error ends the reading too, but is remembered as one.
 bool DosFile::refill() {
     data_.clear();
     pos_ = 0;
@@ -52,31 +52,52 @@ bool DosFile::refill() {
         ssize_t n = ::read(fd_, data_.data(), ChunkSize);
         if (n < 0 && errno == EINTR) continue;
         data_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        if (n < 0) failed_ = true;
         if (n <= 0) atEnd_ = true;
         return n > 0;
     }
     return false;
 }
 
-bool DosFile::gets(char* buffer, int size) {
-    if (mode_ != Mode::Read || closed_ || size < 2) return false;
-    int n = 0;
-    while (n < size - 1) {
-        if (pos_ >= data_.size() && !refill()) break;
-        char c = data_[pos_++];
+bool DosFile::next(char& c) {
+    for (;;) {
+        if (pos_ >= data_.size() && !refill()) return false;
+        c = data_[pos_++];
+        if (mode_ == Mode::ReadBinary) return true;
         if (c == '\x1A') {  // the DOS end-of-file mark: nothing after it is read
             atEnd_ = true;
             data_.clear();
             pos_ = 0;
-            break;
+            return false;
         }
-        if (c == '\r') continue;
+        if (c != '\r') return true;
+    }
+}
+
+bool DosFile::gets(char* buffer, int size) {
+    if (mode_ == Mode::Append || closed_ || size < 2) return false;
+    int n = 0;
+    char c;
+    while (n < size - 1 && next(c)) {
         buffer[n++] = c;
         if (c == '\n') break;
     }
     if (n == 0) return false;
     buffer[n] = '\0';
     return true;
+}
+
+int DosFile::getc() {
+    char c;
+    if (mode_ == Mode::Append || closed_ || !next(c)) return -1;
+    return static_cast<unsigned char>(c);
+}
+
+std::size_t DosFile::read(char* buffer, std::size_t size) {
+    if (mode_ == Mode::Append || closed_) return 0;
+    std::size_t n = 0;
+    while (n < size && next(buffer[n])) ++n;
+    return n;
 }
 
 void DosFile::write(std::string_view text) {
@@ -94,8 +115,10 @@ bool DosFile::append() {
     bool ok = ::fstat(fd_, &st) == 0;
     off_t before = st.st_size;
     // Joined to a last line that lacks its end, the record would be read as part of that line.
+    // An end-of-file mark ends the line before it as well.
     char last = '\n';
-    if (ok && before > 0 && ::pread(fd_, &last, 1, before - 1) == 1 && last != '\n') data_.insert(0, "\r\n");
+    if (ok && before > 0 && ::pread(fd_, &last, 1, before - 1) == 1 && last != '\n' && last != '\x1A')
+        data_.insert(0, "\r\n");
     std::size_t done = 0;
     // a simulated full disk takes half the record, so that the cut-back is what is tested
     std::size_t room = failWrites_ ? data_.size() / 2 : data_.size();

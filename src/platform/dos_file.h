@@ -1,6 +1,6 @@
 #pragma once
-// Text-mode files as the DOS C runtime keeps them. Reading drops CR and stops at 0x1A.
-// Appending writes LF as CR LF; what is written between open and close goes to the file
+// Files as the DOS C runtime keeps them. Text-mode reading drops CR and stops at 0x1A;
+// binary reading delivers every byte. Appending writes LF as CR LF; what is written between open and close goes to the file
 // as one append under an advisory lock, and a failed write cuts the file back, so no
 // partial line is ever left; nor is a record joined to a last line that lacks its end.
 #include <cstdio>
@@ -9,11 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_name.h"
+
 namespace tvk::platform {
 
 class DosFile {
 public:
-    enum class Mode { Read, Append };
+    enum class Mode { Read, ReadBinary, Append };
     ~DosFile();
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
@@ -24,6 +26,10 @@ public:
 
     // fgets: up to size - 1 bytes, through the first newline; false at the end of the file.
     bool gets(char* buffer, int size);
+    int getc();                                  // fgetc: the next byte 0..255, or -1 at the end
+    std::size_t read(char* buffer, std::size_t size);  // fread of bytes
+    // ferror: a read failed. The reads above then report the end, which it is not.
+    bool failed() const { return failed_; }
     void write(std::string_view text);  // text mode: "\n" becomes CR LF on disk
     bool close();                       // false when the buffered append could not be written
 
@@ -31,6 +37,7 @@ public:
 
 private:
     bool refill();
+    bool next(char& c);  // the next byte by the mode's rules
     bool append();
 
     Mode mode_ = Mode::Read;
@@ -39,6 +46,7 @@ private:
     bool atEnd_ = false;  // Read: the end of the file or its 0x1A has been reached
     int fd_ = -1;
     bool failWrites_ = false;
+    bool failed_ = false;
     bool closed_ = false;
 };
 
@@ -47,6 +55,9 @@ public:
     void setBaseDirectory(std::filesystem::path dir) { base_ = std::move(dir); }
     std::filesystem::path resolve(std::string_view name) const;
     std::unique_ptr<DosFile> open(std::string_view name, DosFile::Mode mode) const;
+    DosName find(std::string_view typed, std::string_view extension = {}) const {
+        return findDosName(base_, typed, extension);
+    }
     void setWriteFault(bool on) { writeFault_ = on; }  // tests: every append fails
 
 private:

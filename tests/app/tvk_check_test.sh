@@ -30,6 +30,8 @@ expect() {
 cp "$samples/RENSYU00.TK" .
 sjis 'T\r\nL\r\n問 ____\r\n#a#b\r\n3\r\n' BAD.TK
 sjis 'T\r\nL\r\n問 ____\r\n@a@b\r\n2\r\n' AT.TK
+sjis 'T\r\nL\r\n友だち __ 東京 __ 行く\r\n#と#に\r\n2 1\r\n' TWO.TK
+sjis 'T\r\nL\r\n問 ____\r\n##1. a  2. b\r\n2\r\n' FREE.TK
 
 expect "the sample is clean" 0 "RENSYU00.TK: 問題なし (no problems)" -- "$check" RENSYU00.TK
 
@@ -63,9 +65,17 @@ expect "question 2 as the drill lays it out" 0 \
 
 
 
-" -- "$check" --show 2 RENSYU00.TK
+
+空所1の正解 (blank 1): 2.かわ" -- "$check" --show 2 RENSYU00.TK
+
+expect "--show marks the right choice of every blank, free-form ones by their key" 0 \
+"空所1の正解 (blank 1): 2.に
+空所2の正解 (blank 2): 1.と
+空所1の正解 (blank 1): 2" -- bash -c "'$check' --show 1 TWO.TK | tail -2 && '$check' --show 1 FREE.TK | tail -1"
 
 expect "--show past the last question" 2 "" -- "$check" --show 14 RENSYU00.TK
+grep -qF -- "--show 14: RENSYU00.TKの設問は13問まで (RENSYU00.TK has 13 questions)" "$work/stderr" ||
+  { echo "FAIL: --show 14 said: $(cat "$work/stderr")"; failures=$((failures + 1)); }
 expect "--show of a file the drill refuses" 1 \
 "BAD2.TK:4: 4行目：選択肢の後に答えの行がありません (a question without an answer line)
 BAD2.TK: 1件の問題 (1 problem)" -- bash -c "printf 'T\nL\nQ _\n#a\n' > BAD2.TK && '$check' --show 1 BAD2.TK"

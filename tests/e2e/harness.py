@@ -206,6 +206,18 @@ class Terminal:
         self.settings_after = stty_g(self.slave)
         return self.status
 
+    def left_for_shell(self):
+        """The input the program left unread: what the shell would read next."""
+        attrs = termios.tcgetattr(self.slave)
+        raw = [*attrs[:6], list(attrs[6])]
+        raw[3] &= ~(termios.ICANON | termios.ECHO)
+        raw[6][termios.VMIN], raw[6][termios.VTIME] = 0, 0
+        termios.tcsetattr(self.slave, termios.TCSANOW, raw)
+        try:
+            return os.read(self.slave, 65536)
+        finally:
+            termios.tcsetattr(self.slave, termios.TCSANOW, attrs)
+
     def kill(self, sig):
         os.kill(self.pid, sig)
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# End-to-end tests: programs in a pseudo-terminal under pyte. Usage: run.sh PATH-TO-TVK [FILE-PATTERN]
-# (the test program comes from TVK_TERM_DEMO, or sits next to tvk).
+# End-to-end tests: programs in a pseudo-terminal under pyte. Usage: run.sh PATH-TO-TVK [FILE-PATTERN [DIR]]
+# (the test program comes from TVK_TERM_DEMO, or sits next to tvk; DIR holds the tests, this one by default).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 export TVK_BIN="$(realpath "$1")"
@@ -17,5 +17,6 @@ if [ -z "$python" ]; then
   echo "e2e: no python3 with pyte (apt-get install python3-pyte); skipped" >&2
   exit 77
 fi
-cd "$here"
-exec "$python" -m unittest discover -s "$here" -p "${2:-test_*.py}" -v
+dir="${3:-$here}"
+cd "$dir"
+exec "$python" -m unittest discover -s "$dir" -p "${2:-test_*.py}" -v

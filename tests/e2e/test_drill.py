@@ -392,7 +392,7 @@ class WholeRuns(DrillCase):
                     self.assertFalse(shows(t, 21, 14, GIVE_UP))
                 else:
                     if way == "kitty":
-                        self.assertEqual(t.kitty_stack, [3])
+                        self.assertEqual(t.kitty_stack, [31])
                     t.send("\x1b[27u" if way == "kitty" else "\x1b")
                     t.wait_for(lambda: shows(t, 21, 14, GIVE_UP), what="the give-up message")
                     self.assertEqual(fg(t, 21, 14), "red")

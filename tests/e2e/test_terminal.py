@@ -231,7 +231,7 @@ class Input(TerminalCase):
 
     def test_kitty_press_and_release(self):
         t = self.start(kitty=True)
-        t.wait_for(lambda: t.kitty_stack == [3], what="kitty flags pushed")
+        t.wait_for(lambda: t.kitty_stack == [31], what="kitty flags pushed")
         t.send("\x1b[27u")
         self.wait_status(t, "esc:1")
         time.sleep(0.5)
@@ -245,7 +245,7 @@ class Input(TerminalCase):
 
     def test_kitty_ctrl_c_interrupts(self):
         t = self.start(kitty=True)
-        t.wait_for(lambda: t.kitty_stack == [3], what="kitty flags pushed")
+        t.wait_for(lambda: t.kitty_stack == [31], what="kitty flags pushed")
         t.send("\x1b[99;5u")
         self.assertEqual(t.finish(), 128 + signal.SIGINT)
         self.assert_handed_back(t)
@@ -279,6 +279,20 @@ class Lifecycle(TerminalCase):
         t.send("\x03")
         self.assertEqual(t.finish(), 128 + signal.SIGINT)
         self.assert_handed_back(t)
+
+    def test_burst_of_interrupts_leaves_nothing_on(self):
+        # each Ctrl-C or Ctrl-\ once flushed tvk's unread output, its restore included
+        for run in range(20):
+            with self.subTest(run=run):
+                t = self.start()
+                t.quiet(0.05)
+                t.send(b"\x03\x1c" * 500)
+                status = t.finish()
+                self.assertIn(status, (130, 131, -2, -3))
+                self.assertEqual(t.handed_back(), [])
+                for mode in (1000, 1003, 1006):
+                    self.assertIs(t.modes.get(mode), False, f"mode {mode}")
+                t.close()
 
     def test_crash_restores_the_terminal(self):
         t = self.start()

@@ -14,6 +14,13 @@ class Tvk(unittest.TestCase):
         self.assertEqual(r.returncode, 2)
         self.assertIn("terminal", r.stderr)
 
+    def test_sound_file_that_cannot_be_written_stops_tvk_before_the_terminal_is_touched(self):
+        with Terminal([program("TVK_BIN"), "RENSYU00"], env={"TVK_SOUND": "wav:/dev/full"}) as t:
+            status = t.finish()
+            self.assertEqual(status, 2, t.stderr)
+            self.assertIn("cannot write the sound to /dev/full: No space left on device", t.stderr)
+            self.assertEqual(bytes(t.raw), b"")
+
     def test_terminal_handed_back_after_a_run_and_after_sigterm(self):
         # in an empty directory the drill finds no problem file; if it waits, SIGTERM ends it
         with tempfile.TemporaryDirectory() as empty, Terminal([program("TVK_BIN"), "NOFILE"], cwd=empty) as t:

@@ -25,8 +25,8 @@ bool operator==(const HistoryClock& a, const HistoryClock& b) {
 }
 
 Seen seen(const HistoryRecord& r) {
-    return {r.lineNumber, r.seconds, r.questions, r.right, r.wrong, r.cells, r.wellFormed, r.start, r.end,
-            std::string(r.label)};
+    return {r.lineNumber, r.seconds,    r.questions, r.right, r.wrong,
+            r.cells,      r.wellFormed, r.start,     r.end,   std::string(r.label)};
 }
 
 void PrintTo(const Seen& s, std::ostream* os) {
@@ -43,7 +43,7 @@ std::vector<Seen> fromText(const std::string& text) {
 
 std::vector<Seen> fromFile(const std::filesystem::path& path) {
     std::vector<Seen> out;
-    auto file = platform::DosFile::open(path, platform::DosFile::Mode::Read);
+    auto file = platform::DosFile::open(path, platform::DosFile::Mode::ReadBinary);
     EXPECT_TRUE(file);
     if (file) readHistory(*file, [&](const HistoryRecord& r) { out.push_back(seen(r)); });
     return out;
@@ -59,22 +59,26 @@ struct RecordCase {
 
 TEST(HistoryReader, TellsRecordsAsTheDrillWritesThemFromDamagedLines) {
     const std::vector<RecordCase> cases = {
-        {"the example", " 3 3 9 7, 3 3 918,654020025004020 Lesson 1",
+        {"the example",
+         " 3 3 9 7, 3 3 918,654020025004020 Lesson 1",
          {1, 654, 20, 25, 4, 20, true, {3, 3, 9, 7}, {3, 3, 9, 18}, "Lesson 1"}},
-        {"late in the year, no label", "12312359, 1 1 0 0,001001001000001 ",
+        {"late in the year, no label",
+         "12312359, 1 1 0 0,001001001000001 ",
          {1, 1, 1, 1, 0, 1, true, {12, 31, 23, 59}, {1, 1, 0, 0}, ""}},
-        {"zeros in the dates as another writer pads them", "03030907,03030918,654020025004020 L",
+        {"zeros in the dates as another writer pads them",
+         "03030907,03030918,654020025004020 L",
          {1, 654, 20, 25, 4, 20, true, {3, 3, 9, 7}, {3, 3, 9, 18}, "L"}},
         // a number past 999 shifts every later field: the panel reads what the columns say
-        {"seconds of four digits", " 3 3 9 7, 3 3 940,1000020025004020 L",
+        {"seconds of four digits",
+         " 3 3 9 7, 3 3 940,1000020025004020 L",
          {1, 100, 2, 2, 500, 402, false, None, None, " L"}},
         {"no label column", " 3 3 9 7, 3 3 918,654020025004020", {1, 654, 20, 25, 4, 20, false, None, None, ""}},
         {"month 13", "13 3 9 7, 3 3 918,654020025004020 L", {1, 654, 20, 25, 4, 20, false, None, None, "L"}},
-        {"minute 60 at the end", " 3 3 9 7, 3 3 960,654020025004020 L",
+        {"minute 60 at the end",
+         " 3 3 9 7, 3 3 960,654020025004020 L",
          {1, 654, 20, 25, 4, 20, false, None, None, "L"}},
         {"day 0", " 3 0 9 7, 3 3 918,654020025004020 L", {1, 654, 20, 25, 4, 20, false, None, None, "L"}},
-        {"a sign in a number", " 3 3 9 7, 3 3 918,654020+25004020 L",
-         {1, 654, 20, 25, 4, 20, false, None, None, "L"}},
+        {"a sign in a number", " 3 3 9 7, 3 3 918,654020+25004020 L", {1, 654, 20, 25, 4, 20, false, None, None, "L"}},
         {"a comma missing", " 3 3 9 7  3 3 918,654020025004020 L", {1, 654, 20, 25, 4, 20, false, None, None, "L"}},
         {"garbage", "hello", {1, 0, 0, 0, 0, 0, false, None, None, ""}},
         {"a blank line", "", {1, 0, 0, 0, 0, 0, false, None, None, ""}},
@@ -102,6 +106,22 @@ TEST(HistoryReader, NumbersEveryLineAndKeepsTheStartOfALongLabel) {
         EXPECT_EQ(records[1].label, std::string(LabelKept, 'x'));
         EXPECT_EQ(records[2].line, 3);
         EXPECT_EQ(records[2].label, "End");
+    }
+}
+
+TEST(HistoryReader, RecordsAfterAnEndOfFileMarkAreLinesOfTheirOwn) {
+    const std::string a = " 3 3 9 7, 3 3 918,654020025004020 A", b = " 1 5 8 3, 1 5 8 3,005003003000003 B";
+    test::TempDir dir;
+    for (const std::string& text : {a + "\r\n\x1a" + b + "\r\n", a + "\x1a" + b + "\x1a\x1a"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(dir.path / "h", std::ios::binary | std::ios::trunc) << text;
+        for (const auto& records : {fromText(text), fromFile(dir.path / "h")}) {
+            ASSERT_EQ(records.size(), 2u);
+            EXPECT_EQ(records[0].label, "A");
+            EXPECT_EQ(records[1].line, 2);
+            EXPECT_TRUE(records[1].wellFormed);
+            EXPECT_EQ(records[1].label, "B");
+        }
     }
 }
 

@@ -90,7 +90,7 @@ struct HistoryTest : ::testing::Test {
     void writeLog(const std::string& bytes) const { std::ofstream(log(), std::ios::binary) << bytes; }
 
     HistorySums sumsOfLog() const {
-        auto file = machine::fileOpen(HistoryFileName, "r");
+        auto file = openHistory(HistoryFileName);
         EXPECT_TRUE(file);
         return file ? readHistorySums(*file) : HistorySums{};
     }
@@ -148,14 +148,66 @@ TEST_F(HistoryTest, ReaderSumsTheFixedColumnsOfEveryLine) {
     }
 }
 
-TEST_F(HistoryTest, ReaderTakesTheFileAsTextMode) {
-    writeLog(" 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n\x1a" + Example);
-    expectSums(sumsOfLog(), 654, 25, 4, 654);
+// Files copied from DOS often end in an end-of-file mark, and runs append after it.
+TEST_F(HistoryTest, RecordsAfterAnEndOfFileMarkCount) {
+    const std::string crlf = Example.substr(0, Example.size() - 1) + "\r\n";
+    const std::vector<ReaderCase> cases = {
+        {"a mark after the last line", crlf + "\x1a" + crlf, 1308, 50, 8, 1308},
+        {"sectors padded with marks", crlf + std::string(90, '\x1a') + crlf + "\x1a\x1a", 1308, 50, 8, 1308},
+        {"a mark ends the line it cuts", crlf.substr(0, 30) + "\x1a" + crlf, 1308, 50, 8, 1308},
+        {"a mark inside the columns", std::string(18, ' ') + "12\x1a" + crlf, 666, 25, 4, 654},
+        {"CR inside a line is dropped", std::string(18, ' ') + "1\r2\r3000005000\r\n", 123, 5, 0, 123},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectSums(sumHistoryText(c.text), c.seconds, c.right, c.wrong, c.speed);
+        writeLog(c.text);
+        expectSums(sumsOfLog(), c.seconds, c.right, c.wrong, c.speed);
+    }
+}
+
+TEST_F(HistoryTest, RunsAfterAnEndOfFileMarkAreAppendedAndCounted) {
+    const std::string before = Example.substr(0, Example.size() - 1) + "\r\n\x1a";
+    writeLog(before);
+    exampleRun();
+    ASSERT_EQ(appendHistory(), 0);
+    ASSERT_EQ(appendHistory(), 0);
+    const std::string record = " 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n";
+    EXPECT_EQ(readLog(), before + record + record);  // only appended to
+    emu.pc->console().write("\x1b[2J");
+    showHistoryTotals();
+    EXPECT_EQ(row(2), "累積時間  0:32");
+    EXPECT_EQ(row(3), "正 解 率  86.2");
+}
+
+// A history copied from a DOS disk is upper case.
+TEST_F(HistoryTest, TheHistoryIsFoundWhateverItsCase) {
+    std::filesystem::remove(log());
+    std::ofstream(dir.path / "DRILLLOG.DAT", std::ios::binary) << Example;
+    showHistoryTotals();
+    EXPECT_EQ(row(2), "累積時間  0:10");
+    exampleRun();
+    ASSERT_EQ(appendHistory(), 0);
+    EXPECT_FALSE(std::filesystem::exists(log())) << "no second file beside it";
+    std::ifstream in(dir.path / "DRILLLOG.DAT", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, Example + " 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n");
+    EXPECT_EQ(row(23), "") << "no notice for one file";
+
+    // two alike: which one is the learner's cannot be told, so neither is taken, and said
+    std::ofstream(dir.path / "Drilllog.dat", std::ios::binary) << Example;
+    emu.pc->console().write("\x1b[2J");
+    showHistoryTotals();
+    EXPECT_EQ(row(2), "合計時間 00:00");
+    EXPECT_EQ(row(23), "drilllog.dat が複数（大文字小文字違い）");
+    exampleRun();
+    ASSERT_EQ(appendHistory(), 0);
+    EXPECT_EQ(readLog(), " 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n");
 }
 
 TEST_F(HistoryTest, BothReadersAgreeOnArbitraryBytes) {
     std::mt19937 rng(1234);
-    const char alphabet[] = "0123456789 +-\n\nx\0\xff\x81";
+    const char alphabet[] = "0123456789 +-\n\nx\0\xff\x81\r\x1a";
     for (int round = 0; round < 300; ++round) {
         std::string text(rng() % 2000, ' ');
         for (char& ch : text) ch = alphabet[rng() % (sizeof alphabet - 1)];

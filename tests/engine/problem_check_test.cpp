@@ -118,6 +118,10 @@ std::vector<Case> faultyFiles() {
         {"title begins with the delimiter", "#T\nL\n" + q + "#a#b\n1\n", {{1, "the title line begins with the delimiter"}}},
         {"nothing but a comment", "// nothing\n", {{0, "no title line"}, {0, "no label line"}, {0, "no questions"}}},
         {"title and label only", "T\nL\n", {{0, "no questions"}}},
+        {"another delimiter than the one in force", "T\nL\n問 ____\n@a@b\n1\n問2 ____\n@c@d\n2\n",
+         {{0, "no questions; with @ as the delimiter there are: give -A@"}}},
+        {"the default delimiter under -A", "T\nL\n" + q + "#a#b\n1\n", {{0, "give -A#"}}, {{'A', '@'}}},
+        {"no delimiter that fits", "T\nL\n問 ____\n@a@b\n", {{0, "設問がない (no questions)"}}},
         {"question without a text line", "T\nL\n" + q + "#a#b\n1\n#c#d\n2\n",
          {{6, "a question without a text line, or the question before it without an answer line"}}},
         {"question without an answer line before the next", "T\nL\n問1 ____\n#a#b\n問2 ____\n#c#d\n2\n",
@@ -148,9 +152,20 @@ std::vector<Case> faultyFiles() {
          {{5, "answer key 6 is above the choice count 5: it cannot be picked"}}},
         {"key that is the skip key", "T\nL\n" + q + "#a#b\n1\n", {{5, "answer key 1 is the skip key"}}, {{'S', '1'}}},
         {"more choices than the choice count", "T\nL\n" + q + "#a#b#c#d#e#f\n1\n",
-         {{4, "more choices than the choice count 5: 6"}}},
+         {{4, "more choices than the choice count 5: 6; raise it with a /N6 line or -N6"}}},
+        {"more choices than the choice count 9", "T\nL\n" + q + "#" + repeat("c#", 11) + "z\n1\n",
+         {{4, "more choices than the choice count 9: 12; raise it with a /NC line or -NC"}}, {{'N', '9'}}},
         {"more than 25 choices", "T\nL\n" + q + "#" + repeat("c#", 25) + "z\n1\n",
-         {{4, "more than 25 choices: 26"}, {4, "more choices than the choice count 5: 26"}}},
+         {{4, "more than 25 choices: 26"}, {4, "more choices than the choice count 5: 26; raise it with a /NP"}}},
+        {"an answer wider than its blank", "T\nL\n問 __ です\n#あい#b\n1\n",
+         {{3, "解答「あい」は4桁で、4～5桁目の空所（2桁）より広く、後ろの文字を上書きする：下線を4個にする (the "
+              "answer is 4 columns wide, its blank at columns 4-5 only 2: written in, it overwrites the text after it; "
+              "make the blank 4 underscores)"}}},
+        {"a wrong choice wider than its blanks", "T\nL\n問 ____ と __ です\n#a#あいう\n1 1\n",
+         {{3, "choice 2 is 6 columns wide, its blank at columns 4-7 only 4: picked"},
+          {3, "choice 2 is 6 columns wide, its blank at columns 12-13 only 2: picked"}}},
+        {"a wide choice that cannot be picked", "T\nL\n問 __ です\n#a#b#c#d#e#あいう\n1\n",
+         {{4, "more choices than the choice count 5: 6"}}},
         {"choice text over 79 bytes", "T\nL\n" + q + "#" + std::string(80, 'x') + "#b\n1\n",
          {{4, "choice 1 is over 79 bytes: 80"}, {4, "a choice runs past the right edge"}}},
         {"line over 252 bytes", "T\nL\n問 ____" + std::string(250, 'x') + "\n#a#b\n1\n", {{3, "a line over 252 bytes"}}},
@@ -206,6 +221,7 @@ TEST(ProblemCheck, PassesCleanFiles) {
         {"choices that end on row 20", header + "問 ____\n" + repeat("\n", 6) + "#a#b\n1\n", {}},
         {"a title of 252 bytes", std::string(252, 'x') + "\nL\n問 ____\n#a#b\n1\n", {}},
         {"seventy questions", manyQuestions(70), {}},
+        {"wide choices with nothing after the blank to overwrite", header + "問 __   です\n#あい#う\n1\n問 _\n#あいう\n1\n", {}},
     };
     for (const auto& c : clean) {
         Checker checker;

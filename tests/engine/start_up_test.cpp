@@ -142,8 +142,7 @@ TEST_F(StartUpTest, NamedFileThatDoesNotOpenShowsTheNameAsTyped) {
         const char* shown;
     };
     const Case cases[] = {
-        {{"K3T1.TK"}, "K3T1.TK"},  // the extension is appended again
-        {{"k3t1"}, "k3t1"},        // names are used as typed
+        {{"K3T2"}, "K3T2"},
         {{"-B0", "K3T1"}, "-B0"},  // two arguments: the first is taken as the name
     };
     for (std::uint16_t mode : {0x10, 0x20}) {
@@ -159,6 +158,95 @@ TEST_F(StartUpTest, NamedFileThatDoesNotOpenShowsTheNameAsTyped) {
         }
     }
     EXPECT_EQ(screen::beepEnabled, 0) << "the options are read even when no file opens";
+}
+
+// Each file holds its own name as its first line, so the one opened tells itself.
+struct NameCase {
+    const char* name;
+    std::vector<std::string> files;
+    std::vector<std::string> args;  // "@" stands for the test's folder, an absolute path
+    const char* opened;             // nullptr: none opens
+    const char* alike = "";         // the line under the open error
+    int beep = 1;
+};
+
+TEST_F(StartUpTest, TheFileAnArgumentOpens) {
+    const NameCase cases[] = {
+        {"the exact name", {"K3T1.TK"}, {"K3T1"}, "K3T1.TK"},
+        {"the exact name first", {"K3T1.TK", "k3t1.TK"}, {"k3t1"}, "k3t1.TK"},
+        {"a DOS name typed in lower case", {"K3T1.TK"}, {"k3t1"}, "K3T1.TK"},
+        {"an extension in lower case", {"k3t1.tk"}, {"k3t1"}, "k3t1.tk"},
+        {"the folder too", {"DRILLS/K3T1.TK"}, {"drills/k3t1"}, "DRILLS/K3T1.TK"},
+        {"two names alike: the exact rule, and said", {"K3T1.TK", "k3t1.tk"}, {"K3t1"}, nullptr,
+         "大文字小文字だけ違うファイルが複数: K3T1.TK k3t1.tk"},
+        {"the extension typed", {"K3T1.TK"}, {"K3T1.TK"}, "K3T1.TK"},
+        {"the extension typed in lower case", {"K3T1.TK"}, {"k3t1.tk"}, "K3T1.TK"},
+        {"NAME.TK.TK comes first", {"K3T1.TK", "K3T1.TK.TK"}, {"K3T1.TK"}, "K3T1.TK.TK"},
+        {"another extension is no extension", {"K3T1.TX"}, {"K3T1.TX"}, nullptr},
+        {"the default file in lower case", {"rensyu00.tk"}, {}, "rensyu00.tk"},
+        {"an absolute path", {"drills/K3T1.TK"}, {"@/drills/K3T1"}, "drills/K3T1.TK"},
+        // "/s..." once set the skip key
+        {"an absolute path with options after it", {"srv/Q.TK"}, {"/sys/..@/srv/Q", "-B0"}, "srv/Q.TK", "", 0},
+        {"an absolute path in another case", {"DRILLS/K3T1.TK"}, {"@/drills/k3t1"}, "DRILLS/K3T1.TK"},
+        {"a relative path", {"a/K3T1.TK"}, {"a/K3T1"}, "a/K3T1.TK"},
+        {"a missing path is still the name", {}, {"@/drills/K3T1"}, nullptr},
+        {"an option is no path", {"RENSYU00.TK"}, {"/B0"}, "RENSYU00.TK", "", 0},
+        {"nor is an option whose value is a slash", {"RENSYU00.TK"}, {"/A/"}, "RENSYU00.TK"},
+        {"a file named like an option is a name", {"RENSYU00.TK", "-B1.TK"}, {"-B1"}, "-B1.TK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.path);
+        std::filesystem::create_directories(dir.path);
+        machine(0x10);
+        for (const auto& f : c.files) file(f, f + "\n");
+        std::vector<std::string> args;
+        for (auto a : c.args) {
+            if (auto at = a.find('@'); at != a.npos) a.replace(at, 1, dir.path.string());
+            args.push_back(a);
+        }
+        pc->host.key('\r').key('\r');
+        EXPECT_EQ(start(args), c.opened ? 1 : 0);
+        EXPECT_EQ(screen::skipKey, '#') << "a path is read as no option";
+        EXPECT_EQ(screen::beepEnabled, c.beep);
+        if (c.opened) {
+            ASSERT_TRUE(problemFile);
+            char first[64] = "";
+            machine::fileGets(first, sizeof first, *problemFile);
+            EXPECT_EQ(std::string(first), std::string(c.opened) + "\n");
+        } else {
+            EXPECT_FALSE(problemFile);
+            EXPECT_NE(pc->host.screenText().find("ファイルオープンエラー!"), std::string::npos);
+            if (*c.alike) {
+                EXPECT_EQ(row(20), std::string(9, ' ') + c.alike);
+            }
+        }
+    }
+}
+
+TEST_F(StartUpTest, NamesAreShownInTheScreensEncodingAndOpenedAsTyped) {
+    struct Case {
+        std::string arg;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"名前", "名前"},
+        {"ｶﾅ", "ｶﾅ"},
+        {"caf\xc3\xa9", "caf?"},  // no Shift-JIS form
+        {"bad\xff", "bad?"},     // not UTF-8
+        {"esc\x1b[2J", "esc?[2J"},  // a control byte would reach the console as one
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        machine(0x10);
+        file(c.arg + ".TK");
+        EXPECT_EQ(start({c.arg}), 1);
+        EXPECT_EQ(row(20), std::string("           ") + c.shown + " ファイルを使用します");
+        machine(0x10);
+        pc->host.key('\r');
+        EXPECT_EQ(start({c.arg + "x"}), 0);
+        EXPECT_EQ(row(19), std::string(9, ' ') + c.shown + "x ファイルオープンエラー!  ファイル名を確認して下さい!");
+    }
 }
 
 TEST_F(StartUpTest, OptionsStoreTheirThirdByteAsASignedCharacter) {

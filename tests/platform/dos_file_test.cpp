@@ -73,6 +73,37 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"ShiftJisBytesKept", "\x83\x5F\x82\xA0\r\n", {"\x83\x5F\x82\xA0\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DosFileFixture, BinaryReadingDeliversEveryByte) {
+    const std::string bytes = std::string("one\r\n\x1a two\0\r", 11) + "\xff";
+    put("f.bin", bytes);
+    auto f = files.open("f.bin", DosFile::Mode::ReadBinary);
+    ASSERT_TRUE(f);
+    std::string got;
+    for (int c; (c = f->getc()) >= 0;) got += static_cast<char>(c);
+    EXPECT_EQ(got, bytes);
+    EXPECT_FALSE(f->failed());
+
+    f = files.open("f.bin", DosFile::Mode::ReadBinary);
+    char buf[64];
+    EXPECT_EQ(f->read(buf, 5), 5u);
+    EXPECT_EQ(std::string(buf, 5), "one\r\n");
+    EXPECT_EQ(f->read(buf, sizeof buf), bytes.size() - 5);
+    f = files.open("f.bin", DosFile::Mode::Read);
+    EXPECT_EQ(f->read(buf, sizeof buf), 4u);  // text mode: "one\n", and the mark ends it
+}
+
+TEST_F(DosFileFixture, AReadErrorIsNotTheEnd) {
+    // memory at address 0 is never mapped: every read of it fails
+    std::filesystem::create_symlink("/proc/self/mem", dir.path / "mem.TK");
+    auto f = files.open("mem.TK", DosFile::Mode::Read);
+    if (!f) GTEST_SKIP() << "/proc/self/mem does not open here";
+    char buf[16];
+    EXPECT_FALSE(f->gets(buf, sizeof buf));
+    EXPECT_TRUE(f->failed());
+    put("f.txt", "");
+    EXPECT_FALSE(files.open("f.txt", DosFile::Mode::Read)->failed());
+}
+
 TEST_F(DosFileFixture, LongLinesComeInPiecesOfSizeMinusOne) {
     std::string line255(255, 'a');
     std::string line256(256, 'b');
@@ -126,6 +157,25 @@ TEST_F(DosFileFixture, AppendCreatesTheFile) {
     f->write("a\nb\n");
     f.reset();  // closing on destruction writes too
     EXPECT_EQ(bytesOf("new.dat"), "a\r\nb\r\n");
+}
+
+TEST_F(DosFileFixture, AppendStartsANewLineOnlyWhereTheLastOneLacksItsEnd) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "new\r\n"},
+        {"old\r\n", "old\r\nnew\r\n"},
+        {"old", "old\r\nnew\r\n"},
+        // an end-of-file mark ends the line before it
+        {"old\r\n\x1a", "old\r\n\x1anew\r\n"},
+        {"old\x1a", "old\x1anew\r\n"},
+    };
+    for (const auto& [before, after] : cases) {
+        SCOPED_TRACE(before);
+        put("log.dat", before);
+        auto f = files.open("log.dat", DosFile::Mode::Append);
+        f->write("new\n");
+        EXPECT_TRUE(f->close());
+        EXPECT_EQ(bytesOf("log.dat"), after);
+    }
 }
 
 TEST_F(DosFileFixture, AppendWaitsForTheLockHeldByAnotherWriter) {

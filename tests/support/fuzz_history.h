@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/history.h"
 #include "machine/dos_services.h"
@@ -28,18 +29,24 @@ inline std::int64_t column(std::string_view line, std::size_t from) {
     return negative ? -v : v;
 }
 
-inline engine::HistorySums model(std::string_view text) {
+// Lines are cut at LF and at an end-of-file mark that follows some text; CR counts nowhere.
+inline engine::HistorySums model(std::string_view bytes) {
+    std::vector<std::string> lines(1);
+    for (char c : bytes) {
+        if (c == '\r') continue;
+        if (c == '\n' || (c == '\x1A' && !lines.back().empty())) {
+            lines.emplace_back();
+        } else if (c != '\x1A') {
+            lines.back() += c;
+        }
+    }
     engine::HistorySums sums;
-    while (!text.empty()) {
-        std::size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
+    for (const auto& line : lines) {
         std::int64_t seconds = column(line, 18), right = column(line, 24), wrong = column(line, 27);
         sums.totalSeconds += seconds;
         sums.rightCount += right;
         sums.wrongCount += wrong;
         if (right + wrong != 0) sums.speedSeconds += seconds;
-        if (nl == std::string_view::npos) break;
-        text.remove_prefix(nl + 1);
     }
     return sums;
 }
@@ -54,18 +61,13 @@ inline bool same(const engine::HistorySums& a, const engine::HistorySums& b) {
 // Empty when the readers agree and the panel is drawn, else what broke.
 inline std::string runHistoryCase(EmulatedPc& emu, const std::filesystem::path& dir, std::string_view bytes) {
     using namespace fuzz_history_detail;
-    std::string text;
-    for (char c : bytes) {
-        if (c == '\x1A') break;
-        if (c != '\r') text += c;
-    }
-    engine::HistorySums expected = model(text);
-    if (!same(engine::sumHistoryText(text), expected)) return "sumHistoryText differs from the column model";
+    engine::HistorySums expected = model(bytes);
+    if (!same(engine::sumHistoryText(bytes), expected)) return "sumHistoryText differs from the column model";
 
     std::ofstream(dir / engine::HistoryFileName, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     {
-        machine::FileHandle file = machine::fileOpen(engine::HistoryFileName, "r");
+        machine::FileHandle file = engine::openHistory(engine::HistoryFileName);
         if (!file) return "drilllog.dat did not open";
         bool agree = same(engine::readHistorySums(*file), expected);
         machine::fileClose(file);

@@ -36,15 +36,28 @@ std::int64_t WavOutput::steadyClock() {
 }
 
 WavOutput::WavOutput(const std::filesystem::path& path, Clock clock)
-    : file_(std::fopen(path.c_str(), "wb")), clock_(std::move(clock)) {
-    if (!file_) throw std::runtime_error("cannot write the sound to " + path.string() + ": " + std::strerror(errno));
+    : path_(path), file_(std::fopen(path.c_str(), "wb")), clock_(std::move(clock)) {
+    auto cannot = [&](const std::string& why) {
+        return std::runtime_error("cannot write the sound to " + path.string() + ": " + why);
+    };
+    if (!file_) throw cannot(std::strerror(errno));
     writeHeader();  // a placeholder until the sizes are known
+    // a full disk or /dev/full is told now, while the program can still refuse to start
+    if (failure_.empty() && std::fflush(file_.get()) != 0) failure_ = std::strerror(errno);
+    if (!failure_.empty()) throw cannot(failure_);
     start_ = clock_();
 }
 
 WavOutput::~WavOutput() {
+    if (file_) close();
+}
+
+std::string WavOutput::close() {
     renderUntilNow();
     writeHeader();
+    if (std::fclose(file_.release()) != 0 && failure_.empty()) failure_ = std::strerror(errno);
+    if (failure_.empty()) return {};
+    return "the sound written to " + path_.string() + " is incomplete: " + failure_;
 }
 
 void WavOutput::setTone(double hz) {
@@ -70,7 +83,7 @@ void WavOutput::renderUntilNow() {
 }
 
 void WavOutput::writeSamples(const float* samples, std::size_t count) {
-    if (failed_ || dataBytes_ + 2 * count > MaxDataBytes) return;
+    if (!failure_.empty() || dataBytes_ + 2 * count > MaxDataBytes) return;
     std::array<unsigned char, 2 * 1024> bytes;
     unsigned char* p = bytes.data();
     for (std::size_t i = 0; i < count; ++i) {
@@ -78,7 +91,7 @@ void WavOutput::writeSamples(const float* samples, std::size_t count) {
         put16(p, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
     }
     if (std::fwrite(bytes.data(), 2, count, file_.get()) != count) {
-        failed_ = true;
+        failure_ = std::strerror(errno);
         return;
     }
     dataBytes_ += static_cast<std::uint32_t>(2 * count);
@@ -100,9 +113,11 @@ void WavOutput::writeHeader() {
     put16(p, 16);
     putTag(p, "data");
     put32(p, dataBytes_);
-    // a file that cannot take its header any more is left as it is
-    if (std::fseek(file_.get(), 0, SEEK_SET) == 0) std::fwrite(h.data(), 1, h.size(), file_.get());
-    std::fseek(file_.get(), 0, SEEK_END);
+    // a file that cannot take its header any more is left as it is, and said so
+    bool written = std::fseek(file_.get(), 0, SEEK_SET) == 0 &&
+                   std::fwrite(h.data(), 1, h.size(), file_.get()) == h.size() &&
+                   std::fseek(file_.get(), 0, SEEK_END) == 0;  // the seek writes the header out
+    if (!written && failure_.empty()) failure_ = std::strerror(errno);
 }
 
 }  // namespace tvk::host

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "host/sound/sound_beep.h"
 #include "host/sound/sound_output.h"
@@ -20,14 +21,17 @@ public:
 
     static std::int64_t steadyClock();
 
-    // Throws std::runtime_error when the file cannot be created.
+    // Throws std::runtime_error when the file cannot be created or takes no header.
     explicit WavOutput(const std::filesystem::path& path, Clock clock = steadyClock);
-    ~WavOutput() override;  // the sound up to now, then the header
+    ~WavOutput() override;  // closes, if close() has not
     WavOutput(const WavOutput&) = delete;
     WavOutput& operator=(const WavOutput&) = delete;
 
     void setTone(double hz) override;
     void bell() override;
+    // The sound up to now, then the header. Names the file and the cause of the first failed
+    // write, when the file has lost sound.
+    std::string close() override;
 
 private:
     struct CloseFile {
@@ -38,12 +42,13 @@ private:
     void writeSamples(const float* samples, std::size_t count);
     void writeHeader();
 
+    std::filesystem::path path_;
     std::unique_ptr<std::FILE, CloseFile> file_;
     Clock clock_;
     std::int64_t start_;
     std::int64_t rendered_ = 0;    // samples made so far
     std::uint32_t dataBytes_ = 0;  // sample bytes in the file
-    bool failed_ = false;          // a write failed; the rest is dropped
+    std::string failure_;          // why a write failed; the rest is dropped
     SquareWave wave_{SampleRate};
     Beep beep_{SampleRate};
 };

@@ -18,12 +18,6 @@ bool known(std::int8_t box) { return box >= 0 && box < 16; }
 
 }  // namespace
 
-std::optional<ColourMode> parseColourMode(std::string_view setting) {
-    if (setting.empty() || setting == "dos") return ColourMode::Dos;
-    if (setting == "terminal") return ColourMode::Terminal;
-    return std::nullopt;
-}
-
 std::string cellSgr(ColourMode mode, bool pc98, std::uint8_t colour, std::int8_t box, bool inverse) {
     std::string p = "\x1b[0";
     if (mode == ColourMode::Dos) {

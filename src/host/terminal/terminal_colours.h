@@ -3,16 +3,11 @@
 // the DOS palette as fixed 256-colour entries, which terminal themes leave alone), or with
 // TVK_COLORS=terminal the terminal's own background and eight colours.
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace tvk::host {
 
 enum class ColourMode { Dos, Terminal };
-
-// TVK_COLORS: unset or empty and "dos" give Dos, "terminal" Terminal; nullopt for anything else.
-std::optional<ColourMode> parseColourMode(std::string_view setting);
 
 // The select-graphic-rendition sequence for a cell, from a reset: `colour` 0 or 30-37 as the
 // console set it, `box` -1 or a BGI colour 0-15 behind the character, `inverse` for the

@@ -79,6 +79,8 @@ const char* iconvName(TerminalCharset cs, const std::string& codeset) {
 
 }  // namespace
 
+std::string iconvCodeset(const std::string& codeset) { return iconvName(classifyCodeset(codeset), codeset); }
+
 std::string localeCodeset() {
     if (locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
         std::string cs = nl_langinfo_l(CODESET, loc);
@@ -188,6 +190,7 @@ TextToSjis::TextToSjis(const std::string& codeset) {
     auto cs = classifyCodeset(codeset);
     cd_ = std::make_unique<Iconv>("CP932", iconvName(cs, codeset));
     if (!cd_->ok()) cd_ = std::make_unique<Iconv>("CP932", "UTF-8");
+    unicode_ = std::make_unique<Iconv>("CP932", "UTF-8");
 }
 
 TextToSjis::~TextToSjis() = default;
@@ -212,6 +215,23 @@ std::string TextToSjis::feed(std::uint8_t byte) {
     }
     if (pending_.size() > MaxPending) pending_.clear();
     return foldFullWidthAlnum(out);
+}
+
+std::string TextToSjis::codePoint(char32_t cp) {
+    if (cp >= 0x110000 || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+    std::string utf8;
+    auto add = [&utf8](char32_t v) { utf8 += static_cast<char>(v); };
+    if (cp < 0x80) {
+        add(cp);
+    } else if (cp < 0x800) {
+        add(0xC0 | cp >> 6), add(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        add(0xE0 | cp >> 12), add(0x80 | (cp >> 6 & 0x3F)), add(0x80 | (cp & 0x3F));
+    } else {
+        add(0xF0 | cp >> 18), add(0x80 | (cp >> 12 & 0x3F)), add(0x80 | (cp >> 6 & 0x3F)), add(0x80 | (cp & 0x3F));
+    }
+    auto r = unicode_->convert(utf8);
+    return r.error ? std::string() : foldFullWidthAlnum(r.out);
 }
 
 std::string foldFullWidthAlnum(std::string_view s) {

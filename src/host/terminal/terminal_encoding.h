@@ -15,6 +15,8 @@ enum class TerminalCharset { Utf8, ShiftJis, Other };
 std::string localeCodeset();
 // ASCII-only codesets (the C locale) count as UTF-8: the terminal behind them nearly always is.
 TerminalCharset classifyCodeset(std::string_view codeset);
+// The name iconv knows the codeset by, ASCII-only ones taken as UTF-8 as above.
+std::string iconvCodeset(const std::string& codeset);
 
 class Iconv;
 
@@ -63,9 +65,13 @@ public:
     std::string feed(std::uint8_t byte);
     bool pending() const { return !pending_.empty(); }
     void reset() { pending_.clear(); }
+    // A character the terminal reported by its Unicode code point, whatever the codeset;
+    // empty when Shift-JIS has no form of it.
+    std::string codePoint(char32_t cp);
 
 private:
     std::unique_ptr<Iconv> cd_;
+    std::unique_ptr<Iconv> unicode_;  // UTF-8 to CP932
     std::string pending_;
 };
 

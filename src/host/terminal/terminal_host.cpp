@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "host/host_settings.h"
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_restore.h"
 
@@ -19,8 +20,14 @@ namespace tvk::host {
 namespace {
 
 constexpr const char* MouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
-constexpr const char* KittyPush = "\x1b[>3u";        // press, repeat and release events
-constexpr const char* KittySet = "\x1b[=3;1u";       // the same flags, without a new stack entry
+// The kitty keyboard flags: disambiguate (1), event types (2), alternate keys (4), all keys
+// as escape codes (8), associated text (16). With 8 every key, Enter included, comes as a
+// report with its press, repeat and release told apart, its text inside; without 8 a
+// terminal may send the release of Enter as a plain CR, so only 1 is kept then.
+constexpr int KittyWanted = 1 | 2 | 4 | 8 | 16;
+constexpr int KittyEvents = 2 | 8;
+constexpr int KittyFallback = 1;
+constexpr const char* KittyQuery = "\x1b[?u";
 // The kitty keyboard flags, synchronized output, then device attributes, which every
 // terminal answers: once that reply is in, the others have come or never will.
 constexpr const char* Queries = "\x1b[?u\x1b[?2026$p\x1b[c";
@@ -30,49 +37,47 @@ constexpr std::int64_t RelookMicros = 1'000;
 constexpr std::int64_t SilentTerminalMicros = 1'000'000;  // no reply by then: none will come
 // A terminal nearby answers within milliseconds; a later answer still counts, and redraws.
 constexpr std::int64_t ProbeWaitMicros = 150'000;
+// Keys still down when the terminal is handed back would repeat into the shell. Without
+// release reports a key is up once nothing came for longer than the keyboard's repeat
+// delay (660 ms by default under X, 500-600 ms in the desktops).
+constexpr std::int64_t HandBackMicros = 2'000'000;
+constexpr std::int64_t QuietKeysMicros = 700'000;
+constexpr std::int64_t HeldRelookMicros = 50'000;
 
-std::string env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
-
-std::uint16_t machineFromEnvironment() {
-    std::string m = env("TVK_MACHINE");
-    if (m == "pc98") return 0x20;
-    if (m == "other") return 0;
-    return 0x10;
-}
+std::string kittyFlags(char op, int flags) { return "\x1b[" + std::string(1, op) + std::to_string(flags) + "u"; }
 
 void ringBell() { writeAll(STDOUT_FILENO, "\a"); }
 
 }  // namespace
 
 std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
+    // A mistyped setting is told before anything else, with or without a terminal.
+    auto settings = hostSettingsFromEnvironment(whyNot);
+    if (!settings) return nullptr;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         whyNot = "standard input and output must be a terminal";
         return nullptr;
     }
-    auto colours = parseColourMode(env("TVK_COLORS"));
-    if (!colours) {
-        whyNot = "TVK_COLORS must be dos or terminal, not \"" + env("TVK_COLORS") + "\"";
-        return nullptr;
-    }
     std::unique_ptr<SoundOutput> sound;
     try {
-        sound = openSoundOutput(env("TVK_SOUND"), ringBell);
+        sound = openSoundOutput(settings->sound, ringBell);
     } catch (const std::runtime_error& e) {
         whyNot = e.what();
         return nullptr;
     }
-    return std::make_unique<TerminalHost>(Token{}, STDIN_FILENO, localeCodeset(), *colours, std::move(sound));
+    return std::make_unique<TerminalHost>(Token{}, STDIN_FILENO, localeCodeset(), *settings, std::move(sound));
 }
 
-TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, ColourMode colours,
+TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, const HostSettings& settings,
                            std::unique_ptr<SoundOutput> sound)
-    : glyphs_(codeset), renderer_(glyphs_), decoder_(TextToSjis(codeset)), sound_(std::move(sound)) {
-    machineMode_ = machineFromEnvironment();
-    renderer_.setColours(colours, (machineMode_ & 0x10) == 0);
-    mousePresent_ = env("TVK_MOUSE") != "off";
+    : glyphs_(codeset),
+      renderer_(glyphs_),
+      decoder_(TextToSjis(codeset)),
+      nameCodeset_(iconvCodeset(codeset)),
+      sound_(std::move(sound)) {
+    machineMode_ = settings.machineMode;
+    mousePresent_ = settings.mousePresent;
+    renderer_.setColours(settings.colours, (machineMode_ & 0x10) == 0);
     startMicros_ = steadyMicros();
     static const bool atExitRestore = std::atexit(terminal_restore::restoreNow) == 0;
     (void)atExitRestore;
@@ -128,7 +133,15 @@ void TerminalHost::finish() {
     if (finished_) return;
     if (pc_) present(pc_->view());
     finished_ = true;
-    leave();
+    // an end by a signal is wanted now: nothing is waited for
+    leave(ending_ == 0);
+}
+
+std::string TerminalHost::closeSound() {
+    if (!sound_) return {};
+    std::string why = sound_->close();
+    sound_.reset();
+    return why;
 }
 
 std::int64_t TerminalHost::steadyMicros() {
@@ -154,7 +167,9 @@ void TerminalHost::bell() {
 }
 
 void TerminalHost::write(const std::string& bytes) {
-    if (!writeAll(STDOUT_FILENO, bytes) && !ending_) ending_ = SIGHUP;  // the terminal is gone
+    if (writeAll(STDOUT_FILENO, bytes)) return;
+    gone_ = true;
+    if (!ending_) ending_ = SIGHUP;
 }
 
 void TerminalHost::present(const platform::ScreenView& view) {
@@ -174,21 +189,30 @@ void TerminalHost::awaitProbe() {
 
 void TerminalHost::probed() { renderer_.setGlyphWidths(probe_.ambiguous(), probe_.wideIsTwo()); }
 
-// The Pc presents the screen before it waits, so the waits here only wait, but for a blink
-// that falls within them.
-void TerminalHost::sleepUntil(std::int64_t deadline) {
+// The Pc presents the screen before it waits, so the waits here only wait: but for the
+// screen's own changes while the program sleeps past its frame.
+bool TerminalHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
+    using platform::FrameWait;
+    arrived_ = false;
+    // queued mouse reports and a timed ESC need the frames to come on time
+    const bool idle = how == FrameWait::Idle && feed_.idle();
+    const std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
     for (;;) {
         settle(false);
+        if (arrived_ && how != FrameWait::Full) return true;
         std::int64_t now = steadyMicros();
-        auto blink = renderer_.nextChangeMicros();
-        if (blink && now >= *blink && pc_) present(pc_->view());
-        if (now >= deadline) return;
-        std::int64_t until = deadline;
-        if (auto esc = decoder_.escDeadline()) until = std::min(until, *esc);
-        if (blink = renderer_.nextChangeMicros(); blink) until = std::min(until, *blink);
-        waitInput(std::max<std::int64_t>(until - now, 0));
+        if (now >= until) return false;
+        std::int64_t wake = until;
+        if (auto esc = decoder_.escDeadline()) wake = std::min(wake, *esc);
+        if (auto redraw = redrawDeadline(); idle && redraw) wake = std::min(wake, *redraw);
+        waitInput(std::max<std::int64_t>(wake - now, 0));
+        if (idle && pc_) present(pc_->view());  // a blink, a new window size
     }
 }
+
+// When the terminal's picture changes by itself next, with nothing changed on the emulated
+// screen: a blink.
+std::optional<std::int64_t> TerminalHost::redrawDeadline() const { return renderer_.nextChangeMicros(); }
 
 void TerminalHost::pollInput(platform::InputKind kind) {
     // A program reads keys, ESC and mouse one after the other each frame: one look at the
@@ -197,13 +221,13 @@ void TerminalHost::pollInput(platform::InputKind kind) {
     settle(kind == platform::InputKind::Mouse);
 }
 
+// Returns without a key too; the Pc presents again and asks once more.
 void TerminalHost::waitForKey() {
     settle(false);
     if (pc_ && !pc_->keyboard().empty()) return;
-    // the Pc presents again after this returns, which shows the next blink
-    std::optional<std::int64_t> until = decoder_.escDeadline();
-    if (auto blink = renderer_.nextChangeMicros()) until = std::min(until.value_or(*blink), *blink);
-    waitInput(until ? std::max<std::int64_t>(*until - steadyMicros(), 0) : -1);
+    std::optional<std::int64_t> wake = decoder_.escDeadline();
+    if (auto redraw = redrawDeadline(); redraw && (!wake || *redraw < *wake)) wake = redraw;
+    waitInput(wake ? std::max<std::int64_t>(*wake - steadyMicros(), 0) : -1);
     settle(false);
 }
 
@@ -243,7 +267,7 @@ void TerminalHost::waitInput(std::int64_t timeout) {
     if (fds[1].revents & POLLIN)
         for (int sig : signals_->take()) onSignal(sig);
     if (fds[0].revents & POLLIN) readTerminal();
-    else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) onSignal(SIGHUP);
+    else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hangUp();
 }
 
 void TerminalHost::readTerminal() {
@@ -253,7 +277,7 @@ void TerminalHost::readTerminal() {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             // readable, yet nothing to read: the terminal hung up
-            if (first && (n == 0 || errno == EIO)) onSignal(SIGHUP);
+            if (first && (n == 0 || errno == EIO)) hangUp();
             return;
         }
         std::int64_t now = steadyMicros();
@@ -264,16 +288,16 @@ void TerminalHost::readTerminal() {
     }
 }
 
+void TerminalHost::hangUp() {
+    gone_ = true;
+    onSignal(SIGHUP);
+}
+
 void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
     using K = InputEvent::Kind;
     switch (e.kind) {
     case K::KittyReply:
-        kittySupported_ = true;
-        if (!leaving_ && !kittyPushed_) {
-            write(KittyPush);
-            kittyPushed_ = true;
-            terminal_restore::noteKitty(true);
-        }
+        kittyReply(e.value);
         break;
     case K::SyncReply:
         renderer_.setSynchronized(e.value != 0);
@@ -294,13 +318,41 @@ void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
         }
         break;
     case K::Interrupt:
+        lastKeyAt_ = now;
         onSignal(e.value);
         break;
     default:
-        if (pc_ && !leaving_) feed_.take(e, now, *pc_);
+        if (e.kind != K::Mouse) lastKeyAt_ = now;
+        if (pc_ && !leaving_ && feed_.take(e, now, *pc_)) arrived_ = true;
         break;
     }
 }
+
+// The first reply says the protocol is there: our flags are pushed and asked for again. The
+// second says which of them the terminal took.
+void TerminalHost::kittyReply(int flags) {
+    if (kitty_ == Kitty::Absent) {
+        if (leaving_) return;
+        kitty_ = Kitty::Asked;
+        pushKitty();
+    } else if (kitty_ == Kitty::Asked) {
+        kitty_ = Kitty::On;
+        kittyFlags_ = flags;
+        if ((flags & KittyEvents) != KittyEvents && flags != KittyFallback && kittyPushed_) {
+            kittyFlags_ = KittyFallback;
+            write(kittyFlags('=', kittyFlags_));
+        }
+        feed_.setReleaseReports(kittyReleases());
+    }
+}
+
+void TerminalHost::pushKitty() {
+    write(kittyFlags('>', kitty_ == Kitty::On ? kittyFlags_ : KittyWanted) + (kitty_ == Kitty::Asked ? KittyQuery : ""));
+    kittyPushed_ = true;
+    terminal_restore::noteKitty(true);
+}
+
+bool TerminalHost::kittyReleases() const { return kitty_ == Kitty::On && (kittyFlags_ & KittyEvents) == KittyEvents; }
 
 void TerminalHost::onSignal(int sig) {
     switch (sig) {
@@ -335,16 +387,13 @@ void TerminalHost::enter(bool kittyPush) {
         s += MouseOn;
         terminal_restore::noteMouse(true);
     }
-    if (kittyPush && kittySupported_) {
-        s += KittyPush;
-        kittyPushed_ = true;
-        terminal_restore::noteKitty(true);
-    }
     if (!s.empty()) write(s);
+    if (kittyPush && kitty_ != Kitty::Absent) pushKitty();
 }
 
-void TerminalHost::leave() {
+void TerminalHost::leave(bool waitForKeys) {
     leaving_ = true;
+    if (waitForKeys) waitForKeysUp();
     char buf[128];
     std::string s(buf, terminal_restore::leaveBytes(buf, sizeof buf));
     // Reports already on their way would reach the shell: ask once more and read up to the
@@ -359,19 +408,27 @@ void TerminalHost::leave() {
     terminal_restore::noteMouse(false);
     terminal_restore::noteKitty(false);
     std::int64_t until = steadyMicros() + ReplyWaitMicros;
-    while (answers && repliesAwaited_ > 0 && steadyMicros() < until) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        int ms = static_cast<int>((until - steadyMicros() + 999) / 1000);
-        if (poll(&p, 1, std::max(ms, 0)) <= 0) break;
-        if (!(p.revents & POLLIN)) break;
-        readTerminal();
-    }
+    // signals go on coming during a burst of Ctrl-C: each only shortens a wait
+    for (std::int64_t now = steadyMicros(); answers && !gone_ && repliesAwaited_ > 0 && now < until; now = steadyMicros())
+        waitInput(until - now);
     repliesAwaited_ = 0;
     tty_.restore();
 }
 
+void TerminalHost::waitForKeysUp() {
+    std::int64_t until = steadyMicros() + HandBackMicros;
+    for (std::int64_t now = steadyMicros(); !gone_ && now < until; now = steadyMicros()) {
+        std::int64_t upAt = kittyReleases() ? (decoder_.keysHeld(now) ? now + HeldRelookMicros : now)
+                                            : lastKeyAt_ + QuietKeysMicros;
+        if (upAt <= now) return;
+        waitInput(std::min(upAt, until) - now);
+    }
+}
+
+// Stopped, the learner is at the shell at once: nothing is waited for. What was typed for
+// tvk is discarded, as the kernel itself does on Ctrl-Z.
 void TerminalHost::suspend() {
-    leave();
+    leave(false);
     ownStop_ = true;
     signals_->stopSelf();
     leaving_ = false;
@@ -385,7 +442,7 @@ void TerminalHost::suspend() {
 void TerminalHost::continued() {
     tty_.enterRaw();
     std::string s = mousePresent_ ? MouseOn : "";
-    if (kittyPushed_) s += KittySet;
+    if (kittyPushed_) s += kittyFlags('=', kitty_ == Kitty::On ? kittyFlags_ : KittyWanted);
     if (!s.empty()) write(s);
     renderer_.redrawWhole();
     measure();

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/host_settings.h"
 #include "host/sound/sound_output.h"
 #include "host/terminal/terminal_encoding.h"
 #include "host/terminal/terminal_input.h"
@@ -33,11 +35,12 @@ public:
         int signal;
     };
 
-    // Takes over the terminal on standard input and output; nullptr, with the reason, when
-    // either is not a terminal, a TVK_* value is not one it knows, or the sound output chosen
-    // cannot be opened. Nothing is written to the terminal then.
+    // Takes over the terminal on standard input and output; nullptr, with the reason, when a
+    // TVK_* setting is not understood, either is not a terminal or the sound output chosen
+    // cannot be opened.
     static std::unique_ptr<TerminalHost> open(std::string& whyNot);
-    TerminalHost(Token, int ttyFd, const std::string& codeset, ColourMode colours, std::unique_ptr<SoundOutput> sound);
+    TerminalHost(Token, int ttyFd, const std::string& codeset, const HostSettings& settings,
+                 std::unique_ptr<SoundOutput> sound);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -47,12 +50,14 @@ public:
     int run(const std::function<int()>& program);
     // Draws the last frame and hands the terminal back as it was found. Once.
     void finish();
+    // Ends the sound output: what went wrong with it, empty when nothing did.
+    std::string closeSound();
 
     void attach(platform::Pc& pc) override { pc_ = &pc; }
     std::uint16_t machineMode() override { return machineMode_; }
     bool mouseDriverPresent() override { return mousePresent_; }
     std::int64_t steadyMicros() override;
-    void sleepUntil(std::int64_t micros) override;
+    bool sleepUntil(std::int64_t micros, platform::FrameWait how) override;
     void pollInput(platform::InputKind kind) override;
     void waitForKey() override;
     std::time_t calendarNow() override;
@@ -60,19 +65,28 @@ public:
     void present(const platform::ScreenView& view) override;
     void tone(double hz) override;
     void bell() override;
+    const char* nameCodeset() override { return nameCodeset_.c_str(); }
 
 private:
     void watchInput();
     void waitInput(std::int64_t timeoutMicros);  // -1: until something comes
     void readTerminal();
     void handle(const InputEvent& e, std::int64_t now);
+    void kittyReply(int flags);
+    void pushKitty();
+    bool kittyReleases() const;  // the terminal reports every key's release
     void onSignal(int sig);
+    void hangUp();
     void settle(bool mouseRead);  // timeouts, then Ended when the program must end
+    std::optional<std::int64_t> redrawDeadline() const;
     void measure();
     void awaitProbe();                   // the glyph widths, briefly, before the first frame
     void probed();
     void write(const std::string& bytes);
-    void leave();                        // the terminal as it was, for an end or a stop
+    // The terminal as it was, for an end or a stop; unread input is discarded. waitForKeys:
+    // first until no key is held (bounded), so that no auto-repeat reaches the shell.
+    void leave(bool waitForKeys);
+    void waitForKeysUp();
     void enter(bool kittyPush);          // raw input, mouse and keyboard reporting
     void suspend();
     void continued();
@@ -91,16 +105,21 @@ private:
     int epoll_ = -1;  // the terminal and the signal pipe; -1: ppoll instead
 
     std::vector<InputEvent> events_;
+    bool arrived_ = false;  // input reached the PC since the wait began
     int ending_ = 0;
     bool leaving_ = false;
     bool finished_ = false;
-    bool kittySupported_ = false;
+    enum class Kitty { Absent, Asked, On } kitty_ = Kitty::Absent;
+    int kittyFlags_ = 0;  // the flags the terminal took
     bool kittyPushed_ = false;
+    std::int64_t lastKeyAt_ = -1'000'000'000;
+    bool gone_ = false;  // the terminal hung up
     bool attributesAnswer_ = false;  // the terminal answers device attribute queries
     int repliesAwaited_ = 0;
     GlyphWidthProbe probe_;
     bool presented_ = false;
     bool ownStop_ = false;           // the SIGCONT that follows our own stop is handled already
+    std::string nameCodeset_;
     std::unique_ptr<SoundOutput> sound_;  // last: it may ring the bell through this host
 };
 

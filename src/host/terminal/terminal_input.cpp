@@ -165,14 +165,32 @@ void TerminalInputDecoder::escape(std::uint8_t b, std::int64_t now, std::vector<
 void TerminalInputDecoder::key(std::uint8_t b, std::vector<InputEvent>& out) { out.push_back(InputEvent::keyOf(b)); }
 
 void TerminalInputDecoder::csiFinal(std::uint8_t final, std::vector<InputEvent>& out) {
-    using K = InputEvent::Kind;
     char lead = seq_.empty() ? 0 : seq_[0];
     bool priv = lead == '<' || lead == '=' || lead == '>' || lead == '?';
     std::string_view body(seq_);
     if (priv) body.remove_prefix(1);
     Fields f = splitFields(body);
-    bool dollar = body.find('$') != std::string_view::npos;
+    if (priv) return reply(lead, final, f, body.find('$') != std::string_view::npos, out);
+    if (final == 'u') return kittyKey(f, out);
+    if (final == 'R' && f.size() == 2 && f[1].size() == 1) return cursorReport(f, out);
+    // The protocol's other keys (arrows, F1..F12, Home...) type nothing; only whether they are
+    // held matters. A report without an event type may be a reply, never a key held.
+    bool functional = final == '~' || (final >= 'A' && final <= 'S');
+    if (functional && field(f, 1, 1, 0) > 0) noteHeld(field(f, 0, 0, 1) * 128 + final, field(f, 1, 1, 0));
+}
 
+// The answer to a cursor-position query; legacy F3 with modifiers looks the same, and is no
+// key of the drill either way.
+void TerminalInputDecoder::cursorReport(const Fields& f, std::vector<InputEvent>& out) {
+    InputEvent e = InputEvent::of(InputEvent::Kind::CursorReport);
+    e.row = field(f, 0, 0, 1) - 1;
+    e.col = field(f, 1, 0, 1) - 1;
+    out.push_back(e);
+}
+
+void TerminalInputDecoder::reply(char lead, std::uint8_t final, const Fields& f, bool dollar,
+                                 std::vector<InputEvent>& out) {
+    using K = InputEvent::Kind;
     if (lead == '<' && (final == 'M' || final == 'm')) {
         sgrMouse(f, final == 'm', out);
     } else if (lead == '?' && final == 'u') {
@@ -182,27 +200,23 @@ void TerminalInputDecoder::csiFinal(std::uint8_t final, std::vector<InputEvent>&
     } else if (lead == '?' && final == 'y' && dollar && field(f, 0, 0, 0) == 2026) {
         int state = field(f, 1, 0, 0);
         out.push_back(InputEvent::of(K::SyncReply, state == 1 || state == 2 ? 1 : 0));
-    } else if (!priv && final == 'u') {
-        kittyKey(f, out);
-    } else if (!priv && final == 'R' && f.size() == 2) {
-        InputEvent e = InputEvent::of(K::CursorReport);
-        e.row = field(f, 0, 0, 1) - 1;
-        e.col = field(f, 1, 0, 1) - 1;
-        out.push_back(e);
     }
 }
 
+// CSI key-code:shifted-key:base-key ; modifiers:event ; text-code-points u
 void TerminalInputDecoder::kittyKey(const Fields& f, std::vector<InputEvent>& out) {
     using K = InputEvent::Kind;
     constexpr int Shift = 1, Ctrl = 4, Locks = 64 | 128;
+    constexpr int Repeat = 2, Release = 3;
     int code = field(f, 0, 0, 0);
     int mods = field(f, 1, 0, 1) - 1;
-    int event = field(f, 1, 1, 1);  // 1 press, 2 repeat, 3 release
+    int event = field(f, 1, 1, 1);
+    noteHeld(code * 128 + 'u', event);
     if (code == Esc) {
-        out.push_back(InputEvent::of(event == 3 ? K::EscRelease : event == 2 ? K::EscRepeat : K::EscPress));
+        out.push_back(InputEvent::of(event == Release ? K::EscRelease : event == Repeat ? K::EscRepeat : K::EscPress));
         return;
     }
-    if (event == 3) return;
+    if (event == Release) return;  // a release types nothing, Enter's included
     mods &= ~Locks;
     if (mods == Ctrl) {
         // the terminal no longer turns these into signals, so they are raised here
@@ -216,10 +230,42 @@ void TerminalInputDecoder::kittyKey(const Fields& f, std::vector<InputEvent>& ou
     if (auto k = keypadKey(code)) return key(*k, out);
     if (code == 13 || code == 9) return key(static_cast<std::uint8_t>(code), out);
     if (code == 127 || code == 8) return key(0x08, out);
-    if (code >= 0x20 && code < 0x7F) {
-        bool upper = (mods & Shift) && code >= 'a' && code <= 'z';
-        key(static_cast<std::uint8_t>(upper ? code - 32 : code), out);
+    if (field(f, 2, 0, 0) > 0) {  // the text the key typed, as the terminal's layout made it
+        for (int cp : f[2]) typed(cp, out);
+        return;
     }
+    if (mods & Shift) {
+        int shifted = field(f, 0, 1, 0);
+        if (shifted > 0) return typed(shifted, out);
+        if (code >= 'a' && code <= 'z') return typed(code - 32, out);
+    }
+    typed(code, out);
+}
+
+// One character of text from a key report; controls and the protocol's functional keys
+// (the private use area) type nothing.
+void TerminalInputDecoder::typed(int cp, std::vector<InputEvent>& out) {
+    constexpr int PrivateUseFirst = 0xE000, PrivateUseLast = 0xF8FF;
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= PrivateUseFirst && cp <= PrivateUseLast)) return;
+    if (cp < 0x80) return key(static_cast<std::uint8_t>(cp), out);
+    for (char c : text_.codePoint(static_cast<char32_t>(cp))) key(static_cast<std::uint8_t>(c), out);
+}
+
+void TerminalInputDecoder::noteHeld(int id, int event) {
+    constexpr int Release = 3;
+    constexpr int CapsLock = 57358, NumLock = 57360, LeftShift = 57441, Level5Shift = 57454;
+    constexpr std::size_t MaxHeld = 16;  // more keys than hands hold; the oldest goes
+    int code = id / 128;
+    if ((code >= CapsLock && code <= NumLock) || (code >= LeftShift && code <= Level5Shift)) return;
+    auto it = std::find_if(held_.begin(), held_.end(), [id](const HeldKey& h) { return h.id == id; });
+    if (it != held_.end()) held_.erase(it);
+    if (event == Release) return;
+    if (held_.size() >= MaxHeld) held_.erase(held_.begin());
+    held_.push_back({id, lastByteAt_});
+}
+
+bool TerminalInputDecoder::keysHeld(std::int64_t now) const {
+    return std::any_of(held_.begin(), held_.end(), [now](const HeldKey& h) { return now - h.seen < LostReleaseMicros; });
 }
 
 void TerminalInputDecoder::sgrMouse(const Fields& f, bool release, std::vector<InputEvent>& out) {

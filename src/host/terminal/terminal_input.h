@@ -2,6 +2,8 @@
 // Bytes from the terminal to input events: keys as the DOS program reads them, ESC presses
 // and releases, mouse reports, and the terminal's replies to our queries. Every other
 // sequence is consumed and dropped. A sequence split across reads decodes the same.
+// Keys come as bytes, or as kitty keyboard protocol reports (press, repeat and release of
+// every key, with the text typed); only presses and repeats type a key.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,6 +67,13 @@ public:
     void expire(std::int64_t nowMicros, std::vector<InputEvent>& out);
     // When a pending ESC or unfinished sequence will be old enough; nullopt when none waits.
     std::optional<std::int64_t> escDeadline() const;
+    // A key the kitty protocol reported down and not yet up, seen (pressed or repeating)
+    // within LostReleaseMicros: its auto-repeat would go on once the flags are popped.
+    // Modifier and lock keys type nothing and do not count.
+    bool keysHeld(std::int64_t nowMicros) const;
+    // A held key repeats well within this; a release lost on the way (a focus change, a
+    // multiplexer) must not keep it held for good.
+    static constexpr std::int64_t LostReleaseMicros = 1'000'000;
 
 private:
     enum class State { Ground, Escape, Csi, Ss3, String, StringEscape, LegacyMouse };
@@ -72,7 +81,12 @@ private:
     void ground(std::uint8_t b, std::int64_t now, std::vector<InputEvent>& out);
     void escape(std::uint8_t b, std::int64_t now, std::vector<InputEvent>& out);
     void csiFinal(std::uint8_t final, std::vector<InputEvent>& out);
+    void cursorReport(const std::vector<std::vector<int>>& fields, std::vector<InputEvent>& out);
+    void reply(char lead, std::uint8_t final, const std::vector<std::vector<int>>& fields, bool dollar,
+               std::vector<InputEvent>& out);
     void kittyKey(const std::vector<std::vector<int>>& fields, std::vector<InputEvent>& out);
+    void typed(int codePoint, std::vector<InputEvent>& out);
+    void noteHeld(int id, int event);
     void sgrMouse(const std::vector<std::vector<int>>& fields, bool release, std::vector<InputEvent>& out);
     void legacyMouse(std::vector<InputEvent>& out);
     void key(std::uint8_t b, std::vector<InputEvent>& out);
@@ -84,6 +98,11 @@ private:
     std::string seq_;  // parameter and intermediate bytes of the sequence being read
     bool overflow_ = false;
     std::uint16_t buttons_ = 0;
+    struct HeldKey {
+        int id;
+        std::int64_t seen;
+    };
+    std::vector<HeldKey> held_;
 };
 
 }  // namespace tvk::host

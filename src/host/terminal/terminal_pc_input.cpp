@@ -6,7 +6,7 @@ namespace {
 constexpr std::uint8_t EscKey = 0x1B;
 }
 
-void PcInputFeed::take(const InputEvent& e, std::int64_t now, platform::Pc& pc) {
+bool PcInputFeed::take(const InputEvent& e, std::int64_t now, platform::Pc& pc) {
     using K = InputEvent::Kind;
     switch (e.kind) {
     case K::Key:
@@ -23,7 +23,7 @@ void PcInputFeed::take(const InputEvent& e, std::int64_t now, platform::Pc& pc) 
         pc.typeKey(EscKey);
         pc.setKeyHeld(EscKey, true);
         timedEsc_ = true;
-        escUntil_ = now + LostReleaseMicros;
+        escUntil_ = now + (releaseReports_ ? TerminalInputDecoder::LostReleaseMicros : EscHoldMicros);
         break;
     case K::EscRelease:
         pc.setKeyHeld(EscKey, false);
@@ -42,8 +42,9 @@ void PcInputFeed::take(const InputEvent& e, std::int64_t now, platform::Pc& pc) 
         break;
     }
     default:
-        break;
+        return false;
     }
+    return true;
 }
 
 void PcInputFeed::update(std::int64_t now, platform::Pc& pc, bool mouseRead) {

@@ -14,16 +14,19 @@ public:
     // Without release events a lone ESC counts as held this long; each repeat extends it,
     // so a tap and a hold both reach a program that looks once a frame.
     static constexpr std::int64_t EscHoldMicros = 8 * 1'000'000 / 60;
-    // With release events a held ESC repeats well within this; a release lost on the way
-    // (a focus change, a multiplexer) must not leave it held for good.
-    static constexpr std::int64_t LostReleaseMicros = 1'000'000;
     static constexpr std::size_t MaxQueuedReports = 64;
 
-    void take(const InputEvent& e, std::int64_t nowMicros, platform::Pc& pc);
+    // The terminal reports ESC's release: a press holds it until then. Otherwise a press is
+    // timed as a lone ESC byte is.
+    void setReleaseReports(bool on) { releaseReports_ = on; }
+    // False for what is no input of the PC's.
+    bool take(const InputEvent& e, std::int64_t nowMicros, platform::Pc& pc);
     // Lets a timed ESC go and delivers queued mouse reports in order: pointer moves always,
     // a button change only to a program reading the mouse and at most one a frame, so that a
     // press and its release that came in one read are both seen, each where it happened.
     void update(std::int64_t nowMicros, platform::Pc& pc, bool mouseRead);
+    // Nothing queued or timed: the program may sleep until input comes.
+    bool idle() const { return reports_.empty() && !timedEsc_; }
 
 private:
     struct Report {
@@ -31,6 +34,7 @@ private:
         std::uint16_t buttons;
         bool move;  // the buttons as before it
     };
+    bool releaseReports_ = false;
     bool timedEsc_ = false;
     std::int64_t escUntil_ = 0;
     std::deque<Report> reports_;

@@ -82,6 +82,7 @@ void restoreNow() {
         if (w > 0) done += static_cast<std::size_t>(w);
         else if (!(w < 0 && errno == EINTR)) break;
     }
+    tcflush(ttyFd, TCIFLUSH);
     tcsetattr(ttyFd, TCSANOW, &savedSettings);
     errno = savedErrno;
 }

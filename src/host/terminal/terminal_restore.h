@@ -22,7 +22,8 @@ void noteLastRow(int row);
 // popped, the cursor shown on the line below the last row used. Async-signal-safe.
 std::size_t leaveBytes(char* buf, std::size_t size);
 
-// Writes the leave bytes to standard output and puts the settings back, once.
+// Writes the leave bytes to standard output, discards unread input and puts the settings
+// back, once, without waiting on the terminal.
 // Async-signal-safe, for signal handlers and exit paths.
 void restoreNow();
 

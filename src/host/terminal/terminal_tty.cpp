@@ -16,7 +16,9 @@ void TtyMode::enterRaw() {
     if (fd_ < 0) return;
     termios t = saved_;
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
-    t.c_lflag |= ISIG;
+    // NOFLSH: an interrupt byte would otherwise throw away output not yet read by the
+    // terminal, the restore of mouse reporting included; unread input is discarded at the end.
+    t.c_lflag |= ISIG | NOFLSH;
     // CR stays CR (Enter is 13 to DOS); all eight bits; no XON/XOFF freezing the screen
     t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
     t.c_cc[VMIN] = 0;  // reads return what is there; waits happen in poll()
@@ -28,7 +30,8 @@ void TtyMode::enterRaw() {
 
 void TtyMode::restore() {
     if (fd_ < 0 || !raw_) return;
-    tcsetattr(fd_, TCSADRAIN, &saved_);
+    // what was typed for tvk and not read is no command for the shell
+    tcsetattr(fd_, TCSAFLUSH, &saved_);
     terminal_restore::disarm();
     raw_ = false;
 }

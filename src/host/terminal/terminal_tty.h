@@ -10,9 +10,11 @@ public:
     bool open(int fd);
     ~TtyMode() { restore(); }
 
-    // No echo and no line editing, bytes as they come; Ctrl-C and Ctrl-Z still signal.
+    // No echo and no line editing, bytes as they come; Ctrl-C and Ctrl-Z still signal, and
+    // never flush the output.
     void enterRaw();
-    // The settings from before; the output written so far goes out first.
+    // The settings from before; the output written so far goes out first, unread input is
+    // discarded.
     void restore();
     bool raw() const { return raw_; }
 

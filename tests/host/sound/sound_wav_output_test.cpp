@@ -1,8 +1,10 @@
 #include "host/sound/sound_wav_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <csignal>
 #include <stdexcept>
 
 #include "support/emulated_pc.h"
@@ -93,18 +95,41 @@ TEST_F(WavFixture, TonesLastFromOneChangeToTheNext) {
     }
 }
 
-TEST_F(WavFixture, AFileThatCannotBeCreatedIsReported) {
+// A file that cannot even take its header is refused at once, so the program can still say
+// so before it starts; one that fills up later loses the sound, not the run, and close() says
+// what was lost.
+TEST_F(WavFixture, AFileThatCannotBeWrittenIsReported) {
     EXPECT_THROW(WavOutput(dir.path / "missing" / "cue.wav", clock), std::runtime_error);
-}
-
-// A full disk loses the sound, not the program.
-TEST_F(WavFixture, AFailingWriteIsSurvived) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    WavOutput wav("/dev/full", clock);
-    for (int i = 0; i < 20; ++i) {
-        now += 30 * Frame;
-        wav.setTone(i % 2 ? 0 : 880);
+    if (std::filesystem::exists("/dev/full")) {
+        try {
+            WavOutput wav("/dev/full", clock);
+            ADD_FAILURE() << "/dev/full opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("/dev/full: No space left"), std::string::npos) << e.what();
+        }
     }
+
+    WavOutput whole(path, clock);
+    EXPECT_EQ(whole.close(), "");
+
+    // a size limit stands in for a disk that fills up mid-run
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 8192;
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string said;
+    {
+        WavOutput wav(dir.path / "full.wav", clock);
+        for (int i = 0; i < 20; ++i) {
+            now += 30 * Frame;
+            wav.setTone(i % 2 ? 0 : 880);
+        }
+        said = wav.close();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_NE(said.find("full.wav is incomplete: File too large"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -94,6 +94,18 @@ const Case cases[] = {
     {"kitty enter tab backspace", {"\x1b[13u\x1b[9u\x1b[127u"}, keys("\r\t\x08")},
     {"kitty shifted letter", {"\x1b[97;2u"}, keys("A")},
     {"kitty functional key", {"\x1b[57376u"}, {}},
+    // flags 1|2|4|8|16: every key a report, text inside
+    {"kitty enter press, repeat, release", {"\x1b[13u\x1b[13;1:2u\x1b[13;1:3u"}, keys("\r\r")},
+    {"kitty text keys", {"\x1b[97;;97u\x1b[97;1:2;97u\x1b[97;1:3u"}, keys("aa")},
+    {"kitty shifted with text", {"\x1b[57441;2u\x1b[97:65;2;65u\x1b[57441;2:3u\x1b[97;1:3u"}, keys("A")},
+    {"kitty shifted digit", {"\x1b[49;2;33u\x1b[49:33;2u"}, keys("!!")},
+    {"kitty keypad with num lock", {"\x1b[57360u\x1b[57400;129;49u\x1b[57400;129:3u"}, keys("1")},
+    {"kitty ctrl-c after ctrl", {"\x1b[57442u\x1b[99;5u\x1b[57442;5:3u\x1b[99;1:3u"}, {ev(K::Interrupt, SIGINT)}},
+    {"kitty key of another layout", {"\x1b[12354;u"}, keys("\x82\xA0")},
+    {"kitty full-width and half-width keys", {"\x1b[65313;u\x1b[65398;1:2u"}, keys("A\xB6")},
+    {"kitty text without a key", {"\x1b[0;;26085:26412u"}, keys("\x93\xFA\x96\x7B")},
+    {"kitty text of controls", {"\x1b[0;;13:7:57441u"}, {}},
+    {"kitty text beyond unicode", {"\x1b[0;;9999999u"}, {}},
     {"kitty flags reply", {"\x1b[?1u"}, {ev(K::KittyReply, 1)}},
     {"device attributes reply", {"\x1b[?62;22c"}, {ev(K::AttributesReply)}},
     {"synchronized output supported", {"\x1b[?2026;2$y"}, {ev(K::SyncReply, 1)}},
@@ -173,6 +185,43 @@ TEST(TerminalInputDecoder, ShiftJisTerminalTypesItsBytes) {
 
 TEST(TerminalInputDecoder, EucJpTerminalIsConverted) {
     EXPECT_EQ(decode({"\xC6\xFC", "\xA3\xB1"}, "EUC-JP"), keys("\x93\xFA" "1"));
+    EXPECT_EQ(decode({"\x1b[26085u"}, "EUC-JP"), keys("\x93\xFA")) << "kitty reports Unicode whatever the locale";
+}
+
+TEST(TerminalInputDecoder, KeysHeldUntilReleased) {
+    constexpr auto Lost = TerminalInputDecoder::LostReleaseMicros;
+    struct HeldCase {
+        const char* name;
+        const char* bytes;
+        bool held;
+    };
+    const HeldCase heldCases[] = {
+        {"press", "\x1b[97;;97u", true},
+        {"press and release", "\x1b[97;;97u\x1b[97;1:3u", false},
+        {"repeating", "\x1b[27u\x1b[27;1:2u", true},
+        {"released after repeats", "\x1b[27u\x1b[27;1:2u\x1b[27;1:3u", false},
+        {"one of two released", "\x1b[97u\x1b[98u\x1b[97;1:3u", true},
+        {"modifiers and locks type nothing", "\x1b[57441;2u\x1b[57442;5u\x1b[57358u", false},
+        {"arrow repeating", "\x1b[A\x1b[1;1:2A", true},
+        {"arrow released", "\x1b[1;1:2A\x1b[1;1:3A", false},
+        {"a position report is no key", "\x1b[12;5R\x1b[3;7~", false},
+        {"legacy bytes", "a\r\x1b[A", false},
+    };
+    for (const auto& c : heldCases) {
+        TerminalInputDecoder d{TextToSjis("UTF-8")};
+        std::vector<InputEvent> out;
+        d.feed(c.bytes, 0, out);
+        EXPECT_EQ(d.keysHeld(0), c.held) << c.name;
+        EXPECT_FALSE(d.keysHeld(Lost)) << c.name << ": a release lost on the way";
+    }
+    TerminalInputDecoder d{TextToSjis("UTF-8")};
+    std::vector<InputEvent> out;
+    d.feed("\x1b[27u", 0, out);
+    d.feed("\x1b[27;1:2u", Lost - 1, out);
+    EXPECT_TRUE(d.keysHeld(Lost + Lost / 2)) << "each repeat renews the hold";
+    for (int k = 0; k < 100; ++k) d.feed("\x1b[" + std::to_string(1000 + k) + "u", Lost, out);
+    d.feed("\x1b[1099;1:3u", Lost, out);
+    EXPECT_TRUE(d.keysHeld(Lost)) << "a flood keeps the latest keys";
 }
 
 }  // namespace

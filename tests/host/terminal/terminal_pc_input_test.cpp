@@ -43,6 +43,7 @@ TEST_F(FeedFixture, AutoRepeatKeepsEscHeld) {
 }
 
 TEST_F(FeedFixture, KittyEscIsHeldUntilItsRelease) {
+    feed.setReleaseReports(true);
     take(InputEvent::of(K::EscPress), 0);
     for (std::int64_t t = 500'000; t <= 5'000'000; t += 500'000) {
         take(InputEvent::of(K::EscRepeat), t);
@@ -55,10 +56,20 @@ TEST_F(FeedFixture, KittyEscIsHeldUntilItsRelease) {
 }
 
 TEST_F(FeedFixture, KittyEscWhoseReleaseGotLostLetsGo) {
+    constexpr auto Lost = TerminalInputDecoder::LostReleaseMicros;
+    feed.setReleaseReports(true);
     take(InputEvent::of(K::EscPress), 0);
-    feed.update(PcInputFeed::LostReleaseMicros - 1, pc, false);
+    feed.update(Lost - 1, pc, false);
     EXPECT_TRUE(escHeld());
-    feed.update(PcInputFeed::LostReleaseMicros, pc, false);
+    feed.update(Lost, pc, false);
+    EXPECT_FALSE(escHeld());
+}
+
+TEST_F(FeedFixture, KittyEscWithoutReleaseReportsIsTimedAsALoneEsc) {
+    take(InputEvent::of(K::EscPress), 0);
+    feed.update(Hold - 1, pc, false);
+    EXPECT_TRUE(escHeld());
+    feed.update(Hold, pc, false);
     EXPECT_FALSE(escHeld());
 }
 

@@ -235,13 +235,6 @@ TEST_F(RendererFixture, DosColoursPaintTheWholeScreen) {
     }
 }
 
-TEST(ColourSetting, ParsesTheTwoModes) {
-    EXPECT_EQ(parseColourMode(""), ColourMode::Dos);
-    EXPECT_EQ(parseColourMode("dos"), ColourMode::Dos);
-    EXPECT_EQ(parseColourMode("terminal"), ColourMode::Terminal);
-    for (const char* bad : {"Terminal", "off", "dos ", "256"}) EXPECT_EQ(parseColourMode(bad), std::nullopt) << bad;
-}
-
 TEST_F(RendererFixture, ColoursBlinkBoxesAndThePointer) {
     screen.cursorVisible = false;
     render();

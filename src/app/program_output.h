@@ -1,0 +1,14 @@
+#pragma once
+// The answers to --help and --version, common to the programs.
+#include <string>
+
+namespace tvk::app {
+
+// "PROGRAM VERSION", with the version the programs were built as.
+std::string versionLine(const char* program);
+
+// Writes text to standard output and returns the exit status: 0, or 2 with a message on
+// standard error when it did not all arrive (a full disk, a closed pipe).
+int printText(const char* program, const std::string& text);
+
+}  // namespace tvk::app

@@ -1,0 +1,59 @@
+// tvk-log: the runs in drill history files as a learner or a teacher wants to see them,
+// read with the drill's own history reader.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/locale_text.h"
+#include "app/log_command_line.h"
+#include "app/log_run.h"
+#include "app/program_output.h"
+#include "app/quiet_host.h"
+#include "platform/pc.h"
+
+namespace {
+
+using namespace tvk;
+
+constexpr int ExitFailed = 2;
+
+bool colourWanted() {
+    const char* noColour = std::getenv("NO_COLOR");
+    return isatty(STDOUT_FILENO) && !(noColour && *noColour);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::LocaleText text;
+    std::string error;
+    auto line = app::parseLogCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!line) {
+        std::fprintf(stderr, "tvk-log: %s\n%s", error.c_str(), app::LogUsage);
+        return ExitFailed;
+    }
+    if (line->help) return app::printText("tvk-log", app::LogUsage);
+    if (line->version) return app::printText("tvk-log", app::versionLine("tvk-log"));
+    try {
+        // the history is opened through the drill's own file services, name rules and all
+        app::QuietHost host;
+        platform::Pc pc(host);
+        platform::PcInstall install(pc);
+        app::LogStyle style{text, !line->csv && colourWanted(), text.utf8()};
+        auto out = [](const std::string& s) { std::fputs(s.c_str(), stdout); };
+        // a message keeps its place among the lines already shown
+        auto err = [](const std::string& s) {
+            std::fflush(stdout);
+            std::fputs(s.c_str(), stderr);
+        };
+        int status = app::runLog(*line, style, out, err);
+        return app::printText("tvk-log", "") == 0 ? status : ExitFailed;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tvk-log: %s\n", e.what());
+        return ExitFailed;
+    }
+}
