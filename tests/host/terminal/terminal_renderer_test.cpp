@@ -398,7 +398,10 @@ TEST_P(RendererRandomFrames, TerminalAlwaysShowsTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AmbiguousWidth, RendererRandomFrames,
-                         ::testing::Combine(::testing::Values(1, 2), ::testing::Bool()));
+                         ::testing::Combine(::testing::Values(1, 2), ::testing::Bool()), [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == 1 ? "Narrow" : "Wide") +
+                                    (std::get<1>(info.param) ? "Measured" : "Unknown");
+                         });
 
 }  // namespace
 }  // namespace tvk::host
