@@ -44,7 +44,19 @@ expect "a file that cannot be read" 2 "BAD.TK:5: 解答キー「3」が選択肢
 BAD.TK: 1件の問題 (1 problem)" -- "$check" NONE.TK BAD.TK
 grep -q "NONE.TK: ファイルがない (no such file)" "$work/stderr" || { echo "FAIL: no word on the missing file"; failures=$((failures + 1)); }
 
-expect "the drill's name without its extension" 0 "RENSYU00.TK: 問題なし (no problems)" -- "$check" RENSYU00
+# names as the drill finds them: NAME.TK, then NAME typed with its extension, in any case
+mkdir alike && cp RENSYU00.TK alike/X.TK && cp RENSYU00.TK alike/x.tk && cp RENSYU00.TK notes.txt
+while IFS='|' read -r typed shown; do
+  expect "the name $typed" 0 "$shown: 問題なし (no problems)" -- "$check" "$typed"
+done <<'TABLE'
+RENSYU00|RENSYU00.TK
+rensyu00|RENSYU00.TK
+Rensyu00.tk|RENSYU00.TK
+notes.txt|notes.txt
+TABLE
+expect "names that differ only in case" 2 "" -- "$check" alike/X.tk
+grep -qF "alike/X.tk: 大文字小文字だけ違うファイルが複数ある (files that differ only in case: X.TK, x.tk)" \
+  "$work/stderr" || { echo "FAIL: names alike: $(cat "$work/stderr")"; failures=$((failures + 1)); }
 
 expect "the delimiter option" 0 "AT.TK: 問題なし (no problems)" -- "$check" -A@ AT.TK
 expect "the delimiter option in the drill's other form" 0 "AT.TK: 問題なし (no problems)" -- "$check" AT.TK /A@
