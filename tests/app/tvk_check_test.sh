@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The tvk-check program as an author runs it: messages, summaries, exit statuses and --show.
-# Usage: tvk_check_test.sh PATH-TO-TVK-CHECK PATH-TO-SAMPLES
+# Usage: tvk_check_test.sh PATH-TO-TVK-CHECK PATH-TO-SAMPLES PATH-TO-TEACHERS-GUIDE
 set -uo pipefail
 check="$(realpath "$1")"
 samples="$(realpath "$2")"
+guide="$(realpath "$3")"
 export LC_ALL=C.UTF-8
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -34,6 +35,9 @@ sjis 'T\r\nL\r\n友だち __ 東京 __ 行く\r\n#と#に\r\n2 1\r\n' TWO.TK
 sjis 'T\r\nL\r\n問 ____\r\n##1. a  2. b\r\n2\r\n' FREE.TK
 
 expect "the sample is clean" 0 "RENSYU00.TK: 問題なし (no problems)" -- "$check" RENSYU00.TK
+# the teachers' guide's example, saved as a teacher would
+awk '/^```text$/{on=1;next} /^```$/{if(on)exit} on' "$guide" | sed 's/$/\r/' | iconv -f UTF-8 -t CP932 > GUIDE.TK
+expect "the teachers' guide's example is clean" 0 "GUIDE.TK: 問題なし (no problems)" -- "$check" GUIDE.TK
 
 expect "problems are reported by line, then summed" 1 \
 "BAD.TK:5: 解答キー「3」が選択肢の数2を超える (answer key 3 is above the 2 choices)
