@@ -1,8 +1,10 @@
 #include "host/terminal/terminal_host.h"
 
 #include <poll.h>
-#include <sys/epoll.h>
 #include <sys/ioctl.h>
+#if TVK_LINUX_CALLS
+#include <sys/epoll.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,6 +47,26 @@ constexpr std::int64_t HeldRelookMicros = 50'000;
 std::string kittyFlags(char op, int flags) { return "\x1b[" + std::string(1, op) + std::to_string(flags) + "u"; }
 
 void ringBell() { writeAll(STDOUT_FILENO, "\a"); }
+
+#if TVK_LINUX_CALLS
+// nullptr, waiting without end, for a negative timeout.
+const timespec* timeoutSpec(std::int64_t micros, timespec& ts) {
+    if (micros < 0) return nullptr;
+    ts.tv_sec = static_cast<time_t>(micros / 1'000'000);
+    ts.tv_nsec = static_cast<long>(micros % 1'000'000) * 1000;
+    return &ts;
+}
+#endif
+
+int pollFor(pollfd* fds, nfds_t count, std::int64_t micros) {
+#if TVK_LINUX_CALLS
+    timespec ts{};
+    return ppoll(fds, count, timeoutSpec(micros, ts), nullptr);
+#else
+    // poll counts in milliseconds: rounded up, so that a wait never ends early and spins.
+    return poll(fds, count, micros < 0 ? -1 : static_cast<int>((micros + 999) / 1000));
+#endif
+}
 
 }  // namespace
 
@@ -96,6 +118,7 @@ TerminalHost::~TerminalHost() {
 // Sixty waits a second: an epoll set asks the terminal for readiness once, where ppoll would
 // poll it anew on every wait, a sixth of what an idle frame costs.
 void TerminalHost::watchInput() {
+#if TVK_LINUX_CALLS
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
     if (epoll_ < 0) return;
     for (int fd : {STDIN_FILENO, signals_->fd()}) {
@@ -108,6 +131,7 @@ void TerminalHost::watchInput() {
             return;
         }
     }
+#endif
 }
 
 int TerminalHost::run(const std::function<int()>& program) {
@@ -177,17 +201,30 @@ void TerminalHost::present(const platform::ScreenView& view) {
     terminal_restore::noteLastRow(renderer_.lastUsedRow());
 }
 
-// The Pc presents the screen before it waits, so the waits here only wait.
-void TerminalHost::sleepUntil(std::int64_t deadline) {
+// The Pc presents the screen before it waits, so the waits here only wait: but for the
+// screen's own changes while the program sleeps past its frame.
+bool TerminalHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
+    using platform::FrameWait;
+    arrived_ = false;
+    // queued mouse reports and a timed ESC need the frames to come on time
+    const bool idle = how == FrameWait::Idle && feed_.idle();
+    const std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
     for (;;) {
         settle(false);
+        if (arrived_ && how != FrameWait::Full) return true;
         std::int64_t now = steadyMicros();
-        if (now >= deadline) return;
-        std::int64_t until = deadline;
-        if (auto esc = decoder_.escDeadline()) until = std::min(until, *esc);
-        waitInput(std::max<std::int64_t>(until - now, 0));
+        if (now >= until) return false;
+        std::int64_t wake = until;
+        if (auto esc = decoder_.escDeadline()) wake = std::min(wake, *esc);
+        if (auto redraw = redrawDeadline(); idle && redraw) wake = std::min(wake, *redraw);
+        waitInput(std::max<std::int64_t>(wake - now, 0));
+        if (idle && pc_) present(pc_->view());  // a blink, a new window size
     }
 }
+
+// When the terminal's picture changes by itself next, with nothing changed on the emulated
+// screen; none such yet.
+std::optional<std::int64_t> TerminalHost::redrawDeadline() const { return std::nullopt; }
 
 void TerminalHost::pollInput(platform::InputKind kind) {
     // A program reads keys, ESC and mouse one after the other each frame: one look at the
@@ -196,12 +233,13 @@ void TerminalHost::pollInput(platform::InputKind kind) {
     settle(kind == platform::InputKind::Mouse);
 }
 
+// Returns without a key too; the Pc presents again and asks once more.
 void TerminalHost::waitForKey() {
     settle(false);
     if (pc_ && !pc_->keyboard().empty()) return;
-    std::int64_t timeout = -1;
-    if (auto esc = decoder_.escDeadline()) timeout = std::max<std::int64_t>(*esc - steadyMicros(), 0);
-    waitInput(timeout);
+    std::optional<std::int64_t> wake = decoder_.escDeadline();
+    if (auto redraw = redrawDeadline(); redraw && (!wake || *redraw < *wake)) wake = redraw;
+    waitInput(wake ? std::max<std::int64_t>(*wake - steadyMicros(), 0) : -1);
     settle(false);
 }
 
@@ -216,17 +254,12 @@ void TerminalHost::settle(bool mouseRead) {
 
 void TerminalHost::waitInput(std::int64_t timeout) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->fd(), POLLIN, 0}};
-    timespec ts{};
-    timespec* tsp = nullptr;
-    if (timeout >= 0) {
-        ts.tv_sec = static_cast<time_t>(timeout / 1'000'000);
-        ts.tv_nsec = static_cast<long>(timeout % 1'000'000) * 1000;
-        tsp = &ts;
-    }
     int ready = -1;
+#if TVK_LINUX_CALLS
     if (epoll_ >= 0) {
+        timespec ts{};
         epoll_event events[2];
-        ready = epoll_pwait2(epoll_, events, 2, tsp, nullptr);
+        ready = epoll_pwait2(epoll_, events, 2, timeoutSpec(timeout, ts), nullptr);
         if (ready < 0 && errno == ENOSYS) {  // a kernel before 5.11
             close(epoll_);
             epoll_ = -1;
@@ -235,7 +268,8 @@ void TerminalHost::waitInput(std::int64_t timeout) {
             fds[events[i].data.fd == STDIN_FILENO ? 0 : 1].revents =
                 static_cast<short>(events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR));
     }
-    if (epoll_ < 0) ready = ppoll(fds, 2, tsp, nullptr);
+#endif
+    if (epoll_ < 0) ready = pollFor(fds, 2, timeout);
     lastLook_ = steadyMicros();
     if (ready <= 0) return;
     if (fds[1].revents & POLLIN)
@@ -287,7 +321,7 @@ void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
         break;
     default:
         if (e.kind != K::Mouse) lastKeyAt_ = now;
-        if (pc_ && !leaving_) feed_.take(e, now, *pc_);
+        if (pc_ && !leaving_ && feed_.take(e, now, *pc_)) arrived_ = true;
         break;
     }
 }
