@@ -148,7 +148,13 @@ int main(int argc, char** argv) {
         platform::PcInstall install(pc);
         machine::detectMachine();
         pc.setMachineMode(machine::MachineMode);
-        return run(*line, pc, out);
+        int status = run(*line, pc, out);
+        // a report that did not arrive whole must not pass for a clean one
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "tvk-check: cannot write to standard output\n");
+            return ExitUsage;
+        }
+        return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tvk-check: %s\n", e.what());
         return ExitUnreadable;

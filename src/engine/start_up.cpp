@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/console_output.h"
@@ -89,8 +90,8 @@ const Option Options[] = {
     {'S', &skipKey, asGiven},
 };
 
-void readOptions(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
+void readOptions(int argc, char** argv, int first) {
+    for (int i = first; i < argc; ++i) {
         const char* arg = argv[i];
         if (arg[0] != '-' && arg[0] != '/') continue;
         char letter = arg[1];
@@ -102,6 +103,13 @@ void readOptions(int argc, char** argv) {
             if (option.letter == letter) *option.field = option.stored(value);
     }
 }
+// On this system "/" also begins an absolute path. A first argument that is a path is the
+// file's name, not an option: it holds a "/" after its first byte (but is longer than an
+// option such as "/A/"), or it names a file once ".TK" is added.
+bool isPath(const char* arg) {
+    std::string_view a(arg);
+    return (a.size() > 3 && a.find('/', 1) != a.npos) || findDosName(a, Extension).found;
+}
 }  // namespace
 
 int startUp(int argc, char** argv) {
@@ -109,9 +117,10 @@ int startUp(int argc, char** argv) {
     if (MachineMode & PcAtBit) at::startFrameSync(); else pc98::startFrameSync();
     clearScreen();
 
-    bool usage = argc <= 1 || (argc == 2 && (argv[1][0] == '-' || argv[1][0] == '/'));
+    bool named = argc >= 2 && isPath(argv[1]);
+    bool usage = argc <= 1 || (argc == 2 && !named && (argv[1][0] == '-' || argv[1][0] == '/'));
     int result = usage ? openDefaultFile() : openNamedFile(argv[1]);
-    readOptions(argc, argv);
+    readOptions(argc, argv, named ? 2 : 1);
     return result;
 }
 

@@ -164,9 +164,10 @@ TEST_F(StartUpTest, NamedFileThatDoesNotOpenShowsTheNameAsTyped) {
 struct NameCase {
     const char* name;
     std::vector<std::string> files;
-    std::vector<std::string> args;  // "@" stands for the test's folder
+    std::vector<std::string> args;  // "@" stands for the test's folder, an absolute path
     const char* opened;             // nullptr: none opens
     const char* alike = "";         // the line under the open error
+    int beep = 1;
 };
 
 TEST_F(StartUpTest, TheFileAnArgumentOpens) {
@@ -183,6 +184,15 @@ TEST_F(StartUpTest, TheFileAnArgumentOpens) {
         {"NAME.TK.TK comes first", {"K3T1.TK", "K3T1.TK.TK"}, {"K3T1.TK"}, "K3T1.TK.TK"},
         {"another extension is no extension", {"K3T1.TX"}, {"K3T1.TX"}, nullptr},
         {"the default file in lower case", {"rensyu00.tk"}, {}, "rensyu00.tk"},
+        {"an absolute path", {"drills/K3T1.TK"}, {"@/drills/K3T1"}, "drills/K3T1.TK"},
+        // "/s..." once set the skip key
+        {"an absolute path with options after it", {"srv/Q.TK"}, {"/sys/..@/srv/Q", "-B0"}, "srv/Q.TK", "", 0},
+        {"an absolute path in another case", {"DRILLS/K3T1.TK"}, {"@/drills/k3t1"}, "DRILLS/K3T1.TK"},
+        {"a relative path", {"a/K3T1.TK"}, {"a/K3T1"}, "a/K3T1.TK"},
+        {"a missing path is still the name", {}, {"@/drills/K3T1"}, nullptr},
+        {"an option is no path", {"RENSYU00.TK"}, {"/B0"}, "RENSYU00.TK", "", 0},
+        {"nor is an option whose value is a slash", {"RENSYU00.TK"}, {"/A/"}, "RENSYU00.TK"},
+        {"a file named like an option is a name", {"RENSYU00.TK", "-B1.TK"}, {"-B1"}, "-B1.TK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,9 +201,14 @@ TEST_F(StartUpTest, TheFileAnArgumentOpens) {
         machine(0x10);
         for (const auto& f : c.files) file(f, f + "\n");
         std::vector<std::string> args;
-        for (auto a : c.args) args.push_back(a.starts_with('@') ? dir.path.string() + a.substr(1) : a);
+        for (auto a : c.args) {
+            if (auto at = a.find('@'); at != a.npos) a.replace(at, 1, dir.path.string());
+            args.push_back(a);
+        }
         pc->host.key('\r').key('\r');
         EXPECT_EQ(start(args), c.opened ? 1 : 0);
+        EXPECT_EQ(screen::skipKey, '#') << "a path is read as no option";
+        EXPECT_EQ(screen::beepEnabled, c.beep);
         if (c.opened) {
             ASSERT_TRUE(problemFile);
             char first[64] = "";
@@ -201,7 +216,10 @@ TEST_F(StartUpTest, TheFileAnArgumentOpens) {
             EXPECT_EQ(std::string(first), std::string(c.opened) + "\n");
         } else {
             EXPECT_FALSE(problemFile);
-            EXPECT_EQ(row(20), *c.alike ? std::string(9, ' ') + c.alike : "");
+            EXPECT_NE(pc->host.screenText().find("ファイルオープンエラー!"), std::string::npos);
+            if (*c.alike) {
+                EXPECT_EQ(row(20), std::string(9, ' ') + c.alike);
+            }
         }
     }
 }

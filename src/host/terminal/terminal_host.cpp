@@ -182,17 +182,30 @@ void TerminalHost::present(const platform::ScreenView& view) {
     terminal_restore::noteLastRow(renderer_.lastUsedRow());
 }
 
-// The Pc presents the screen before it waits, so the waits here only wait.
-void TerminalHost::sleepUntil(std::int64_t deadline) {
+// The Pc presents the screen before it waits, so the waits here only wait: but for the
+// screen's own changes while the program sleeps past its frame.
+bool TerminalHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
+    using platform::FrameWait;
+    arrived_ = false;
+    // queued mouse reports and a timed ESC need the frames to come on time
+    const bool idle = how == FrameWait::Idle && feed_.idle();
+    const std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
     for (;;) {
         settle(false);
+        if (arrived_ && how != FrameWait::Full) return true;
         std::int64_t now = steadyMicros();
-        if (now >= deadline) return;
-        std::int64_t until = deadline;
-        if (auto esc = decoder_.escDeadline()) until = std::min(until, *esc);
-        waitInput(std::max<std::int64_t>(until - now, 0));
+        if (now >= until) return false;
+        std::int64_t wake = until;
+        if (auto esc = decoder_.escDeadline()) wake = std::min(wake, *esc);
+        if (auto redraw = redrawDeadline(); idle && redraw) wake = std::min(wake, *redraw);
+        waitInput(std::max<std::int64_t>(wake - now, 0));
+        if (idle && pc_) present(pc_->view());  // a blink, a new window size
     }
 }
+
+// When the terminal's picture changes by itself next, with nothing changed on the emulated
+// screen; none such yet.
+std::optional<std::int64_t> TerminalHost::redrawDeadline() const { return std::nullopt; }
 
 void TerminalHost::pollInput(platform::InputKind kind) {
     // A program reads keys, ESC and mouse one after the other each frame: one look at the
@@ -201,12 +214,13 @@ void TerminalHost::pollInput(platform::InputKind kind) {
     settle(kind == platform::InputKind::Mouse);
 }
 
+// Returns without a key too; the Pc presents again and asks once more.
 void TerminalHost::waitForKey() {
     settle(false);
     if (pc_ && !pc_->keyboard().empty()) return;
-    std::int64_t timeout = -1;
-    if (auto esc = decoder_.escDeadline()) timeout = std::max<std::int64_t>(*esc - steadyMicros(), 0);
-    waitInput(timeout);
+    std::optional<std::int64_t> wake = decoder_.escDeadline();
+    if (auto redraw = redrawDeadline(); redraw && (!wake || *redraw < *wake)) wake = redraw;
+    waitInput(wake ? std::max<std::int64_t>(*wake - steadyMicros(), 0) : -1);
     settle(false);
 }
 
@@ -292,7 +306,7 @@ void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
         break;
     default:
         if (e.kind != K::Mouse) lastKeyAt_ = now;
-        if (pc_ && !leaving_) feed_.take(e, now, *pc_);
+        if (pc_ && !leaving_ && feed_.take(e, now, *pc_)) arrived_ = true;
         break;
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ public:
     std::uint16_t machineMode() override { return machineMode_; }
     bool mouseDriverPresent() override { return mousePresent_; }
     std::int64_t steadyMicros() override;
-    void sleepUntil(std::int64_t micros) override;
+    bool sleepUntil(std::int64_t micros, platform::FrameWait how) override;
     void pollInput(platform::InputKind kind) override;
     void waitForKey() override;
     std::time_t calendarNow() override;
@@ -76,6 +77,7 @@ private:
     void onSignal(int sig);
     void hangUp();
     void settle(bool mouseRead);  // timeouts, then Ended when the program must end
+    std::optional<std::int64_t> redrawDeadline() const;
     void measure();
     void write(const std::string& bytes);
     // The terminal as it was, for an end or a stop; unread input is discarded. waitForKeys:
@@ -100,6 +102,7 @@ private:
     int epoll_ = -1;  // the terminal and the signal pipe; -1: ppoll instead
 
     std::vector<InputEvent> events_;
+    bool arrived_ = false;  // input reached the PC since the wait began
     int ending_ = 0;
     bool leaving_ = false;
     bool finished_ = false;
