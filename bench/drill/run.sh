@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds tvk and measures it in a pseudo-terminal: key-to-screen latency, CPU at a question
 # beside DOSBox, bytes per pick, start-up, peak memory. The table goes to standard output and
 # to bench/drill/results.md.

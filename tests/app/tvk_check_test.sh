@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The tvk-check program as an author runs it: messages, summaries, exit statuses and --show.
 # Usage: tvk_check_test.sh PATH-TO-TVK-CHECK PATH-TO-SAMPLES
 set -uo pipefail

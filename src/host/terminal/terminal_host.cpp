@@ -1,8 +1,10 @@
 #include "host/terminal/terminal_host.h"
 
 #include <poll.h>
-#include <sys/epoll.h>
 #include <sys/ioctl.h>
+#if TVK_LINUX_CALLS
+#include <sys/epoll.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +48,26 @@ constexpr std::int64_t HeldRelookMicros = 50'000;
 std::string kittyFlags(char op, int flags) { return "\x1b[" + std::string(1, op) + std::to_string(flags) + "u"; }
 
 void ringBell() { writeAll(STDOUT_FILENO, "\a"); }
+
+#if TVK_LINUX_CALLS
+// nullptr, waiting without end, for a negative timeout.
+const timespec* timeoutSpec(std::int64_t micros, timespec& ts) {
+    if (micros < 0) return nullptr;
+    ts.tv_sec = static_cast<time_t>(micros / 1'000'000);
+    ts.tv_nsec = static_cast<long>(micros % 1'000'000) * 1000;
+    return &ts;
+}
+#endif
+
+int pollFor(pollfd* fds, nfds_t count, std::int64_t micros) {
+#if TVK_LINUX_CALLS
+    timespec ts{};
+    return ppoll(fds, count, timeoutSpec(micros, ts), nullptr);
+#else
+    // poll counts in milliseconds: rounded up, so that a wait never ends early and spins.
+    return poll(fds, count, micros < 0 ? -1 : static_cast<int>((micros + 999) / 1000));
+#endif
+}
 
 }  // namespace
 
@@ -101,6 +123,7 @@ TerminalHost::~TerminalHost() {
 // Sixty waits a second: an epoll set asks the terminal for readiness once, where ppoll would
 // poll it anew on every wait, a sixth of what an idle frame costs.
 void TerminalHost::watchInput() {
+#if TVK_LINUX_CALLS
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
     if (epoll_ < 0) return;
     for (int fd : {STDIN_FILENO, signals_->fd()}) {
@@ -113,6 +136,7 @@ void TerminalHost::watchInput() {
             return;
         }
     }
+#endif
 }
 
 int TerminalHost::run(const std::function<int()>& program) {
@@ -235,17 +259,12 @@ void TerminalHost::settle(bool mouseRead) {
 
 void TerminalHost::waitInput(std::int64_t timeout) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->fd(), POLLIN, 0}};
-    timespec ts{};
-    timespec* tsp = nullptr;
-    if (timeout >= 0) {
-        ts.tv_sec = static_cast<time_t>(timeout / 1'000'000);
-        ts.tv_nsec = static_cast<long>(timeout % 1'000'000) * 1000;
-        tsp = &ts;
-    }
     int ready = -1;
+#if TVK_LINUX_CALLS
     if (epoll_ >= 0) {
+        timespec ts{};
         epoll_event events[2];
-        ready = epoll_pwait2(epoll_, events, 2, tsp, nullptr);
+        ready = epoll_pwait2(epoll_, events, 2, timeoutSpec(timeout, ts), nullptr);
         if (ready < 0 && errno == ENOSYS) {  // a kernel before 5.11
             close(epoll_);
             epoll_ = -1;
@@ -254,7 +273,8 @@ void TerminalHost::waitInput(std::int64_t timeout) {
             fds[events[i].data.fd == STDIN_FILENO ? 0 : 1].revents =
                 static_cast<short>(events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR));
     }
-    if (epoll_ < 0) ready = ppoll(fds, 2, tsp, nullptr);
+#endif
+    if (epoll_ < 0) ready = pollFor(fds, 2, timeout);
     lastLook_ = steadyMicros();
     if (ready <= 0) return;
     if (fds[1].revents & POLLIN)

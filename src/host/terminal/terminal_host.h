@@ -99,7 +99,7 @@ private:
     bool mousePresent_ = true;
     std::int64_t startMicros_ = 0;
     std::int64_t lastLook_ = -1'000'000;  // when the terminal was last asked for input
-    int epoll_ = -1;  // the terminal and the signal pipe; -1: ppoll instead
+    int epoll_ = -1;  // the terminal and the signal pipe; -1: poll instead
 
     std::vector<InputEvent> events_;
     bool arrived_ = false;  // input reached the PC since the wait began

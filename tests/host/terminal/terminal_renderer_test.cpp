@@ -290,7 +290,8 @@ TEST_P(RendererRandomFrames, TerminalAlwaysShowsTheScreen) {
     EXPECT_GT(bytes, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(AmbiguousWidth, RendererRandomFrames, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(AmbiguousWidth, RendererRandomFrames, ::testing::Values(1, 2),
+                         [](const auto& info) { return info.param == 1 ? "Narrow" : "Wide"; });
 
 }  // namespace
 }  // namespace tvk::host
