@@ -272,6 +272,22 @@ class Lifecycle(TerminalCase):
         self.assertEqual(r.returncode, 2)
         self.assertIn("terminal", r.stderr)
 
+    def test_terminal_that_cannot_place_the_cursor(self):
+        t = demo(env={"TERM": "dumb"})
+        self.addCleanup(t.close)
+        self.assertEqual(t.finish(), 2)
+        self.assertEqual(t.stderr.count("\n"), 1, t.stderr)
+        self.assertIn("TERM=dumb", t.stderr)
+        self.assertEqual(bytes(t.raw), b"", "the terminal was written to")
+        self.assertEqual(t.settings_after, t.settings_before)
+
+    def test_terminal_of_no_known_type(self):
+        for term in ("", "no-such-terminal"):
+            with self.subTest(term=term):
+                t = self.start(env={"TERM": term})
+                t.send("q")
+                self.assertEqual(t.finish(), 0)
+
     def test_normal_end_hands_the_terminal_back(self):
         t = self.start("--exit", "3")
         t.send("q")

@@ -16,6 +16,7 @@
 #include "host/host_settings.h"
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_restore.h"
+#include "host/terminal/terminal_type.h"
 
 namespace tvk::host {
 
@@ -78,6 +79,10 @@ std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
     if (!settings) return nullptr;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         whyNot = "standard input and output must be a terminal";
+        return nullptr;
+    }
+    if (auto unfit = terminalUnfit(std::getenv("TERM"))) {
+        whyNot = *unfit + "; run tvk in a terminal emulator such as xterm";
         return nullptr;
     }
     std::unique_ptr<SoundOutput> sound;
