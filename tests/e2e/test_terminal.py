@@ -258,6 +258,17 @@ class Input(TerminalCase):
         self.assertEqual(t.finish(), 0)
         self.assert_handed_back(t)
 
+    def test_kitty_without_all_keys_as_reports(self):
+        # a terminal taking only 1|2 may send Enter's release as a plain CR: events go
+        t = self.start(kitty=3)
+        t.wait_for(lambda: t.kitty_stack == [1], what="kitty flags cut back to 1")
+        t.send("\x1b[27u")
+        self.wait_status(t, "esc:1")
+        self.wait_status(t, "esc:0", timeout=1.0)  # timed, as a lone ESC byte is
+        t.send("q")
+        self.assertEqual(t.finish(), 0)
+        self.assert_handed_back(t)
+
     def test_kitty_ctrl_c_interrupts(self):
         t = self.start(kitty=True)
         t.wait_for(lambda: t.kitty_stack == [31], what="kitty flags pushed")

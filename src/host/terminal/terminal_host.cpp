@@ -239,15 +239,21 @@ bool TerminalHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
     arrived_ = false;
     // queued mouse reports and a timed ESC need the frames to come on time
     const bool idle = how == FrameWait::Idle && feed_.idle();
-    const std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
+    std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
+    bool boundOnRedraw = false;
     for (;;) {
         settle(false);
         if (arrived_ && how != FrameWait::Full) return true;
         std::int64_t now = steadyMicros();
+        auto redraw = idle ? redrawDeadline() : std::nullopt;
+        if (redraw && *redraw > until && !boundOnRedraw) {
+            until = *redraw;  // the bound shares the wake-up of the redraw after it
+            boundOnRedraw = true;
+        }
         if (now >= until) return false;
         std::int64_t wake = until;
         if (auto esc = decoder_.escDeadline()) wake = std::min(wake, *esc);
-        if (auto redraw = redrawDeadline(); idle && redraw) wake = std::min(wake, *redraw);
+        if (redraw) wake = std::min(wake, *redraw);
         waitInput(std::max<std::int64_t>(wake - now, 0));
         if (idle && pc_) present(pc_->view());  // a blink, a new window size
     }
