@@ -86,6 +86,8 @@ class Terminal:
         self.rows, self.cols = rows, cols
         self.cursor_reports = cursor_reports
         self.kitty, self.sync, self.answer_attributes = kitty, sync, answer_attributes
+        # kitty: True speaks the whole keyboard protocol; a number, only those of its flags
+        self.kitty_takes = 31 if kitty is True else int(kitty or 0)
         self.kitty_stack = []
         self.modes = {}          # DEC private modes as last set by the program
         self.raw = bytearray()   # everything the program wrote
@@ -131,14 +133,14 @@ class Terminal:
             if self.kitty:
                 self.send(b"\x1b[?%du" % (self.kitty_stack[-1] if self.kitty_stack else 0))
         elif seq.startswith(b"\x1b[>"):
-            self.kitty_stack.append(int(m.group(2) or 0))
+            self.kitty_stack.append(int(m.group(2) or 0) & self.kitty_takes)
         elif seq.startswith(b"\x1b[<"):
             for _ in range(int(m.group(3) or 1)):
                 if self.kitty_stack:
                     self.kitty_stack.pop()
         elif seq.startswith(b"\x1b[="):
             if self.kitty_stack:
-                self.kitty_stack[-1] = int(m.group(4) or 0)
+                self.kitty_stack[-1] = int(m.group(4) or 0) & self.kitty_takes
         else:
             self.send(b"\x1b[?2026;%d$y" % (2 if self.sync else 0))
         return b""

@@ -29,6 +29,13 @@ def wakeups(pid):
     return total
 
 
+def rest(t, seconds):
+    """Reads for this long, whatever comes: the PC-98 highlight's blink is never quiet."""
+    end = time.monotonic() + seconds
+    while (left := end - time.monotonic()) > 0:
+        t.pump(left)
+
+
 class Idle(DrillCase):
     def asleep(self, machine=None, drill=TWO, **kw):
         d, (_, _, questions) = self.run_dir(drill, "TWO")
@@ -36,23 +43,25 @@ class Idle(DrillCase):
         t = self.start(["TWO", "-B0"], d, machine=machine, **kw)
         q = questions[0]
         self.wait_asked(t, q)
-        t.quiet(0.5)  # past the frames after the last change: asleep from here
+        rest(t, 0.5)  # past the frames after the last change: asleep from here
         return t, q
 
-    def assert_sleeps(self, t, seconds=2.0, most=10):
+    def assert_sleeps(self, t, machine):
+        # the PC-98 highlight blinks: four changes a second, each drawn on time
+        most = 16 if machine == "pc98" else 6
         before = wakeups(t.pid)
-        t.pump(seconds)
-        self.assertLessEqual(wakeups(t.pid) - before, most, f"at 60 Hz it would be {60 * seconds:.0f}")
+        rest(t, 2.0)
+        self.assertLessEqual(wakeups(t.pid) - before, most, "at 60 Hz it would be 120")
 
     def test_asleep_at_a_question_on_both_forms(self):
         for machine in (None, "pc98"):
             with self.subTest(machine=machine or "pc/at"):
                 t, q = self.asleep(machine)
-                self.assert_sleeps(t)
+                self.assert_sleeps(t, machine)
                 t.send("2")  # a key wakes it: the wrong pick, its 20 frames in red, and asleep again
                 self.pick(t, q, 0, "2")
-                t.quiet(0.5)
-                self.assert_sleeps(t)
+                rest(t, 0.5)
+                self.assert_sleeps(t, machine)
 
     def test_a_held_button_picks_every_31_frames(self):
         t, q = self.asleep()
@@ -77,7 +86,7 @@ class Idle(DrillCase):
         t.wait_for(lambda: shows(t, 23, 45, MISS), timeout=1.0, what="the miss message")
         self.assertGreater(time.monotonic() - clicked, 0.15, "after the 10-frame pause")
         t.quiet(0.5)
-        self.assert_sleeps(t)
+        self.assert_sleeps(t, None)
         self.pick(t, q, 0, "1")
 
     def test_esc_held_quits(self):

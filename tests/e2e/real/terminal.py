@@ -15,7 +15,6 @@ import socket
 import subprocess
 import sys
 import tempfile
-import termios
 import time
 
 import pyte
@@ -156,14 +155,6 @@ class Session:
             return []
         with open(path, "rb") as f:
             return f.read().split(b"\r\n")[:-1]
-
-    def in_raw_mode(self):
-        """True once tvk has put the terminal into raw mode (its modes are then on)."""
-        fd = os.open(self.tty.strip(), os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
-        try:
-            return not termios.tcgetattr(fd)[3] & termios.ICANON
-        finally:
-            os.close(fd)
 
     # -- the window ----------------------------------------------------------------------
     def _find_window(self):
