@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
-"""Figures of the real tvk in a pseudo-terminal: key-to-screen latency, CPU at a question
-(beside DOSBox at its DOS prompt), bytes per pick against a full redraw, start-up time and
-peak memory. Prints a Markdown table and writes it to bench/drill/results.md.
+"""Figures of the real tvk in a pseudo-terminal: key-to-screen latency and the pauses on both
+machine forms, wake-ups and CPU at a question (beside vim, less, a bare 60 Hz loop and DOSBox
+at its DOS prompt), bytes per pick against a full redraw, start-up time and peak memory.
+Prints a Markdown table and writes it to bench/drill/results.md.
 
-Usage: bench/drill/bench.py TVK [--picks N] [--idle SECONDS] [--starts N] [--out FILE]
+Usage: bench/drill/bench.py TVK [--picks N] [--picks98 N] [--idle SECONDS] [--starts N] [--seed N]
+       [--out FILE]
 Needs a python3 that can import pyte (Debian's /usr/bin/python3 with python3-pyte), GNU time
-(/usr/bin/time) and, for the comparison, Debian's dosbox. bench/drill/run.sh sees to these.
+(/usr/bin/time), vim and less and, for the comparison, Debian's dosbox. bench/drill/run.sh sees
+to these.
 
 Timing is taken on raw reads of the pseudo-terminal's master side: each chunk is stamped on
 the monotonic clock as soon as read() returns, before pyte (used only to recognise what is on
-the screen) looks at it. The drill's frames fall on multiples of 1/60 s of that same clock, so
-for every pick the part spent waiting for the frame boundary is known exactly.
+the screen) looks at it.
 """
 
 import argparse

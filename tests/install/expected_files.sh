@@ -11,6 +11,7 @@ expected_files() {
     fi
     for doc in README.md LICENSE CHANGELOG.md CONTRIBUTING.md; do echo "share/doc/tvk/$doc"; done
     (cd "$source/docs" && find . -maxdepth 1 -type f -name '*.md' | sed 's|^\./|share/doc/tvk/docs/|')
+    (cd "$source/docs" && find . -type f -name '*.png' | sed 's|^\./|share/doc/tvk/docs/|')  # the pages' pictures
     echo "share/tvk/RENSYU00.TK"
   } | LC_ALL=C sort
 }

@@ -16,6 +16,7 @@
 #include "host/host_settings.h"
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_restore.h"
+#include "host/terminal/terminal_type.h"
 
 namespace tvk::host {
 
@@ -37,6 +38,8 @@ constexpr const char* AttributesQuery = "\x1b[c";
 constexpr std::int64_t ReplyWaitMicros = 300'000;
 constexpr std::int64_t RelookMicros = 1'000;
 constexpr std::int64_t SilentTerminalMicros = 1'000'000;  // no reply by then: none will come
+// A terminal nearby answers within milliseconds; a later answer still counts, and redraws.
+constexpr std::int64_t ProbeWaitMicros = 150'000;
 // Keys still down when the terminal is handed back would repeat into the shell. Without
 // release reports a key is up once nothing came for longer than the keyboard's repeat
 // delay (660 ms by default under X, 500-600 ms in the desktops).
@@ -78,6 +81,10 @@ std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
         whyNot = "standard input and output must be a terminal";
         return nullptr;
     }
+    if (auto unfit = terminalUnfit(std::getenv("TERM"))) {
+        whyNot = *unfit + "; run tvk in a terminal emulator such as xterm";
+        return nullptr;
+    }
     std::unique_ptr<SoundOutput> sound;
     try {
         sound = openSoundOutput(settings->sound, ringBell);
@@ -97,6 +104,7 @@ TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, const H
       sound_(std::move(sound)) {
     machineMode_ = settings.machineMode;
     mousePresent_ = settings.mousePresent;
+    renderer_.setColours(settings.colours, (machineMode_ & 0x10) == 0);
     startMicros_ = steadyMicros();
     static const bool atExitRestore = std::atexit(terminal_restore::restoreNow) == 0;
     (void)atExitRestore;
@@ -105,7 +113,7 @@ TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, const H
     watchInput();
     measure();
     enter(false);
-    write(Queries);
+    write(probe_.start(glyphs_, renderer_.columns()) + Queries);
     repliesAwaited_ = 1;
 }
 
@@ -195,11 +203,20 @@ void TerminalHost::write(const std::string& bytes) {
 
 void TerminalHost::present(const platform::ScreenView& view) {
     if (finished_) return;
-    std::string out = renderer_.render(view);
+    if (!presented_) awaitProbe();
+    presented_ = true;
+    std::string out = renderer_.render(view, steadyMicros());
     if (out.empty()) return;
     write(out);
     terminal_restore::noteLastRow(renderer_.lastUsedRow());
 }
+
+void TerminalHost::awaitProbe() {
+    std::int64_t until = startMicros_ + ProbeWaitMicros;
+    for (std::int64_t now; probe_.waiting() && !ending_ && (now = steadyMicros()) < until;) waitInput(until - now);
+}
+
+void TerminalHost::probed() { renderer_.setGlyphWidths(probe_.ambiguous(), probe_.wideIsTwo()); }
 
 // The Pc presents the screen before it waits, so the waits here only wait: but for the
 // screen's own changes while the program sleeps past its frame.
@@ -208,23 +225,29 @@ bool TerminalHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
     arrived_ = false;
     // queued mouse reports and a timed ESC need the frames to come on time
     const bool idle = how == FrameWait::Idle && feed_.idle();
-    const std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
+    std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
+    bool boundOnRedraw = false;
     for (;;) {
         settle(false);
         if (arrived_ && how != FrameWait::Full) return true;
         std::int64_t now = steadyMicros();
+        auto redraw = idle ? redrawDeadline() : std::nullopt;
+        if (redraw && *redraw > until && !boundOnRedraw) {
+            until = *redraw;  // the bound shares the wake-up of the redraw after it
+            boundOnRedraw = true;
+        }
         if (now >= until) return false;
         std::int64_t wake = until;
         if (auto esc = decoder_.escDeadline()) wake = std::min(wake, *esc);
-        if (auto redraw = redrawDeadline(); idle && redraw) wake = std::min(wake, *redraw);
+        if (redraw) wake = std::min(wake, *redraw);
         waitInput(std::max<std::int64_t>(wake - now, 0));
         if (idle && pc_) present(pc_->view());  // a blink, a new window size
     }
 }
 
 // When the terminal's picture changes by itself next, with nothing changed on the emulated
-// screen; none such yet.
-std::optional<std::int64_t> TerminalHost::redrawDeadline() const { return std::nullopt; }
+// screen: a blink.
+std::optional<std::int64_t> TerminalHost::redrawDeadline() const { return renderer_.nextChangeMicros(); }
 
 void TerminalHost::pollInput(platform::InputKind kind) {
     // A program reads keys, ESC and mouse one after the other each frame: one look at the
@@ -314,6 +337,16 @@ void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
     case K::AttributesReply:
         attributesAnswer_ = true;
         if (repliesAwaited_ > 0) --repliesAwaited_;
+        if (probe_.waiting()) {
+            probe_.close();
+            probed();
+        }
+        break;
+    case K::CursorReport:
+        if (probe_.waiting()) {
+            probe_.report(e.row, e.col);
+            if (!probe_.waiting()) probed();
+        }
         break;
     case K::Interrupt:
         lastKeyAt_ = now;

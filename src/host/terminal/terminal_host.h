@@ -14,6 +14,7 @@
 #include "host/terminal/terminal_encoding.h"
 #include "host/terminal/terminal_input.h"
 #include "host/terminal/terminal_pc_input.h"
+#include "host/terminal/terminal_probe.h"
 #include "host/terminal/terminal_renderer.h"
 #include "host/terminal/terminal_signals.h"
 #include "host/terminal/terminal_tty.h"
@@ -79,6 +80,8 @@ private:
     void settle(bool mouseRead);  // timeouts, then Ended when the program must end
     std::optional<std::int64_t> redrawDeadline() const;
     void measure();
+    void awaitProbe();                   // the glyph widths, briefly, before the first frame
+    void probed();
     void write(const std::string& bytes);
     // The terminal as it was, for an end or a stop; unread input is discarded. waitForKeys:
     // first until no key is held (bounded), so that no auto-repeat reaches the shell.
@@ -113,6 +116,8 @@ private:
     bool gone_ = false;  // the terminal hung up
     bool attributesAnswer_ = false;  // the terminal answers device attribute queries
     int repliesAwaited_ = 0;
+    GlyphWidthProbe probe_;
+    bool presented_ = false;
     bool ownStop_ = false;           // the SIGCONT that follows our own stop is handled already
     std::string nameCodeset_;
     std::unique_ptr<SoundOutput> sound_;  // last: it may ring the bell through this host
