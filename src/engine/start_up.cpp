@@ -44,7 +44,7 @@ int openDefaultFile() {
     dosPrintf("\x1b[%d;%dH%s", 20, 10, sjis("RENSYU00.TK ファイルを使用します。 CRを押して下さい!"));
     readKey();
     platform::DosName found = findDosName(DefaultFile);
-    problemFile = fileOpen(found.name.c_str(), "r");
+    problemFile = fileOpen(found.name.c_str(), "rb");
     if (problemFile) return 1;
     dosPrintf("\x1b[%d;%dH%s", 20, 10, OpenErrorBlank);
     dosPrintf("\x1b[%d;%dH%s", 20, 10, sjis("RENSYU00.TK ファイルオープンエラー!  ファイルがあるか確認して下さい!"));
@@ -56,7 +56,7 @@ int openDefaultFile() {
 
 int openNamedFile(const char* name) {
     platform::DosName found = findDosName(name, Extension);
-    problemFile = fileOpen(found.name.c_str(), "r");
+    problemFile = fileOpen(found.name.c_str(), "rb");
     // the name as typed, in the screen's encoding
     std::string shown = screenName(name);
     if (!problemFile) {
