@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang, libFuzzer, ASan and UBSan, and runs each for a bounded
 # time, all at once, then prints what each did.
 #

@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
-"""Figures of the real tvk in a pseudo-terminal: key-to-screen latency, CPU at a question
-(beside DOSBox at its DOS prompt), bytes per pick against a full redraw, start-up time and
-peak memory. Prints a Markdown table and writes it to bench/drill/results.md.
+"""Figures of the real tvk in a pseudo-terminal: key-to-screen latency and the pauses on both
+machine forms, wake-ups and CPU at a question (beside vim, less, a bare 60 Hz loop and DOSBox
+at its DOS prompt), bytes per pick against a full redraw, start-up time and peak memory.
+Prints a Markdown table and writes it to bench/drill/results.md.
 
-Usage: bench/drill/bench.py TVK [--picks N] [--idle SECONDS] [--starts N] [--out FILE]
+Usage: bench/drill/bench.py TVK [--picks N] [--picks98 N] [--idle SECONDS] [--starts N] [--seed N]
+       [--out FILE]
 Needs a python3 that can import pyte (Debian's /usr/bin/python3 with python3-pyte), GNU time
-(/usr/bin/time) and, for the comparison, Debian's dosbox. bench/drill/run.sh sees to these.
+(/usr/bin/time), vim and less and, for the comparison, Debian's dosbox. bench/drill/run.sh sees
+to these.
 
 Timing is taken on raw reads of the pseudo-terminal's master side: each chunk is stamped on
 the monotonic clock as soon as read() returns, before pyte (used only to recognise what is on
-the screen) looks at it. The drill's frames fall on multiples of 1/60 s of that same clock, so
-for every pick the part spent waiting for the frame boundary is known exactly.
+the screen) looks at it.
 """
 
 import argparse
@@ -104,13 +106,14 @@ class Pty:
     """A program on a pseudo-terminal of 80 x 25, seen through pyte, playing a terminal that
     answers the device attribute and synchronized-output queries."""
 
-    def __init__(self, argv, cwd, env, record=False, sync=True):
+    def __init__(self, argv, cwd, env, record=False, sync=True, model=True):
         self.answers = ((b"\x1b[c", b"\x1b[?62;22c"), (b"\x1b[?2026$p", b"\x1b[?2026;%d$y" % (2 if sync else 0)))
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
         self.screen = pyte.Screen(COLS, ROWS)
         self.stream = pyte.ByteStream(self.screen)
         self.raw = bytearray()
+        self.model = model  # pyte follows the screen; not for programs whose output it cannot take
         self.chunks = [] if record else None
         self.rusage = None
         self.status = None
@@ -161,7 +164,8 @@ class Pty:
             while (at := self.raw.find(query, at)) >= 0:
                 os.write(self.master, answer)
                 at += len(query)
-        self.stream.feed(_STRIP.sub(b"", data))
+        if self.model:
+            self.stream.feed(_STRIP.sub(b"", data))
         return t
 
     def wait(self, predicate, timeout=3.0, what="state"):
@@ -218,16 +222,19 @@ class Pty:
                 pass
 
 
-def cpu_ns(pid):
-    """User + system time of every thread of a process, from the scheduler's own account."""
-    total = 0
+def sched(pid):
+    """CPU time (ns) and the times it was put on a CPU, summed over a process's threads, from
+    the scheduler's own account: each wake-up of a sleeping thread is one run."""
+    cpu = runs = 0
     for tid in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except (OSError, ValueError):
+                fields = f.read().split()
+            cpu += int(fields[0])
+            runs += int(fields[2])
+        except (OSError, ValueError, IndexError):
             pass
-    return total
+    return cpu, runs
 
 
 # -- one drill run, picking --------------------------------------------------------------------
@@ -242,9 +249,11 @@ class Workdir:
         shutil.rmtree(self.path, ignore_errors=True)
 
 
-def tvk_env(sound="off", home=None):
+def tvk_env(sound="off", home=None, machine=None):
     env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "TVK_"))}
     env.update({"LANG": "C.UTF-8", "TERM": "xterm-256color"})
+    if machine:
+        env["TVK_MACHINE"] = machine
     if sound is not None:
         env["TVK_SOUND"] = sound
     if home:
@@ -279,19 +288,38 @@ def full_redraw(p, pid):
     return len(redraw) - (len(MOUSE_ON) if redraw.startswith(MOUSE_ON) else 0)
 
 
-def pick_run(tvk, drill, layout, picks, rng, sync=True):
+def click_bytes(row, col):
+    """An SGR press and release of the left button on a cell, in one write as a quick click."""
+    return b"\x1b[<0;%d;%dM\x1b[<0;%d;%dm" % (col + 1, row + 1, col + 1, row + 1)
+
+
+def choice_cell(p, key):
+    """Where choice `key` shows its number ("1.やま"), in the choice rows."""
+    for row in range(9, 21):
+        line = p.screen.buffer[row]
+        for col in range(COLS - 1):
+            if line[col].data == key and line[col + 1].data == ".":
+                return row, col
+    raise RuntimeError(f"choice {key} not on the screen")
+
+
+def pick_run(tvk, drill, layout, picks, rng, sync=True, machine=None, click_every=4):
     """Each blank picked wrong, then right, so that every pick changes the face and the echo;
-    a random pause before each key puts it at any phase of the frame. Under GNU time, for the
-    peak memory of the whole run (the fork that runs tvk would count the parent's pages)."""
+    a random pause before each key puts it at any phase of the frame. Every `click_every`-th
+    right pick is a click on the choice's number instead. Under GNU time, for the peak memory
+    of the whole run (the fork that runs tvk would count the parent's pages)."""
     work = Workdir(drill)
     report = os.path.join(work.path, "time.out")
-    p = Pty(["/usr/bin/time", "-f", "%M", "-o", report, tvk, "BENCH", "-B0"], work.path, tvk_env("off"), sync=sync)
+    p = Pty(["/usr/bin/time", "-f", "%M", "-o", report, tvk, "BENCH", "-B0"], work.path,
+            tvk_env("off", machine=machine), sync=sync)
     try:
         p.wait(lambda: at_question(p), 5, "the first question")
         p.quiet(0.2)
-        r = {k: [] for k in ("lat", "floor", "beyond", "wrong_bytes", "right_bytes", "end_bytes", "question_bytes")}
+        r = {k: [] for k in ("lat", "floor", "click", "red", "wrong_bytes", "right_bytes", "end_bytes",
+                             "question_bytes")}
         r["redraw_bytes"] = full_redraw(p, child_of(p.pid))  # p runs GNU time
         echoed = None
+        rights = 0
         for blanks in layout:
             for i, (row, col, answer) in enumerate(blanks):
                 last = i == len(blanks) - 1
@@ -305,19 +333,23 @@ def pick_run(tvk, drill, layout, picks, rng, sync=True):
                         def shown(face=face, key=key):
                             return p.text(FACE_ROW, FACE_COL, 5) == face and p.text(PROMPT_ROW, ECHO_COL, 1) == key
                     assert not shown()
+                    clicked = key == answer and click_every and (rights := rights + 1) % click_every == 0
                     time.sleep(rng.uniform(0.030, 0.030 + 2 * FRAME_S))  # any phase of the frame
                     before = len(p.raw)
-                    t_key = p.send(key.encode())
+                    t_key = p.send(click_bytes(*choice_cell(p, key)) if clicked else key.encode())
                     t_seen = p.wait(shown, 2, f"the pick {key}")
                     p.quiet(0.005)
+                    if clicked:
+                        r["click"].append(t_seen - t_key)
+                        continue
                     r["lat"].append(t_seen - t_key)
                     r["floor"].append(boundary_ns(t_key) - t_key)
-                    r["beyond"].append(t_seen - frame_start_ns(frame_of(t_seen)))
                     kind = "end_bytes" if ends else "wrong_bytes" if key == wrong else "right_bytes"
                     r[kind].append(len(p.raw) - before)
                     echoed = key
                     if key == wrong:  # 20 frames in red, then the blank again; keys until then are dropped
-                        p.wait(lambda: p.text(row, col, 4) == "____", 2, "the blank again")
+                        t_back = p.wait(lambda: p.text(row, col, 4) == "____", 2, "the blank again")
+                        r["red"].append(t_back - t_seen)
                     if len(r["lat"]) >= picks:
                         break
                 if len(r["lat"]) >= picks:
@@ -335,6 +367,100 @@ def pick_run(tvk, drill, layout, picks, rng, sync=True):
         with open(report) as f:
             r["maxrss_kb"] = int(f.read().split()[-1])
         return r
+    finally:
+        p.close()
+        work.remove()
+
+
+def pc98_clean_pause(tvk, drill, layout, questions, rng):
+    """On the PC-98 form a question answered without a wrong pick is followed by 50 frames and
+    then the next question: from the read that shows the last right pick to the read that
+    shows the next question's prompt."""
+    work = Workdir(drill)
+    p = Pty([tvk, "BENCH", "-B0"], work.path, tvk_env("off", machine="pc98"))
+    pauses = []
+    try:
+        p.wait(lambda: at_question(p), 5, "the first question")
+        p.quiet(0.2)
+        for blanks in layout[:questions]:
+            for i, (row, col, answer) in enumerate(blanks):
+                time.sleep(rng.uniform(0.030, 0.030 + 2 * FRAME_S))
+                p.send(answer.encode())
+                if i < len(blanks) - 1:
+                    p.wait(lambda: p.text(row, col, 1) != "_", 2, "the right pick")
+                    p.quiet(0.005)
+            t_last = p.wait(lambda: p.text(PROMPT_ROW, ECHO_COL, 1) == blanks[-1][2], 2, "the last pick")
+            t_next = p.wait(lambda: at_question(p), 2, "the next question")
+            pauses.append(t_next - t_last)
+            p.quiet(0.05)
+        quit_run(p)
+        return pauses
+    finally:
+        p.close()
+        work.remove()
+
+
+def note_lengths(path):
+    """The notes of a mono 16-bit WAV file: (Hz, seconds) for each run of half-periods of one
+    length, silence left out."""
+    with open(path, "rb") as f:
+        data = f.read()
+    rate = struct.unpack_from("<I", data, 24)[0]
+    samples = struct.unpack_from(f"<{(len(data) - 44) // 2}h", data, 44)
+    halves, run, sign = [], 0, 0
+    for v in samples:
+        s = (v > 0) - (v < 0)
+        if s == 0:  # silence ends a note
+            if run:
+                halves.append(run)
+            halves.append(None)
+            run, sign = 0, 0
+            continue
+        if s != sign and run:
+            halves.append(run)
+            run = 0
+        sign = s
+        run += 1
+    notes = []
+    for h in halves:
+        if h is None:
+            notes.append(None)
+        elif notes and notes[-1] is not None and abs(notes[-1][0] / notes[-1][1] - h) <= 1.5:
+            notes[-1][0] += h
+            notes[-1][1] += 1
+        else:
+            notes.append([h, 1])
+    return [(rate / (2 * n[0] / n[1]), n[0] / rate) for n in notes if n is not None and n[1] > 2]
+
+
+def cue_run(tvk, drill, layout):
+    """The cue notes as they reach the sound output, in a WAV file: a wrong pick (one note of
+    8 frames), then a question answered without one (6, 3, 6 and 3 frames)."""
+    work = Workdir(drill)
+    wav = os.path.join(work.path, "cues.wav")
+    p = Pty([tvk, "BENCH", "-B1"], work.path, tvk_env(f"wav:{wav}"))
+    try:
+        p.wait(lambda: at_question(p), 5, "the first question")
+        p.quiet(0.2)
+        first, second = layout[0], layout[1]
+        row, col, answer = first[0]
+        p.send(("5" if answer != "5" else "4").encode())
+        p.wait(lambda: p.text(FACE_ROW, FACE_COL, 5) == WRONG, 2, "the wrong pick")
+        p.wait(lambda: p.text(row, col, 4) == "____", 2, "the blank again")
+        for i, (row, col, answer) in enumerate(first):
+            time.sleep(0.05)
+            p.send(answer.encode())
+            p.wait(lambda: p.text(row, col, 1) != "_", 2, "the right pick")
+        p.quiet(0.3)
+        p.send(b"\r")
+        p.wait(lambda: at_question(p), 2, "the next question")
+        for row, col, answer in second:
+            time.sleep(0.05)
+            p.send(answer.encode())
+            p.wait(lambda: p.text(row, col, 1) != "_", 2, "the right pick")
+        p.quiet(0.6)  # the right tune: 18 frames
+        quit_run(p)
+        return note_lengths(wav)
     finally:
         p.close()
         work.remove()
@@ -371,39 +497,61 @@ def start_dosbox():
 
 
 def idle_run(tvk, drill, seconds, floor=None, with_dosbox=True):
-    """CPU over the same seconds: tvk at its first question, DOSBox at its DOS prompt, and a
-    program that only waits for each frame boundary (bench/drill/frame_floor.c)."""
+    """CPU and wake-ups over the same seconds: tvk at its first question on both machine
+    forms, vim and less in the same kind of pseudo-terminal, a program that only waits for
+    each frame boundary (bench/drill/frame_floor.c), and DOSBox at its DOS prompt."""
     dosbox, dosbox_home = start_dosbox() if with_dosbox else (None, None)
     dosbox_start = time.monotonic()
     work = Workdir(drill)
-    p = Pty([tvk, "BENCH", "-B0"], work.path, tvk_env("off"))
-    f = Pty([floor], work.path, tvk_env("off")) if floor else None
+    text = os.path.join(work.path, "text.txt")
+    with open(text, "w") as f:
+        f.write("".join(f"line {i}\n" for i in range(200)))
+    ptys = {"tvk": Pty([tvk, "BENCH", "-B0"], work.path, tvk_env("off")),
+            "tvk98": Pty([tvk, "BENCH", "-B0"], work.path, tvk_env("off", machine="pc98"))}
+    others = {}
+    for name, argv in (("vim", ["vim", "-u", "NONE", "-i", "NONE", "-N", "-n", text]), ("less", ["less", text]),
+                       ("floor", [floor] if floor else None)):
+        exe = argv and shutil.which(argv[0])
+        if exe:
+            others[name] = Pty([exe] + argv[1:], work.path, tvk_env("off"), model=False)
     try:
-        p.wait(lambda: at_question(p), 5, "the first question")
-        p.quiet(0.5)
+        for name in ("tvk", "tvk98"):
+            ptys[name].wait(lambda p=ptys[name]: at_question(p), 5, "the first question")
+        all_ptys = list(ptys.values()) + list(others.values())
+        end = time.monotonic() + 0.5
+        while time.monotonic() < end:
+            for q in all_ptys:
+                q.read(0.01)
         if dosbox:  # at its prompt by now
             time.sleep(max(0.0, 3.0 - (time.monotonic() - dosbox_start)))
             if dosbox.poll() is not None:
                 dosbox = None
-        watched = [x for x in (p.pid, f.pid if f else None, dosbox.pid if dosbox else None) if x]
-        written = len(p.raw)
-        w0, c0 = time.monotonic_ns(), [cpu_ns(pid) for pid in watched]
+        watched = {name: q.pid for name, q in list(ptys.items()) + list(others.items())}
+        if dosbox:
+            watched["dosbox"] = dosbox.pid
+        written = len(ptys["tvk"].raw), len(ptys["tvk98"].raw)
+        w0, s0 = time.monotonic_ns(), {n: sched(pid) for n, pid in watched.items()}
         end = time.monotonic() + seconds
-        while (left := end - time.monotonic()) > 0:
-            p.read(min(left, 0.5))
-        w1, c1 = time.monotonic_ns(), [cpu_ns(pid) for pid in watched]
-        share = dict(zip(watched, ((b - a) / (w1 - w0) for a, b in zip(c0, c1))))
-        result = {"tvk_cpu": share[p.pid], "idle_bytes": len(p.raw) - written, "seconds": (w1 - w0) / 1e9,
-                  "floor_cpu": share[f.pid] if f else None, "dosbox_cpu": share[dosbox.pid] if dosbox else None}
+        while time.monotonic() < end:
+            ready, _, _ = select.select([q.master for q in all_ptys], [], [], max(0.0, min(0.5, end - time.monotonic())))
+            for q in all_ptys:
+                if q.master in ready:
+                    q.read(0)
+        w1, s1 = time.monotonic_ns(), {n: sched(pid) for n, pid in watched.items()}
+        wall = (w1 - w0) / 1e9
+        result = {"seconds": wall, "idle_bytes": (len(ptys["tvk"].raw) - written[0], len(ptys["tvk98"].raw) - written[1])}
+        for n in watched:
+            cpu, runs = s1[n][0] - s0[n][0], s1[n][1] - s0[n][1]
+            result[n] = {"cpu": cpu / (w1 - w0), "wakeups": runs / wall, "per_wakeup_us": cpu / runs / 1e3 if runs else None}
         if dosbox:
             with open(f"/proc/{dosbox.pid}/status") as st:
                 result["dosbox_rss_kb"] = int(re.search(r"VmHWM:\s+(\d+)", st.read()).group(1))
-        quit_run(p)
+        for q in ptys.values():
+            quit_run(q)
         return result
     finally:
-        for x in (p, f):
-            if x:
-                x.close()
+        for q in list(ptys.values()) + list(others.values()):
+            q.close()
         work.remove()
         if dosbox:
             dosbox.terminate()
@@ -453,6 +601,7 @@ def start_run(tvk, drill, sound, home=None):
         end_frame -= 1
     pause_end = frame_start_ns(end_frame)
     return {"net": (t_name - p.t_exec) + (t_full - pause_end), "to_name": t_name - p.t_exec,
+            "pause": t_full - frame_start_ns(end_frame - 20),
             "after_pause": t_full - pause_end, "gross": t_full - p.t_exec}
 
 
@@ -516,7 +665,9 @@ def main():
     ap.add_argument("tvk")
     ap.add_argument("--floor", help="the built bench/drill/frame_floor.c")
     ap.add_argument("--picks", type=int, default=240)
-    ap.add_argument("--idle", type=float, default=20.0)
+    ap.add_argument("--picks98", type=int, default=120)
+    ap.add_argument("--idle", type=float, default=30.0)
+    ap.add_argument("--seed", type=int, help="for the key phases; from the clock by default")
     ap.add_argument("--starts", type=int, default=15)
     ap.add_argument("--no-dosbox", action="store_true")
     ap.add_argument("--label", default="", help="what was measured, for the results file")
@@ -524,20 +675,26 @@ def main():
     args = ap.parse_args()
     tvk = os.path.abspath(args.tvk)
     floor = os.path.abspath(args.floor) if args.floor else None
-    rng = random.Random(1)
+    seed = args.seed if args.seed is not None else time.time_ns() % 2**32
+    rng = random.Random(seed)
     per_question = 2 * LINES_PER_QUESTION * BLANKS_PER_LINE
-    drill, layout = make_drill(-(-args.picks // per_question), rng)
+    drill, layout = make_drill(max(-(-max(args.picks, args.picks98) // per_question), 8), rng)
     load = os.getloadavg()[0]
 
     def say(what):
         print(what, file=sys.stderr, flush=True)
 
-    say(f"key to screen: {args.picks} picks ...")
+    say(f"key to screen: {args.picks} picks (seed {seed}) ...")
     picks = pick_run(tvk, drill, layout, args.picks, rng)
+    say(f"key to screen on the PC-98 form: {args.picks98} picks ...")
+    picks98 = pick_run(tvk, drill, layout, args.picks98, rng, machine="pc98")
+    pauses98 = pc98_clean_pause(tvk, drill, layout, 6, rng)
+    say("cue notes ...")
+    notes = cue_run(tvk, drill, layout)
     say("bytes on a terminal without synchronized output ...")
-    bare = pick_run(tvk, drill, layout, 2 * per_question, rng, sync=False)
+    bare = pick_run(tvk, drill, layout, 2 * per_question, rng, sync=False, click_every=0)
     sample = sample_redraw(tvk)
-    say(f"CPU at a question: {args.idle:g} s ...")
+    say(f"CPU and wake-ups at a question: {args.idle:g} s ...")
     idle = idle_run(tvk, drill, args.idle, floor, not args.no_dosbox)
     say(f"start-up: {args.starts} runs each ...")
     starts_off = [start_run(tvk, drill, "off") for _ in range(args.starts)]
@@ -551,31 +708,60 @@ def main():
     finally:
         shutil.rmtree(card_home, ignore_errors=True)
 
-    lat = picks["lat"]
-    med, p95 = statistics.median(lat), pct(lat, 0.95)
+    def frames(ns, n):
+        return f"{ms(statistics.median(ns))} median, {ms(min(ns))} to {ms(max(ns))} ({n} frames: {n * FRAME_S * 1e3:.2f} ms)"
+
+    def within(ns, n, slack=1e6):
+        return abs(statistics.median(ns) - n * FRAME_S * 1e9) <= slack
+
+    rows = []
+    for run, form in ((picks, "PC/AT"), (picks98, "PC-98")):
+        lat = run["lat"]
+        med, p95 = statistics.median(lat), pct(lat, 0.95)
+        rows += [
+            (f"Key to screen (echo and face), median, {form}", f"{len(lat)} picks", ms(med), "< 1 ms", yes(med < 1e6)),
+            ("&nbsp;&nbsp;95th percentile / max", f"{len(lat)} picks", f"{ms(p95)} / {ms(max(lat))}", "< 2 ms",
+             yes(p95 < 2e6)),
+            ("&nbsp;&nbsp;sampling: mean wait from the key to the clock's next 1/60 s boundary", "mean",
+             ms(statistics.mean(run["floor"])), "8.33 ms expected", ""),
+            ("&nbsp;&nbsp;a wrong pick shown in red (20 frames)", f"{len(run['red'])} picks", frames(run["red"], 20),
+             "median within 1 ms", yes(within(run["red"], 20))),
+        ]
+        if run["click"]:
+            c = run["click"]
+            rows.append(("&nbsp;&nbsp;click on a choice to screen (the 10-frame pause)", f"{len(c)} clicks",
+                         f"{frames(c, 10)}; {statistics.median(c) / (FRAME_S * 1e9):.2f} frames", "median within 1 ms",
+                         yes(within(c, 10))))
+    rows.append(("PC-98: last pick of a clean question to the next question (50 frames)", f"{len(pauses98)} questions",
+                 frames(pauses98, 50), "median within 1 ms", yes(within(pauses98, 50))))
+    want = [(220, 8), (880, 6), (785, 3), (880, 6), (780, 3)]
+    got = ", ".join(f"{hz:.0f} Hz {sec * 1e3:.1f} ms" for hz, sec in notes)
+    ok = len(notes) == len(want) and all(abs(sec - n * FRAME_S) <= 1e-3 and abs(hz - w) < 0.03 * w
+                                         for (hz, sec), (w, n) in zip(notes, want))
+    rows.append(("Cue notes in the sound output (8; 6, 3, 6, 3 frames)", "a WAV file", got or "—", "within 1 ms", yes(ok)))
+
+    def idle_row(label, name, aim="", met=""):
+        f = idle.get(name)
+        if not f:
+            return (label, "not installed", "—", "", "")
+        per = f"{f['per_wakeup_us']:.0f} µs each" if f["per_wakeup_us"] else "—"
+        return (label, f"{idle['seconds']:.0f} s", f"{f['wakeups']:.2f} wake-ups/s, {per}, {f['cpu'] * 100:.3f} % of a core",
+                aim, met)
+
+    at, at98 = idle["tvk"], idle["tvk98"]
+    rows += [
+        idle_row("Idle at a question: tvk, PC/AT", "tvk", "< 1 wake-up/s", yes(at["wakeups"] < 1)),
+        idle_row("&nbsp;&nbsp;tvk, PC-98 (its highlight blinks)", "tvk98", "≤ the blink's own", ""),
+        idle_row("&nbsp;&nbsp;vim in the same kind of pseudo-terminal", "vim"),
+        idle_row("&nbsp;&nbsp;less", "less"),
+        idle_row("&nbsp;&nbsp;a bare 60 Hz frame wait (frame_floor.c)", "floor"),
+        idle_row("&nbsp;&nbsp;DOSBox at its DOS prompt, headless", "dosbox"),
+        ("Bytes written while idle at a question", f"{idle['seconds']:.0f} s",
+         f"{idle['idle_bytes'][0]} B PC/AT, {idle['idle_bytes'][1]} B PC-98", "", ""),
+    ]
     med_net = statistics.median(s["net"] for s in starts_off)
     med_default = statistics.median(s["net"] for s in starts_default)
-    cpu = idle["tvk_cpu"] * 100
-    rows = [
-        ("Key to screen (echo and face), median", f"{len(lat)} picks", ms(med), "≤ 9.83 ms (8.33 + 1.5)",
-         yes(med <= 9.833e6)),
-        ("Key to screen, 95th percentile", f"{len(lat)} picks", ms(p95), "< 18 ms", yes(p95 < 18e6)),
-        ("&nbsp;&nbsp;of which waiting for the frame boundary", "mean", ms(statistics.mean(picks["floor"])), "", ""),
-        ("&nbsp;&nbsp;from the frame boundary to the screen", "median / max",
-         f"{ms(statistics.median(picks['beyond']))} / {ms(max(picks['beyond']))}", "", ""),
-        ("CPU of tvk at a question", f"{idle['seconds']:.0f} s, user + system", f"{cpu:.3f} % of a core", "< 0.3 %",
-         yes(cpu < 0.3)),
-    ]
-    if idle["floor_cpu"] is not None:
-        rows.append(("&nbsp;&nbsp;a bare 60 Hz frame wait (frame_floor.c)", "the same seconds",
-                     f"{idle['floor_cpu'] * 100:.3f} % of a core", "", ""))
-    if idle["dosbox_cpu"] is not None:
-        d = idle["dosbox_cpu"] * 100
-        rows.append(("CPU of DOSBox at its DOS prompt", "the same seconds, headless", f"{d:.2f} % of a core", "", ""))
-        rows.append(("&nbsp;&nbsp;DOSBox / tvk", "", f"{d / cpu:.0f} ×" if cpu > 0 else "—", "", ""))
-    else:
-        rows.append(("CPU of DOSBox at its DOS prompt", "dosbox not installed", "—", "", ""))
-    rows.append(("Bytes written while idle at a question", f"{idle['seconds']:.0f} s", f"{idle['idle_bytes']} B", "", ""))
+    lat = picks["lat"]
     for run, terminal in ((picks, "synchronized output"), (bare, "no synchronized output")):
         full = run["redraw_bytes"]
 
@@ -606,6 +792,9 @@ def main():
         ("&nbsp;&nbsp;exec to the file name / pause end to the question", "medians",
          f"{ms(statistics.median(s['to_name'] for s in starts_off))} / "
          f"{ms(statistics.median(s['after_pause'] for s in starts_off))}", "", ""),
+        ("&nbsp;&nbsp;the pause: from the frame that shows the name to the question (20 frames)",
+         f"{len(starts_off)} runs", frames([s["pause"] for s in starts_off], 20),
+         "20 frames, then the question drawn", ""),
         ("Start-up, default sound (PortAudio; no card here, so the bell)", f"median of {len(starts_default)}",
          ms(med_default), "< 15 ms", yes(med_default < 15e6)),
         ("Peak memory (max RSS), sound off, the whole pick run", f"{len(lat)} picks", mb(picks["maxrss_kb"]), "< 8 MB",
@@ -627,7 +816,7 @@ def main():
         f.write("# tvk drill bench: results\n\n")
         what = f"tvk {args.label}" if args.label else "tvk"
         f.write(f"{what}, measured by `bench/drill/run.sh` on {time.strftime('%Y-%m-%d')}: {os.cpu_count()} CPUs, "
-                f"Linux {os.uname().release}, load average {load:.1f} at the start. How each figure is taken: "
+                f"Linux {os.uname().release}, load average {load:.1f} at the start, seed {seed}. How each figure is taken: "
                 f"bench/README.md.\n\n")
         f.write(text + "\n")
 

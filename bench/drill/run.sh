@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds tvk and measures it in a pseudo-terminal: key-to-screen latency, CPU at a question
-# beside DOSBox, bytes per pick, start-up, peak memory. The table goes to standard output and
-# to bench/drill/results.md.
-#   bench/drill/run.sh [BUILD-DIR] [bench.py options: --picks N --idle S --starts N --no-dosbox]
+# SPDX-License-Identifier: MIT
+# Builds tvk and measures it in a pseudo-terminal: key-to-screen latency and the pauses, wake-ups
+# and CPU at a question beside vim, less and DOSBox, bytes per pick, start-up, peak memory. The
+# table goes to standard output and to bench/drill/results.md.
+#   bench/drill/run.sh [BUILD-DIR] [bench.py options: --picks N --picks98 N --idle S --starts N --seed N --no-dosbox]
 # BUILD-DIR defaults to build-bench (RelWithDebInfo). As root, missing tools are installed
 # with apt-get; otherwise the script says which to install.
 set -e
@@ -16,6 +17,8 @@ need=""
 command -v cc >/dev/null 2>&1 || need="$need gcc"
 command -v cmake >/dev/null 2>&1 || need="$need cmake"
 command -v dosbox >/dev/null 2>&1 || need="$need dosbox"
+command -v vim >/dev/null 2>&1 || need="$need vim"
+command -v less >/dev/null 2>&1 || need="$need less"
 if [ -n "$need" ]; then
     if [ "$(id -u)" = 0 ]; then
         apt-get update -qq

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds and runs the sound latency bench against a build tree (default: build).
 # No card here? ALSA's null device stands in for one: TVK_BENCH_NULL_CARD=1.
 set -e

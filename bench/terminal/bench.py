@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Terminal host figures: bytes written for one changed cell and for a whole screen, and the
-CPU used while a program waits frame after frame with nothing changing.
+"""Terminal host figures: bytes written for one changed cell and for a whole screen, in the
+DOS colours and the terminal's own, the bytes of one blink, and the CPU used while a program
+waits frame after frame with nothing changing.
 
 Usage: bench/terminal/bench.py [BUILD-DIR] [--idle SECONDS]
 Runs BUILD-DIR/tvk_term_demo (default build/) in a pseudo-terminal under pyte; needs a
@@ -28,8 +29,23 @@ def bytes_for(t, key):
     return len(t.raw) - before
 
 
-def measure(demo, sync, idle_seconds):
-    with Terminal([demo, "--bench"], sync=sync) as t:
+def blink_bytes(demo, colours):
+    """Bytes of each show and hide of the demo's one blinking word (five cells)."""
+    with Terminal([demo, "--bench", "--blink"], env={"TVK_COLORS": colours}) as t:
+        t.quiet(0.1, limit=0.5)
+        sizes = []
+        end = time.monotonic() + 1.5
+        while time.monotonic() < end:
+            n = t.pump(0.02)
+            if n:
+                sizes.append(n)
+        t.send("q")
+        t.finish()
+        return sorted(set(sizes))
+
+
+def measure(demo, sync, colours, idle_seconds):
+    with Terminal([demo, "--bench"], sync=sync, env={"TVK_COLORS": colours}) as t:
         t.quiet(0.5)
         figures = {}
         bytes_for(t, "b")
@@ -58,10 +74,12 @@ def main():
     ap.add_argument("--idle", type=float, default=10.0)
     args = ap.parse_args()
     demo = os.path.abspath(os.path.join(args.build, "tvk_term_demo"))
-    for sync in (True, False):
-        print(f"terminal {'with' if sync else 'without'} synchronized output:")
-        for name, value in measure(demo, sync, args.idle).items():
-            print(f"  {name:40} {value}")
+    for colours in ("dos", "terminal"):
+        for sync in (True, False):
+            print(f"TVK_COLORS={colours}, terminal {'with' if sync else 'without'} synchronized output:")
+            for name, value in measure(demo, sync, colours, args.idle).items():
+                print(f"  {name:40} {value}")
+        print(f"TVK_COLORS={colours}: bytes of one blink (show or hide 5 cells): {blink_bytes(demo, colours)}")
 
 
 if __name__ == "__main__":

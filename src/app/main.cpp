@@ -4,9 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/installed_sample.h"
 #include "app/program_output.h"
 #include "app/tvk_command_line.h"
 #include "engine/drill_main.h"
+#include "engine/start_up.h"
 #include "host/terminal/terminal_host.h"
 #include "platform/pc.h"
 
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tvk: %s\n", error.c_str());
         return 2;
     }
+    engine::installedDefaultFile = app::installedSample();
     int status = 0;
     {
         platform::Pc pc(*host);

@@ -15,8 +15,9 @@ public:
     std::uint16_t machineMode() override { return 0x10; }
     bool mouseDriverPresent() override { return false; }
     std::int64_t steadyMicros() override { return now_; }
-    void sleepUntil(std::int64_t micros) override {
+    bool sleepUntil(std::int64_t micros, platform::FrameWait) override {
         if (micros > now_) now_ = micros;
+        return false;
     }
     void pollInput(platform::InputKind) override {}
     void waitForKey() override { throw std::logic_error("tvk-check waited for a key"); }

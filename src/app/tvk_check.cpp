@@ -16,6 +16,7 @@
 #include "engine/question_view.h"
 #include "engine/start_up.h"
 #include "host/sjis_text.h"
+#include "machine/dos_services.h"
 #include "machine/machine_mode.h"
 #include "platform/pc.h"
 #include "screen/drill_state.h"
@@ -47,11 +48,20 @@ void startFresh(const app::CheckCommandLine& line) {
     }
 }
 
-// The drill's names lack the extension; an author may type them so.
-std::string resolveName(const std::string& name) {
+// As the drill finds its problem file: the name with ".TK", or as typed when it ends so, in
+// any case, as DOS names are; failing that, a file named whole, whatever its extension.
+platform::DosName resolveName(const std::string& typed) {
+    auto found = machine::findDosName(typed, ".TK");
     std::error_code ec;
-    if (!std::filesystem::exists(name, ec) && std::filesystem::exists(name + ".TK", ec)) return name + ".TK";
-    return name;
+    if (!found.found && found.alike.empty() && std::filesystem::exists(typed, ec)) found = {typed, true, {}};
+    return found;
+}
+
+std::string whyNotFound(const platform::DosName& found, const std::string& name) {
+    if (found.alike.size() < 2) return app::whyUnreadable(name);
+    std::string names;
+    for (const auto& alike : found.alike) names += (names.empty() ? "" : ", ") + alike;
+    return "大文字小文字だけ違うファイルが複数ある (files that differ only in case: " + names + ")";
 }
 
 // File names are printed as the command line gave them, already in the locale's encoding.
@@ -96,11 +106,12 @@ void printAnswers(const engine::QuestionView& view, const app::LocaleText& out) 
 int run(const app::CheckCommandLine& line, platform::Pc& pc, const app::LocaleText& out) {
     int status = ExitClean;
     for (const auto& given : line.files) {
-        std::string name = resolveName(given);
+        auto found = resolveName(given);
+        const std::string& name = found.found ? found.name : given;
         startFresh(line);
         auto result = engine::checkProblemFile(name.c_str());
         if (!result) {
-            std::fprintf(stderr, "tvk-check: %s: %s\n", name.c_str(), out(app::whyUnreadable(name)).c_str());
+            std::fprintf(stderr, "tvk-check: %s: %s\n", name.c_str(), out(whyNotFound(found, name)).c_str());
             status = ExitUnreadable;
             continue;
         }
@@ -148,7 +159,13 @@ int main(int argc, char** argv) {
         platform::PcInstall install(pc);
         machine::detectMachine();
         pc.setMachineMode(machine::MachineMode);
-        return run(*line, pc, out);
+        int status = run(*line, pc, out);
+        // a report that did not arrive whole must not pass for a clean one
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "tvk-check: cannot write to standard output\n");
+            return ExitUsage;
+        }
+        return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tvk-check: %s\n", e.what());
         return ExitUnreadable;

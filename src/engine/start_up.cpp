@@ -18,6 +18,7 @@ using namespace machine;
 using namespace screen;
 
 FileHandle problemFile;
+std::string installedDefaultFile;
 
 namespace {
 constexpr const char* DefaultFile = "RENSYU00.TK";
@@ -37,14 +38,22 @@ void showAlikeNames(const std::vector<std::string>& alike) {
 }
 
 int openDefaultFile() {
+    // The current directory's file, as on DOS; without one, the sample installed with tvk,
+    // named under the usage line so that the learner knows which file this is.
+    platform::DosName found = findDosName(DefaultFile);
+    problemFile = fileOpen(found.name.c_str(), "rb");
+    std::string installed;
+    if (!problemFile && !installedDefaultFile.empty()) {
+        problemFile = fileOpen(installedDefaultFile.c_str(), "rb");
+        if (problemFile) installed = "(" + screenName(installedDefaultFile) + ")";
+    }
     dosPrintf("\x1b[%d;%dH%s", 11, 10, sjis("引き数で問題ファイルを指定できます"));
     dosPrintf("\x1b[%d;%dH%s", 13, 10, sjis("例: TVK K3T1(cr)    ('漢字検定３級問１'形式の問題の意味のファイル名)"));
     dosPrintf("\x1b[%d;%dH%s", 14, 10, sjis("                    (拡張子は '.TK'に固定です)"));
     dosPrintf("\x1b[%d;%dH%s", 15, 10, sjis("                    (問題ファイルのｻﾌﾞﾃﾞｨﾚｸﾄﾘは自由に設定できます)"));
     dosPrintf("\x1b[%d;%dH%s", 20, 10, sjis("RENSYU00.TK ファイルを使用します。 CRを押して下さい!"));
+    if (!installed.empty()) dosPrintf("\x1b[%d;%dH%s", 21, 10, installed.c_str());
     readKey();
-    platform::DosName found = findDosName(DefaultFile);
-    problemFile = fileOpen(found.name.c_str(), "rb");
     if (problemFile) return 1;
     dosPrintf("\x1b[%d;%dH%s", 20, 10, OpenErrorBlank);
     dosPrintf("\x1b[%d;%dH%s", 20, 10, sjis("RENSYU00.TK ファイルオープンエラー!  ファイルがあるか確認して下さい!"));

@@ -18,6 +18,7 @@ using Names = std::pair<const char*, T>;
 
 constexpr Names<std::uint16_t> MachineNames[] = {{"at", 0x10}, {"pc98", 0x20}, {"other", 0}};
 constexpr Names<bool> MouseNames[] = {{"on", true}, {"off", false}};
+constexpr Names<ColourMode> ColourNames[] = {{"dos", ColourMode::Dos}, {"terminal", ColourMode::Terminal}};
 
 constexpr std::string_view WavPrefix = "wav:";
 
@@ -57,6 +58,8 @@ std::optional<HostSettings> hostSettingsFromEnvironment(std::string& error) {
     bool ok = readNamed("TVK_MACHINE", MachineNames, s.machineMode,
                         "at (PC/AT with DOS/V, the default), pc98 (NEC PC-98) or other", error) &&
               readNamed("TVK_MOUSE", MouseNames, s.mousePresent, "on (the default) or off", error) &&
+              readNamed("TVK_COLORS", ColourNames, s.colours,
+                        "dos (the DOS colours on black, the default) or terminal (the terminal's own)", error) &&
               readSound(s.sound, error);
     if (!ok) return std::nullopt;
     return s;

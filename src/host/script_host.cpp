@@ -122,7 +122,10 @@ std::tm ScriptHost::localTime(std::time_t t) {
     return out;
 }
 
-void ScriptHost::present(const platform::ScreenView&) { ++presents_; }
+void ScriptHost::present(const platform::ScreenView& view) {
+    ++presents_;
+    if (onPresent) onPresent(view, now_);
+}
 
 void ScriptHost::checkStall() {
     if (pauseDeadline_ >= 0 && now_ < pauseDeadline_) return;  // a long pause is not a stall
@@ -131,10 +134,31 @@ void ScriptHost::checkStall() {
                                               : "the program no longer asks for the script's next event");
 }
 
-void ScriptHost::sleepUntil(std::int64_t micros) {
+std::int64_t ScriptHost::advanceTo(std::int64_t micros) {
     now_ = std::max(now_, micros);
     if (pauseDeadline_ >= 0 && now_ >= pauseDeadline_) lastProgress_ = std::max(lastProgress_, pauseDeadline_);
     checkStall();
+    return now_;
+}
+
+bool ScriptHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
+    using platform::FrameWait;
+    // Only the end of a running pause arrives during a wait; events at the head of the script
+    // are there already and wait for the program's next request, as they always did.
+    bool pausing = !script_.empty() && script_.front().type == Type::Pause && pauseDeadline_ >= 0;
+    if (how == FrameWait::Full || (!pausing && !(how == FrameWait::Idle && script_.empty()))) {
+        advanceTo(deadline);
+        return false;
+    }
+    std::int64_t until = how == FrameWait::Idle ? std::max(deadline, now_ + platform::IdleWaitBoundMicros) : deadline;
+    // A pause counted in frames may end a microsecond short of the boundary it was meant for.
+    constexpr std::int64_t RoundingMicros = 1;
+    if (!pausing || pauseDeadline_ >= until || (pauseDeadline_ >= deadline - RoundingMicros && pauseDeadline_ <= deadline)) {
+        advanceTo(pausing && pauseDeadline_ <= deadline ? deadline : until);
+        return false;
+    }
+    advanceTo(pauseDeadline_);
+    return true;
 }
 
 bool ScriptHost::deliverHead(platform::InputKind kind, bool blocking, bool& stop) {
@@ -146,6 +170,7 @@ bool ScriptHost::deliverHead(platform::InputKind kind, bool blocking, bool& stop
         if (pauseDeadline_ < 0) pauseDeadline_ = now_ + e.micros;
         if (blocking && now_ < pauseDeadline_) now_ = pauseDeadline_;
         if (now_ < pauseDeadline_) return false;
+        pauseEnds_.push_back(pauseDeadline_);
         pauseDeadline_ = -1;
         return true;
     case Type::Snap:

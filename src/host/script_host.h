@@ -6,10 +6,12 @@
 // and buttons when it reads the mouse; a snapshot when it next asks for a key. One key,
 // one ESC change or one button change is delivered per request, so each reaches its own
 // read. A pause holds back what follows until that much virtual time has passed since the
-// program first asked for input with the pause at the head of the script.
+// program first asked for input with the pause at the head of the script; its end is when
+// what follows arrives, and ends a frame of a polling program early, as input would.
 #include <cstdint>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -65,6 +67,9 @@ public:
     const std::vector<ToneEvent>& tones() const { return tones_; }
     int bells() const { return bells_; }
     int presents() const { return presents_; }
+    const std::vector<std::int64_t>& pauseEnds() const { return pauseEnds_; }  // virtual times
+    // Called with the screen at every present, at that virtual time.
+    std::function<void(const platform::ScreenView&, std::int64_t micros)> onPresent;
     double frames() const { return static_cast<double>(now_) * 60.0 / 1e6; }
 
     // Host
@@ -72,7 +77,7 @@ public:
     std::uint16_t machineMode() override { return machineMode_; }
     bool mouseDriverPresent() override { return mousePresent_; }
     std::int64_t steadyMicros() override { return now_; }
-    void sleepUntil(std::int64_t micros) override;
+    bool sleepUntil(std::int64_t micros, platform::FrameWait how) override;
     void pollInput(platform::InputKind kind) override;
     void waitForKey() override;
     std::time_t calendarNow() override { return calendarStart_ + static_cast<std::time_t>(now_ / 1'000'000); }
@@ -96,6 +101,7 @@ private:
     // Delivers the head event if it suits the request; false when it must wait.
     bool deliverHead(platform::InputKind kind, bool blocking, bool& stop);
     void checkStall();
+    std::int64_t advanceTo(std::int64_t micros);
 
     platform::Pc* pc_ = nullptr;
     std::uint16_t machineMode_ = 0x10;
@@ -107,6 +113,7 @@ private:
     std::deque<Event> script_;
     std::map<std::string, std::string> snapshots_;
     std::vector<ToneEvent> tones_;
+    std::vector<std::int64_t> pauseEnds_;
     int bells_ = 0;
     int presents_ = 0;
 };

@@ -36,7 +36,7 @@ int pollKey() {
     return k ? *k : 0;
 }
 
-void flushKeys() { thePc().keyboard().flush(); }
+void flushKeys() { thePc().flushKeys(); }
 
 int isTrailByte(const char* s, int i) {
     int run = 0;

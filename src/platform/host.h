@@ -11,6 +11,15 @@ struct ScreenView;
 // What the program is asking for when it consults the host for input.
 enum class InputKind { Keys, HeldKeys, Mouse, Frame };
 
+// How a frame wait may end.
+enum class FrameWait {
+    Full,   // at its deadline, whatever arrives: the program is pausing
+    Input,  // as soon as input reaches the PC, else at its deadline: the program is polling
+    Idle,   // as Input, but it may also last past its deadline: polling where nothing can change
+};
+// How long an Idle wait lasts at most without input: a safety net, not a tick.
+constexpr std::int64_t IdleWaitBoundMicros = 4'000'000;
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -20,8 +29,9 @@ public:
     virtual bool mouseDriverPresent() = 0;
 
     virtual std::int64_t steadyMicros() = 0;      // the clock the frames are counted on
-    // Waits until the steady clock reaches the deadline, feeding input meanwhile.
-    virtual void sleepUntil(std::int64_t micros) = 0;
+    // Waits until the steady clock reaches the deadline, feeding input meanwhile, or as `how`
+    // allows; true when input ended the wait.
+    virtual bool sleepUntil(std::int64_t micros, FrameWait how) = 0;
     // The program asks for input of this kind now; deliver what has arrived.
     virtual void pollInput(InputKind kind) = 0;
     // The program blocks until a key is typed (DOS function 07h).

@@ -1,5 +1,7 @@
 #include "platform/keyboard.h"
 
+#include <algorithm>
+
 namespace tvk::platform {
 
 void Keyboard::push(std::uint8_t byte) {
@@ -12,5 +14,7 @@ std::optional<std::uint8_t> Keyboard::pop() {
     queue_.pop_front();
     return b;
 }
+
+bool Keyboard::anyHeld() const { return std::ranges::any_of(held_, [](bool h) { return h; }); }
 
 }  // namespace tvk::platform

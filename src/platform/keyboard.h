@@ -18,6 +18,7 @@ public:
 
     void setHeld(std::uint8_t key, bool down) { held_[key] = down; }
     bool held(std::uint8_t key) const { return held_[key]; }
+    bool anyHeld() const;
 
 private:
     std::deque<std::uint8_t> queue_;

@@ -41,19 +41,61 @@ void Pc::setCursorShape(std::uint16_t shape) {
     screen_.cursorVisible = (shape & 0x2000) == 0;
 }
 
-std::int64_t Pc::frameNow() {
-    return host_.steadyMicros() * FramesPerSecond / FrameMicrosNumerator;
-}
+std::int64_t Pc::frameNow() { return frames_.frameAt(host_.steadyMicros()); }
 
 void Pc::present() { host_.present(view()); }
 
+void Pc::poll(InputKind kind) {
+    host_.pollInput(kind);
+    if (inputFound(kind)) reads_ = FrameReads::FoundInput;
+    else if (reads_ == FrameReads::None) reads_ = FrameReads::FoundNothing;
+}
+
+// Emptying the type-ahead starts the look for input afresh.
+void Pc::flushKeys() {
+    keyboard_.flush();
+    reads_ = FrameReads::FoundNothing;
+}
+
+// What the program will act on: a waiting key, ESC held, a button down.
+bool Pc::inputFound(InputKind kind) {
+    switch (kind) {
+    case InputKind::Keys: return !keyboard_.empty();
+    case InputKind::HeldKeys: return keyboard_.held(EscKey);
+    case InputKind::Mouse: return activePointer().buttons() != 0;
+    case InputKind::Frame: break;
+    }
+    return false;
+}
+
+// A program that looked for input and found none is polling: input that comes ends its frame.
+// One that found some (a pick, a click) goes on to pause, and its pause keeps every frame.
 void Pc::waitFrame() {
     present();
-    std::int64_t next = frameNow() + 1;
-    // the first microsecond of frame `next`, rounded up so that it lies inside the frame
-    std::int64_t deadline = (next * FrameMicrosNumerator + FramesPerSecond - 1) / FramesPerSecond;
-    host_.sleepUntil(deadline);
+    const bool polling = reads_ == FrameReads::FoundNothing;
+    noteScreen(polling);
+    FrameWait how = !polling ? FrameWait::Full : nothingCanChange() ? FrameWait::Idle : FrameWait::Input;
+    if (host_.sleepUntil(frames_.nextBoundary(host_.steadyMicros()), how)) frames_.restartAt(host_.steadyMicros());
+    reads_ = FrameReads::None;
     host_.pollInput(InputKind::Frame);
+}
+
+void Pc::noteScreen(bool polling) {
+    ScreenView v = view();
+    bool same = screen_ == lastScreen_ && v.pointerRow == lastPointerRow_ && v.pointerCol == lastPointerCol_;
+    quietFrames_ = polling && same ? quietFrames_ + 1 : 0;
+    if (!same) {
+        lastScreen_ = screen_;
+        lastPointerRow_ = v.pointerRow;
+        lastPointerCol_ = v.pointerCol;
+    }
+}
+
+// Nothing held, nothing sounding, nothing typed ahead, and the screen still for longer than
+// the drill ever takes to rewrite it.
+bool Pc::nothingCanChange() const {
+    return quietFrames_ > QuietFramesBeforeIdle && keyboard_.empty() && !keyboard_.anyHeld() &&
+           mouseDriver_.pointer().buttons() == 0 && pc98Mouse_.pointer().buttons() == 0 && ports_.sounding() == 0;
 }
 
 void Pc::waitForKey() {

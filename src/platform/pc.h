@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/dos_file.h"
+#include "platform/frame_clock.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -26,8 +27,9 @@ struct ScreenView {
 
 class Pc {
 public:
-    static constexpr std::int64_t FrameMicrosNumerator = 1'000'000;
-    static constexpr int FramesPerSecond = 60;
+    // The drill rewrites nothing more often than this (the miss message, while a button is
+    // held): a screen unchanged for longer while the program polls can change only by input.
+    static constexpr int QuietFramesBeforeIdle = 11;
 
     // Emulated BIOS work area bytes.
     static constexpr std::uint16_t Pc98ClockTypeByte = 0x0501;  // bit 7: 8 MHz family timer clock
@@ -64,11 +66,14 @@ public:
     bool keySense = false;       // held-key hook installed
     bool graphicsPlane = false;  // PC-98 graphics plane shown
 
-    // Frames: the frame number now and a wait until the next frame begins.
+    // Frames: the frame number now and a wait until the next frame begins. A frame in which
+    // the program looked for keys or the mouse and found nothing ends as soon as input
+    // arrives; any other frame keeps its full length.
     std::int64_t frameNow();
     void waitFrame();
     void waitForKey();  // blocks until the type-ahead holds a key
-    void poll(InputKind kind) { host_.pollInput(kind); }
+    void poll(InputKind kind);  // the program reads input of this kind
+    void flushKeys();
     void present();
 
     // Input from the host.
@@ -81,7 +86,12 @@ public:
     ScreenView view() const;
 
 private:
+    enum class FrameReads { None, FoundNothing, FoundInput };
+
     Pointer& activePointer();
+    bool inputFound(InputKind kind);
+    void noteScreen(bool polling);
+    bool nothingCanChange() const;
 
     Host& host_;
     TextScreen screen_;
@@ -95,6 +105,11 @@ private:
     std::array<std::uint8_t, 0x600> bios_{};
     std::uint16_t machineMode_ = 0x10;
     std::uint16_t cursorShape_ = 0x0607;
+    FrameClock frames_;
+    FrameReads reads_ = FrameReads::None;  // what the looks for keys or mouse in this frame found
+    int quietFrames_ = 0;                  // polling frames in a row on an unchanged screen
+    TextScreen lastScreen_;
+    int lastPointerRow_ = -1, lastPointerCol_ = -1;
 };
 
 // The one Pc of the process, for the layers above, which call plain functions.

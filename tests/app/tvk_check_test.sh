@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The tvk-check program as an author runs it: messages, summaries, exit statuses and --show.
-# Usage: tvk_check_test.sh PATH-TO-TVK-CHECK PATH-TO-SAMPLES
+# Usage: tvk_check_test.sh PATH-TO-TVK-CHECK PATH-TO-SAMPLES PATH-TO-TEACHERS-GUIDE
 set -uo pipefail
 check="$(realpath "$1")"
 samples="$(realpath "$2")"
+guide="$(realpath "$3")"
 export LC_ALL=C.UTF-8
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -34,6 +36,9 @@ sjis 'T\r\nL\r\n友だち __ 東京 __ 行く\r\n#と#に\r\n2 1\r\n' TWO.TK
 sjis 'T\r\nL\r\n問 ____\r\n##1. a  2. b\r\n2\r\n' FREE.TK
 
 expect "the sample is clean" 0 "RENSYU00.TK: 問題なし (no problems)" -- "$check" RENSYU00.TK
+# the teachers' guide's example, saved as a teacher would
+awk '/^```text$/{on=1;next} /^```$/{if(on)exit} on' "$guide" | sed 's/$/\r/' | iconv -f UTF-8 -t CP932 > GUIDE.TK
+expect "the teachers' guide's example is clean" 0 "GUIDE.TK: 問題なし (no problems)" -- "$check" GUIDE.TK
 
 expect "problems are reported by line, then summed" 1 \
 "BAD.TK:5: 解答キー「3」が選択肢の数2を超える (answer key 3 is above the 2 choices)
@@ -44,7 +49,19 @@ expect "a file that cannot be read" 2 "BAD.TK:5: 解答キー「3」が選択肢
 BAD.TK: 1件の問題 (1 problem)" -- "$check" NONE.TK BAD.TK
 grep -q "NONE.TK: ファイルがない (no such file)" "$work/stderr" || { echo "FAIL: no word on the missing file"; failures=$((failures + 1)); }
 
-expect "the drill's name without its extension" 0 "RENSYU00.TK: 問題なし (no problems)" -- "$check" RENSYU00
+# names as the drill finds them: NAME.TK, then NAME typed with its extension, in any case
+mkdir alike && cp RENSYU00.TK alike/X.TK && cp RENSYU00.TK alike/x.tk && cp RENSYU00.TK notes.txt
+while IFS='|' read -r typed shown; do
+  expect "the name $typed" 0 "$shown: 問題なし (no problems)" -- "$check" "$typed"
+done <<'TABLE'
+RENSYU00|RENSYU00.TK
+rensyu00|RENSYU00.TK
+Rensyu00.tk|RENSYU00.TK
+notes.txt|notes.txt
+TABLE
+expect "names that differ only in case" 2 "" -- "$check" alike/X.tk
+grep -qF "alike/X.tk: 大文字小文字だけ違うファイルが複数ある (files that differ only in case: X.TK, x.tk)" \
+  "$work/stderr" || { echo "FAIL: names alike: $(cat "$work/stderr")"; failures=$((failures + 1)); }
 
 expect "the delimiter option" 0 "AT.TK: 問題なし (no problems)" -- "$check" -A@ AT.TK
 expect "the delimiter option in the drill's other form" 0 "AT.TK: 問題なし (no problems)" -- "$check" AT.TK /A@

@@ -60,8 +60,16 @@ class _Screen(pyte.Screen):
         self._owner = owner
 
     def write_process_input(self, data):
-        if self._owner.answer_attributes:
-            self._owner.send(data.encode())
+        if not self._owner.answer_attributes:
+            return
+        reply = data.encode()
+        if self._owner.cursor_reports and reply.endswith(b"R"):
+            for i, chunk in enumerate(self._owner.cursor_reports(reply)):
+                if i:
+                    time.sleep(0.01)  # a read of its own
+                self._owner.send(chunk)
+        else:
+            self._owner.send(reply)
 
 
 _QUERY = re.compile(rb"\x1b\[(\?u|>(\d*)u|<(\d*)u|=(\d*)(?:;(\d*))?u|\?2026\$p)")
@@ -72,9 +80,14 @@ _SGR = re.compile(rb"\x1b\[[\d;]*m")
 
 class Terminal:
     def __init__(self, argv, rows=25, cols=80, env=None, kitty=False, sync=True,
-                 answer_attributes=True, cwd=None, job_control=False):
+                 answer_attributes=True, cwd=None, job_control=False, cursor_reports=None):
+        """cursor_reports: given pyte's reply to a cursor-position query, the pieces to send
+        instead (a terminal that answers oddly)."""
         self.rows, self.cols = rows, cols
+        self.cursor_reports = cursor_reports
         self.kitty, self.sync, self.answer_attributes = kitty, sync, answer_attributes
+        # kitty: True speaks the whole keyboard protocol; a number, only those of its flags
+        self.kitty_takes = 31 if kitty is True else int(kitty or 0)
         self.kitty_stack = []
         self.modes = {}          # DEC private modes as last set by the program
         self.raw = bytearray()   # everything the program wrote
@@ -86,7 +99,8 @@ class Terminal:
         self.settings_before = stty_g(self.slave)
         full_env = dict(os.environ)
         full_env.pop("LC_ALL", None)
-        full_env.update({"LANG": "C.UTF-8", "TERM": "xterm-256color", "TVK_SOUND": "off"})
+        # the terminal's own colours, which pyte names; the DOS palette has tests of its own
+        full_env.update({"LANG": "C.UTF-8", "TERM": "xterm-256color", "TVK_SOUND": "off", "TVK_COLORS": "terminal"})
         full_env.update(env or {})
 
         def controlling_tty():
@@ -119,14 +133,14 @@ class Terminal:
             if self.kitty:
                 self.send(b"\x1b[?%du" % (self.kitty_stack[-1] if self.kitty_stack else 0))
         elif seq.startswith(b"\x1b[>"):
-            self.kitty_stack.append(int(m.group(2) or 0))
+            self.kitty_stack.append(int(m.group(2) or 0) & self.kitty_takes)
         elif seq.startswith(b"\x1b[<"):
             for _ in range(int(m.group(3) or 1)):
                 if self.kitty_stack:
                     self.kitty_stack.pop()
         elif seq.startswith(b"\x1b[="):
             if self.kitty_stack:
-                self.kitty_stack[-1] = int(m.group(4) or 0)
+                self.kitty_stack[-1] = int(m.group(4) or 0) & self.kitty_takes
         else:
             self.send(b"\x1b[?2026;%d$y" % (2 if self.sync else 0))
         return b""
@@ -172,9 +186,11 @@ class Terminal:
     def wait_text(self, text, timeout=5.0):
         self.wait_for(lambda: any(text in line for line in self.lines()), timeout, repr(text))
 
-    def quiet(self, seconds=0.3):
-        """Reads until the program has written nothing for this long."""
-        while self.pump(seconds):
+    def quiet(self, seconds=0.3, limit=2.0):
+        """Reads until the program has written nothing for this long, or for at most `limit`
+        seconds where something on screen blinks."""
+        end = time.monotonic() + limit
+        while self.pump(seconds) and time.monotonic() < end:
             pass
 
     def finish(self, timeout=10.0):

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end tests: programs in a pseudo-terminal under pyte. Usage: run.sh PATH-TO-TVK [FILE-PATTERN [DIR]]
 # (the test program comes from TVK_TERM_DEMO, or sits next to tvk; DIR holds the tests, this one by default).
 set -euo pipefail

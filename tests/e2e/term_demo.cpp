@@ -5,7 +5,7 @@
 //
 // Keys: q quits (status from --exit N, else 0); h hides or shows the cursor; a fills the
 // screen with ASCII, j with kanji, b blanks it, c changes one cell, g writes a BEL. --bench leaves out the
-// status row, so that only those changes reach the terminal.
+// status row, so that only those changes reach the terminal; --blink adds a blinking sample.
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -25,13 +25,13 @@ using namespace tvk::machine;
 
 bool pcAt() { return (MachineMode & PcAtBit) != 0; }
 
-void drawSamples() {
+void drawSamples(bool blink) {
     clearScreen();
     dosPrintf("\x1b[1;1H%s", sjis("端末の確認"));
     dosPrintf("\x1b[3;1H%sABC", sjis("日本語"));
     dosPrintf("\x1b[4;1H%s|", sjis("ｶﾀｶﾅ"));
     dosPrintf("\x1b[5;1H%s|", sjis("□■○①"));
-    dosPrintf("\x1b[6;1H\x1b[31mRED\x1b[0m \x1b[5;32mBLINK\x1b[0m");
+    dosPrintf("\x1b[6;1H\x1b[31mRED\x1b[0m \x1b[%dmBLINK\x1b[0m", blink ? 5 : 32);
 }
 
 void fill(bool kanji) {
@@ -64,7 +64,7 @@ MouseState readMouse(bool driver) {
     return m;
 }
 
-int demo(int exitStatus, bool bench) {
+int demo(int exitStatus, bool bench, bool blink) {
     detectMachine();
     pcAt() ? at::startFrameSync() : pc98::startFrameSync();
     pcAt() ? at::startKeySense(0) : pc98::startKeySense(0);
@@ -81,7 +81,7 @@ int demo(int exitStatus, bool bench) {
         pc98MouseStart(7, 0);
         pc98MouseShowCursor();
     }
-    drawSamples();
+    drawSamples(blink);
     std::deque<int> lastKeys;
     int pressRow = -1, pressCol = -1, presses = 0, lastButtons = 0;
     bool cursorHidden = false;
@@ -141,10 +141,11 @@ done:
 
 int main(int argc, char** argv) {
     int status = 0;
-    bool bench = false;
+    bool bench = false, blink = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--exit") == 0 && i + 1 < argc) status = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--bench") == 0) bench = true;
+        if (std::strcmp(argv[i], "--blink") == 0) blink = true;
     }
     std::string whyNot;
     auto host = tvk::host::TerminalHost::open(whyNot);
@@ -154,5 +155,5 @@ int main(int argc, char** argv) {
     }
     tvk::platform::Pc pc(*host);
     tvk::platform::PcInstall install(pc);
-    return host->run([&] { return demo(status, bench); });
+    return host->run([&] { return demo(status, bench, blink); });
 }

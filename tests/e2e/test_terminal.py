@@ -1,6 +1,7 @@
 """The terminal host seen from a real terminal emulator, through the test program."""
 
 import os
+import re
 import signal
 import time
 import unittest
@@ -39,11 +40,40 @@ class Screen(TerminalCase):
         self.assertEqual(t.row_cells(3, 0, 5), ["ｶ", "ﾀ", "ｶ", "ﾅ", "|"])
         # pyte draws □ and its kind one cell wide, as many terminals do: the '|' stays put
         self.assertEqual(t.row_cells(4, 0, 9), ["□", " ", "■", " ", "○", " ", "①", " ", "|"])
-        red, blink = t.cell(5, 0), t.cell(5, 4)
+        red, green = t.cell(5, 0), t.cell(5, 4)
         self.assertEqual((red.data, red.fg), ("R", "red"))
-        self.assertEqual((blink.data, blink.fg), ("B", "green"))
+        self.assertEqual((green.data, green.fg), ("B", "green"))
         self.assertEqual(t.cell(5, 3).fg, "default")
-        self.assertIn(b"\x1b[0;5;32mBLINK", bytes(t.raw))  # pyte keeps no blink
+
+    def test_dos_colours_by_default(self):
+        for machine, red in (("", "af0000"), ("pc98", "ff0000")):
+            with self.subTest(machine=machine or "pc/at"):
+                t = self.start(env={"TVK_COLORS": "", "TVK_MACHINE": machine})
+                t.quiet()
+                self.assertEqual((t.cell(5, 0).data, t.cell(5, 0).fg, t.cell(5, 0).bg), ("R", red, "000000"))
+                self.assertEqual([t.cell(r, 79).bg for r in (0, 12, 24)], ["000000"] * 3, "black to the edge")
+
+    def test_bad_colour_setting_leaves_the_terminal_alone(self):
+        t = demo(env={"TVK_COLORS": "pink"})
+        self.addCleanup(t.close)
+        self.assertEqual(t.finish(), 2)
+        self.assertIn("TVK_COLORS", t.stderr)
+        self.assertEqual(bytes(t.raw), b"")
+
+    def test_blink_is_made_by_the_program(self):
+        t = self.start("--blink")
+        t.quiet(0.1, limit=0.5)
+        seen, sizes = set(), []
+        end = time.monotonic() + 1.6
+        while time.monotonic() < end:
+            n = t.pump(0.02)
+            if n:
+                sizes.append(n)
+            seen.add(t.cell(5, 4).data)
+        self.assertEqual(seen, {"B", " "})
+        self.assertGreaterEqual(len(sizes), 5, "about twice a second")
+        self.assertLess(max(sizes), 40, "only the blinking cells are written")
+        self.assertIsNone(re.search(rb"\x1b\[(\d*;)*5(;\d*)*m", bytes(t.raw)), "no blink attribute")
 
     def test_idle_screen_writes_nothing(self):
         t = self.start()
@@ -85,6 +115,56 @@ class Screen(TerminalCase):
         self.assertEqual(t.lines()[23][0], chr(ord("!") + (23 * 7) % 90))
         t.resize(25, 80)
         t.wait_for(lambda: t.lines()[24].strip() != "", what="row 24")
+
+
+class Probe(TerminalCase):
+    """The glyph widths measured at start-up, in terminals that answer well, oddly or not."""
+
+    def assert_layout(self, t):
+        self.assertEqual(t.row_cells(2, 0, 9), ["日", "", "本", "", "語", "", "A", "B", "C"])
+        self.assertEqual(t.row_cells(4, 0, 9), ["□", " ", "■", " ", "○", " ", "①", " ", "|"])
+
+    def test_measured_widths_drop_the_moves(self):
+        t = self.start()
+        t.quiet()
+        self.assert_layout(t)
+        self.assertIn("日本語ABC".encode(), bytes(t.raw))
+        self.assertIn("□ ■ ○ ① |".encode(), bytes(t.raw), "each ambiguous glyph with its padding")
+        self.assertEqual(t.lines()[0].rstrip(), "端末の確認", "the probe leaves nothing behind")
+
+    def test_odd_answers_are_safe(self):
+        cases = [
+            ("nonsense", lambda reply: [b"\x1b[999;1R"], False),
+            ("no cursor reports", lambda reply: [], False),
+            ("split, keys between", lambda reply: [b"x", reply[:3], reply[3:], b"y"], True),
+        ]
+        for name, answer, measured in cases:
+            with self.subTest(name):
+                t = self.start(cursor_reports=answer)
+                t.quiet()
+                self.assert_layout(t)
+                self.assertEqual("日本".encode() in bytes(t.raw), measured)
+                if measured:
+                    self.wait_status(t, "keys:78 79 78 79 ")  # two queries, two of each
+                else:
+                    self.assertIn("keys: ", self.status(t), "no reply byte is a key")
+
+    def test_silent_terminal_starts_at_once(self):
+        began = time.monotonic()
+        t = self.start(answer_attributes=False)
+        self.assertLess(time.monotonic() - began, 1.0)
+        t.quiet()
+        self.assert_layout(t)
+
+    def test_window_too_small_for_the_probe(self):
+        t = demo(rows=5, cols=12)
+        self.addCleanup(t.close)
+        t.quiet()
+        t.resize(25, 80)
+        t.wait_text("keys:")
+        t.quiet()
+        self.assert_layout(t)
+        self.assertNotIn("日本".encode(), bytes(t.raw))
 
 
 class Sound(TerminalCase):
@@ -163,6 +243,17 @@ class Input(TerminalCase):
         self.assertEqual(t.finish(), 0)
         self.assert_handed_back(t)
 
+    def test_kitty_without_all_keys_as_reports(self):
+        # a terminal taking only 1|2 may send Enter's release as a plain CR: events go
+        t = self.start(kitty=3)
+        t.wait_for(lambda: t.kitty_stack == [1], what="kitty flags cut back to 1")
+        t.send("\x1b[27u")
+        self.wait_status(t, "esc:1")
+        self.wait_status(t, "esc:0", timeout=1.0)  # timed, as a lone ESC byte is
+        t.send("q")
+        self.assertEqual(t.finish(), 0)
+        self.assert_handed_back(t)
+
     def test_kitty_ctrl_c_interrupts(self):
         t = self.start(kitty=True)
         t.wait_for(lambda: t.kitty_stack == [31], what="kitty flags pushed")
@@ -176,6 +267,22 @@ class Lifecycle(TerminalCase):
         r = run_without_terminal([program("TVK_TERM_DEMO")])
         self.assertEqual(r.returncode, 2)
         self.assertIn("terminal", r.stderr)
+
+    def test_terminal_that_cannot_place_the_cursor(self):
+        t = demo(env={"TERM": "dumb"})
+        self.addCleanup(t.close)
+        self.assertEqual(t.finish(), 2)
+        self.assertEqual(t.stderr.count("\n"), 1, t.stderr)
+        self.assertIn("TERM=dumb", t.stderr)
+        self.assertEqual(bytes(t.raw), b"", "the terminal was written to")
+        self.assertEqual(t.settings_after, t.settings_before)
+
+    def test_terminal_of_no_known_type(self):
+        for term in ("", "no-such-terminal"):
+            with self.subTest(term=term):
+                t = self.start(env={"TERM": term})
+                t.send("q")
+                self.assertEqual(t.finish(), 0)
 
     def test_normal_end_hands_the_terminal_back(self):
         t = self.start("--exit", "3")

@@ -310,7 +310,8 @@ TEST_P(ShownAsTheDrillShows, RowsFiveToTwenty) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ShownAsTheDrillShows, ::testing::Values(0x10, 0x20));
+INSTANTIATE_TEST_SUITE_P(Forms, ShownAsTheDrillShows, ::testing::Values(0x10, 0x20),
+                         [](const auto& info) { return info.param == 0x10 ? "PcAt" : "Pc98"; });
 
 }  // namespace
 }  // namespace tvk::engine

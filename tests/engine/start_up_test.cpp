@@ -13,6 +13,7 @@
 #include "engine/drill_main.h"
 #include "engine/problem_file.h"
 #include "screen/drill_state.h"
+#include "support/drill_run.h"
 #include "support/emulated_pc.h"
 #include "support/golden.h"
 
@@ -53,6 +54,7 @@ struct StartUpTest : ::testing::Test {
         screen::resetDrillState();
         resetStartUp();
         resetProblemFile();
+        installedDefaultFile.clear();
     }
 
     void file(const std::string& name, const std::string& text = OneQuestion) {
@@ -100,6 +102,38 @@ TEST_F(StartUpTest, NoDefaultFileShowsTheOpenErrorAndWaitsForAKey) {
     EXPECT_FALSE(frameSync());
     EXPECT_TRUE(pc->host.scriptDone());
     test::expectGolden("start_up_default_missing", pc->host.snapshot("error"));
+}
+
+// Without the default file at hand, the sample installed with tvk, named under the usage line.
+TEST_F(StartUpTest, DefaultFileFromTheCurrentDirectoryElseTheInstalledSample) {
+    struct Case {
+        const char* name;
+        bool here;  // RENSYU00.TK in the current directory
+        const char* installed;
+        int result;
+        const char* named;  // row 21 as the key is awaited
+    };
+    const Case cases[] = {
+        {"here wins", true, "share/tvk/RENSYU00.TK", 1, ""},
+        {"installed", false, "share/tvk/RENSYU00.TK", 1, "         (share/tvk/RENSYU00.TK)"},
+        {"installed but gone", false, "gone/RENSYU00.TK", 0, ""},
+        {"none installed", false, "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        machine(0x10);
+        std::filesystem::remove(dir.path / "RENSYU00.TK");
+        if (c.here) file("RENSYU00.TK");
+        file("share/tvk/RENSYU00.TK", "installed\nL\nq _\n#a#b\n1\n");
+        installedDefaultFile = c.installed;  // resolved in the test's directory, as a full path would be
+        pc->host.snap("usage").key('\r').key('x');
+        EXPECT_EQ(start({}), c.result) << c.name;
+        std::string usage = pc->host.snapshot("usage");
+        EXPECT_EQ(test::rowOf(usage, 19), "         RENSYU00.TK ファイルを使用します。 CRを押して下さい!") << c.name;
+        EXPECT_EQ(test::rowOf(usage, 20), c.named) << c.name;
+        if (!c.result) continue;
+        EXPECT_EQ(loadProblemFile(), 1) << c.name;
+        EXPECT_EQ(std::string(screen::titleLine()).substr(0, 1), c.here ? "T" : "i") << c.name;
+    }
 }
 
 TEST_F(StartUpTest, SingleOptionArgumentStillGivesTheUsageScreen) {

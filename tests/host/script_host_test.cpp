@@ -235,11 +235,11 @@ TEST_F(Script, SetUpAndClocks) {
     h.machine(0x20).mouseDriver(false).calendarStart(1000);
     EXPECT_EQ(h.machineMode(), 0x20);
     EXPECT_FALSE(h.mouseDriverPresent());
-    h.sleepUntil(2'500'000);
+    h.sleepUntil(2'500'000, platform::FrameWait::Full);
     EXPECT_EQ(h.calendarNow(), 1002);
     EXPECT_EQ(h.steadyMicros(), 2'500'000);
     EXPECT_DOUBLE_EQ(h.frames(), 150.0);
-    h.sleepUntil(1'000'000);  // time never runs back
+    h.sleepUntil(1'000'000, platform::FrameWait::Full);  // time never runs back
     EXPECT_EQ(h.steadyMicros(), 2'500'000);
     EXPECT_EQ(h.localTime(86400 + 3600 * 5 + 60 * 7).tm_hour, 5);  // local time is UTC
 }

@@ -108,7 +108,7 @@ TEST_P(Kit, WaitFrameAdvancesExactlyOneFrameBoundary) {
     auto frameStart = [](std::int64_t f) { return (f * 1'000'000 + 59) / 60; };  // its first microsecond
     for (std::int64_t offset : {0, 1, 8'000, 16'665}) {
         std::int64_t frame = e.pc->frameNow();
-        script.sleepUntil(frameStart(frame) + offset);
+        script.sleepUntil(frameStart(frame) + offset, platform::FrameWait::Full);
         ASSERT_EQ(e.pc->frameNow(), frame) << "offset " << offset;
         GetParam().waitFrame();
         EXPECT_EQ(e.pc->frameNow(), frame + 1) << "offset " << offset;

@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "host/sound/sound_bell_output.h"
-#include "host/sound/sound_card_output.h"
 #include "host/sound/sound_wav_output.h"
+#if TVK_SOUND_CARD
+#include "host/sound/sound_card_output.h"
+#endif
 
 namespace tvk::host {
 
@@ -16,6 +18,7 @@ public:
     void bell() override {}
 };
 
+#if TVK_SOUND_CARD
 // PortAudio takes longer to probe the devices than tvk takes to show its first screen: the
 // card opens beside the start-up, and the first tone waits for it.
 class PendingCard : public SoundOutput {
@@ -39,6 +42,7 @@ private:
     std::future<std::unique_ptr<CardOutput>> opening_;  // its end waits for the open
     std::unique_ptr<SoundOutput> out_;
 };
+#endif
 }  // namespace
 
 std::unique_ptr<SoundOutput> openSoundOutput(const std::string& setting, std::function<void()> bell) {
@@ -46,7 +50,11 @@ std::unique_ptr<SoundOutput> openSoundOutput(const std::string& setting, std::fu
     if (setting == "off") return std::make_unique<Silence>();
     if (setting == "bell") return std::make_unique<BellOutput>(std::move(bell));
     if (setting.starts_with(WavPrefix)) return std::make_unique<WavOutput>(setting.substr(WavPrefix.size()));
+#if TVK_SOUND_CARD
     return std::make_unique<PendingCard>(std::move(bell));
+#else
+    return std::make_unique<BellOutput>(std::move(bell));
+#endif
 }
 
 }  // namespace tvk::host

@@ -1,8 +1,10 @@
 #include "host/terminal/terminal_host.h"
 
 #include <poll.h>
-#include <sys/epoll.h>
 #include <sys/ioctl.h>
+#if TVK_LINUX_CALLS
+#include <sys/epoll.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "host/host_settings.h"
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_restore.h"
+#include "host/terminal/terminal_type.h"
 
 namespace tvk::host {
 
@@ -35,6 +38,8 @@ constexpr const char* AttributesQuery = "\x1b[c";
 constexpr std::int64_t ReplyWaitMicros = 300'000;
 constexpr std::int64_t RelookMicros = 1'000;
 constexpr std::int64_t SilentTerminalMicros = 1'000'000;  // no reply by then: none will come
+// A terminal nearby answers within milliseconds; a later answer still counts, and redraws.
+constexpr std::int64_t ProbeWaitMicros = 150'000;
 // Keys still down when the terminal is handed back would repeat into the shell. Without
 // release reports a key is up once nothing came for longer than the keyboard's repeat
 // delay (660 ms by default under X, 500-600 ms in the desktops).
@@ -46,6 +51,26 @@ std::string kittyFlags(char op, int flags) { return "\x1b[" + std::string(1, op)
 
 void ringBell() { writeAll(STDOUT_FILENO, "\a"); }
 
+#if TVK_LINUX_CALLS
+// nullptr, waiting without end, for a negative timeout.
+const timespec* timeoutSpec(std::int64_t micros, timespec& ts) {
+    if (micros < 0) return nullptr;
+    ts.tv_sec = static_cast<time_t>(micros / 1'000'000);
+    ts.tv_nsec = static_cast<long>(micros % 1'000'000) * 1000;
+    return &ts;
+}
+#endif
+
+int pollFor(pollfd* fds, nfds_t count, std::int64_t micros) {
+#if TVK_LINUX_CALLS
+    timespec ts{};
+    return ppoll(fds, count, timeoutSpec(micros, ts), nullptr);
+#else
+    // poll counts in milliseconds: rounded up, so that a wait never ends early and spins.
+    return poll(fds, count, micros < 0 ? -1 : static_cast<int>((micros + 999) / 1000));
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
@@ -54,6 +79,10 @@ std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
     if (!settings) return nullptr;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         whyNot = "standard input and output must be a terminal";
+        return nullptr;
+    }
+    if (auto unfit = terminalUnfit(std::getenv("TERM"))) {
+        whyNot = *unfit + "; run tvk in a terminal emulator such as xterm";
         return nullptr;
     }
     std::unique_ptr<SoundOutput> sound;
@@ -75,6 +104,7 @@ TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, const H
       sound_(std::move(sound)) {
     machineMode_ = settings.machineMode;
     mousePresent_ = settings.mousePresent;
+    renderer_.setColours(settings.colours, (machineMode_ & 0x10) == 0);
     startMicros_ = steadyMicros();
     static const bool atExitRestore = std::atexit(terminal_restore::restoreNow) == 0;
     (void)atExitRestore;
@@ -83,7 +113,7 @@ TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, const H
     watchInput();
     measure();
     enter(false);
-    write(Queries);
+    write(probe_.start(glyphs_, renderer_.columns()) + Queries);
     repliesAwaited_ = 1;
 }
 
@@ -96,6 +126,7 @@ TerminalHost::~TerminalHost() {
 // Sixty waits a second: an epoll set asks the terminal for readiness once, where ppoll would
 // poll it anew on every wait, a sixth of what an idle frame costs.
 void TerminalHost::watchInput() {
+#if TVK_LINUX_CALLS
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
     if (epoll_ < 0) return;
     for (int fd : {STDIN_FILENO, signals_->fd()}) {
@@ -108,6 +139,7 @@ void TerminalHost::watchInput() {
             return;
         }
     }
+#endif
 }
 
 int TerminalHost::run(const std::function<int()>& program) {
@@ -171,23 +203,45 @@ void TerminalHost::write(const std::string& bytes) {
 
 void TerminalHost::present(const platform::ScreenView& view) {
     if (finished_) return;
-    std::string out = renderer_.render(view);
+    if (!presented_) awaitProbe();
+    presented_ = true;
+    std::string out = renderer_.render(view, steadyMicros());
     if (out.empty()) return;
     write(out);
     terminal_restore::noteLastRow(renderer_.lastUsedRow());
 }
 
-// The Pc presents the screen before it waits, so the waits here only wait.
-void TerminalHost::sleepUntil(std::int64_t deadline) {
+void TerminalHost::awaitProbe() {
+    std::int64_t until = startMicros_ + ProbeWaitMicros;
+    for (std::int64_t now; probe_.waiting() && !ending_ && (now = steadyMicros()) < until;) waitInput(until - now);
+}
+
+void TerminalHost::probed() { renderer_.setGlyphWidths(probe_.ambiguous(), probe_.wideIsTwo()); }
+
+// The Pc presents the screen before it waits, so the waits here only wait: but for the
+// screen's own changes while the program sleeps past its frame.
+bool TerminalHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
+    using platform::FrameWait;
+    arrived_ = false;
+    // queued mouse reports and a timed ESC need the frames to come on time
+    const bool idle = how == FrameWait::Idle && feed_.idle();
+    const std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
     for (;;) {
         settle(false);
+        if (arrived_ && how != FrameWait::Full) return true;
         std::int64_t now = steadyMicros();
-        if (now >= deadline) return;
-        std::int64_t until = deadline;
-        if (auto esc = decoder_.escDeadline()) until = std::min(until, *esc);
-        waitInput(std::max<std::int64_t>(until - now, 0));
+        if (now >= until) return false;
+        std::int64_t wake = until;
+        if (auto esc = decoder_.escDeadline()) wake = std::min(wake, *esc);
+        if (auto redraw = redrawDeadline(); idle && redraw) wake = std::min(wake, *redraw);
+        waitInput(std::max<std::int64_t>(wake - now, 0));
+        if (idle && pc_) present(pc_->view());  // a blink, a new window size
     }
 }
+
+// When the terminal's picture changes by itself next, with nothing changed on the emulated
+// screen: a blink.
+std::optional<std::int64_t> TerminalHost::redrawDeadline() const { return renderer_.nextChangeMicros(); }
 
 void TerminalHost::pollInput(platform::InputKind kind) {
     // A program reads keys, ESC and mouse one after the other each frame: one look at the
@@ -196,12 +250,13 @@ void TerminalHost::pollInput(platform::InputKind kind) {
     settle(kind == platform::InputKind::Mouse);
 }
 
+// Returns without a key too; the Pc presents again and asks once more.
 void TerminalHost::waitForKey() {
     settle(false);
     if (pc_ && !pc_->keyboard().empty()) return;
-    std::int64_t timeout = -1;
-    if (auto esc = decoder_.escDeadline()) timeout = std::max<std::int64_t>(*esc - steadyMicros(), 0);
-    waitInput(timeout);
+    std::optional<std::int64_t> wake = decoder_.escDeadline();
+    if (auto redraw = redrawDeadline(); redraw && (!wake || *redraw < *wake)) wake = redraw;
+    waitInput(wake ? std::max<std::int64_t>(*wake - steadyMicros(), 0) : -1);
     settle(false);
 }
 
@@ -216,17 +271,12 @@ void TerminalHost::settle(bool mouseRead) {
 
 void TerminalHost::waitInput(std::int64_t timeout) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->fd(), POLLIN, 0}};
-    timespec ts{};
-    timespec* tsp = nullptr;
-    if (timeout >= 0) {
-        ts.tv_sec = static_cast<time_t>(timeout / 1'000'000);
-        ts.tv_nsec = static_cast<long>(timeout % 1'000'000) * 1000;
-        tsp = &ts;
-    }
     int ready = -1;
+#if TVK_LINUX_CALLS
     if (epoll_ >= 0) {
+        timespec ts{};
         epoll_event events[2];
-        ready = epoll_pwait2(epoll_, events, 2, tsp, nullptr);
+        ready = epoll_pwait2(epoll_, events, 2, timeoutSpec(timeout, ts), nullptr);
         if (ready < 0 && errno == ENOSYS) {  // a kernel before 5.11
             close(epoll_);
             epoll_ = -1;
@@ -235,7 +285,8 @@ void TerminalHost::waitInput(std::int64_t timeout) {
             fds[events[i].data.fd == STDIN_FILENO ? 0 : 1].revents =
                 static_cast<short>(events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR));
     }
-    if (epoll_ < 0) ready = ppoll(fds, 2, tsp, nullptr);
+#endif
+    if (epoll_ < 0) ready = pollFor(fds, 2, timeout);
     lastLook_ = steadyMicros();
     if (ready <= 0) return;
     if (fds[1].revents & POLLIN)
@@ -280,6 +331,16 @@ void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
     case K::AttributesReply:
         attributesAnswer_ = true;
         if (repliesAwaited_ > 0) --repliesAwaited_;
+        if (probe_.waiting()) {
+            probe_.close();
+            probed();
+        }
+        break;
+    case K::CursorReport:
+        if (probe_.waiting()) {
+            probe_.report(e.row, e.col);
+            if (!probe_.waiting()) probed();
+        }
         break;
     case K::Interrupt:
         lastKeyAt_ = now;
@@ -287,7 +348,7 @@ void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
         break;
     default:
         if (e.kind != K::Mouse) lastKeyAt_ = now;
-        if (pc_ && !leaving_) feed_.take(e, now, *pc_);
+        if (pc_ && !leaving_ && feed_.take(e, now, *pc_)) arrived_ = true;
         break;
     }
 }

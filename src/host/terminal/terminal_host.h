@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "host/terminal/terminal_encoding.h"
 #include "host/terminal/terminal_input.h"
 #include "host/terminal/terminal_pc_input.h"
+#include "host/terminal/terminal_probe.h"
 #include "host/terminal/terminal_renderer.h"
 #include "host/terminal/terminal_signals.h"
 #include "host/terminal/terminal_tty.h"
@@ -55,7 +57,7 @@ public:
     std::uint16_t machineMode() override { return machineMode_; }
     bool mouseDriverPresent() override { return mousePresent_; }
     std::int64_t steadyMicros() override;
-    void sleepUntil(std::int64_t micros) override;
+    bool sleepUntil(std::int64_t micros, platform::FrameWait how) override;
     void pollInput(platform::InputKind kind) override;
     void waitForKey() override;
     std::time_t calendarNow() override;
@@ -76,7 +78,10 @@ private:
     void onSignal(int sig);
     void hangUp();
     void settle(bool mouseRead);  // timeouts, then Ended when the program must end
+    std::optional<std::int64_t> redrawDeadline() const;
     void measure();
+    void awaitProbe();                   // the glyph widths, briefly, before the first frame
+    void probed();
     void write(const std::string& bytes);
     // The terminal as it was, for an end or a stop; unread input is discarded. waitForKeys:
     // first until no key is held (bounded), so that no auto-repeat reaches the shell.
@@ -97,9 +102,10 @@ private:
     bool mousePresent_ = true;
     std::int64_t startMicros_ = 0;
     std::int64_t lastLook_ = -1'000'000;  // when the terminal was last asked for input
-    int epoll_ = -1;  // the terminal and the signal pipe; -1: ppoll instead
+    int epoll_ = -1;  // the terminal and the signal pipe; -1: poll instead
 
     std::vector<InputEvent> events_;
+    bool arrived_ = false;  // input reached the PC since the wait began
     int ending_ = 0;
     bool leaving_ = false;
     bool finished_ = false;
@@ -110,6 +116,8 @@ private:
     bool gone_ = false;  // the terminal hung up
     bool attributesAnswer_ = false;  // the terminal answers device attribute queries
     int repliesAwaited_ = 0;
+    GlyphWidthProbe probe_;
+    bool presented_ = false;
     bool ownStop_ = false;           // the SIGCONT that follows our own stop is handled already
     std::string nameCodeset_;
     std::unique_ptr<SoundOutput> sound_;  // last: it may ring the bell through this host

@@ -172,10 +172,20 @@ void TerminalInputDecoder::csiFinal(std::uint8_t final, std::vector<InputEvent>&
     Fields f = splitFields(body);
     if (priv) return reply(lead, final, f, body.find('$') != std::string_view::npos, out);
     if (final == 'u') return kittyKey(f, out);
+    if (final == 'R' && f.size() == 2 && f[1].size() == 1) return cursorReport(f, out);
     // The protocol's other keys (arrows, F1..F12, Home...) type nothing; only whether they are
     // held matters. A report without an event type may be a reply, never a key held.
     bool functional = final == '~' || (final >= 'A' && final <= 'S');
     if (functional && field(f, 1, 1, 0) > 0) noteHeld(field(f, 0, 0, 1) * 128 + final, field(f, 1, 1, 0));
+}
+
+// The answer to a cursor-position query; legacy F3 with modifiers looks the same, and is no
+// key of the drill either way.
+void TerminalInputDecoder::cursorReport(const Fields& f, std::vector<InputEvent>& out) {
+    InputEvent e = InputEvent::of(InputEvent::Kind::CursorReport);
+    e.row = field(f, 0, 0, 1) - 1;
+    e.col = field(f, 1, 0, 1) - 1;
+    out.push_back(e);
 }
 
 void TerminalInputDecoder::reply(char lead, std::uint8_t final, const Fields& f, bool dollar,

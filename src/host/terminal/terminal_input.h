@@ -26,6 +26,7 @@ struct InputEvent {
         KittyReply,  // the terminal speaks the kitty keyboard protocol; `value` its flags
         SyncReply,   // synchronized output: `value` 1 supported, 0 not
         AttributesReply,  // primary device attributes: every query before it is answered
+        CursorReport,     // the cursor at (row, col); also what F3 with modifiers looks like
     };
     Kind kind = Kind::Key;
     std::uint8_t key = 0;
@@ -80,6 +81,7 @@ private:
     void ground(std::uint8_t b, std::int64_t now, std::vector<InputEvent>& out);
     void escape(std::uint8_t b, std::int64_t now, std::vector<InputEvent>& out);
     void csiFinal(std::uint8_t final, std::vector<InputEvent>& out);
+    void cursorReport(const std::vector<std::vector<int>>& fields, std::vector<InputEvent>& out);
     void reply(char lead, std::uint8_t final, const std::vector<std::vector<int>>& fields, bool dollar,
                std::vector<InputEvent>& out);
     void kittyKey(const std::vector<std::vector<int>>& fields, std::vector<InputEvent>& out);

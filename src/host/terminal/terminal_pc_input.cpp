@@ -6,7 +6,7 @@ namespace {
 constexpr std::uint8_t EscKey = 0x1B;
 }
 
-void PcInputFeed::take(const InputEvent& e, std::int64_t now, platform::Pc& pc) {
+bool PcInputFeed::take(const InputEvent& e, std::int64_t now, platform::Pc& pc) {
     using K = InputEvent::Kind;
     switch (e.kind) {
     case K::Key:
@@ -42,8 +42,9 @@ void PcInputFeed::take(const InputEvent& e, std::int64_t now, platform::Pc& pc) 
         break;
     }
     default:
-        break;
+        return false;
     }
+    return true;
 }
 
 void PcInputFeed::update(std::int64_t now, platform::Pc& pc, bool mouseRead) {

@@ -19,11 +19,14 @@ public:
     // The terminal reports ESC's release: a press holds it until then. Otherwise a press is
     // timed as a lone ESC byte is.
     void setReleaseReports(bool on) { releaseReports_ = on; }
-    void take(const InputEvent& e, std::int64_t nowMicros, platform::Pc& pc);
+    // False for what is no input of the PC's.
+    bool take(const InputEvent& e, std::int64_t nowMicros, platform::Pc& pc);
     // Lets a timed ESC go and delivers queued mouse reports in order: pointer moves always,
     // a button change only to a program reading the mouse and at most one a frame, so that a
     // press and its release that came in one read are both seen, each where it happened.
     void update(std::int64_t nowMicros, platform::Pc& pc, bool mouseRead);
+    // Nothing queued or timed: the program may sleep until input comes.
+    bool idle() const { return reports_.empty() && !timedEsc_; }
 
 private:
     struct Report {

@@ -10,9 +10,6 @@ namespace {
 using platform::CellPart;
 using platform::TextScreen;
 
-// BGI colours 0-15 as terminal background colours.
-constexpr int BoxBackground[16] = {40, 44, 42, 46, 41, 45, 43, 47, 100, 104, 102, 106, 101, 105, 103, 107};
-
 std::string num(int n) { return std::to_string(n); }
 
 std::size_t utf8Length(unsigned char b) { return b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4; }
@@ -22,6 +19,8 @@ std::size_t utf8Length(unsigned char b) { return b < 0x80 ? 1 : (b & 0xE0) == 0x
 constexpr std::size_t SynchronizedFrom = 512;
 
 }  // namespace
+
+const TerminalRenderer::Shown TerminalRenderer::Undrawn{.colour = 0xFF};
 
 std::string fitColumns(std::string_view s, int cols) {
     std::string out;
@@ -35,6 +34,25 @@ std::string fitColumns(std::string_view s, int cols) {
         i += len;
     }
     return out;
+}
+
+void TerminalRenderer::setColours(ColourMode mode, bool pc98) {
+    if (mode == colours_ && pc98 == pc98_) return;
+    colours_ = mode;
+    pc98_ = pc98;
+    whole_ = true;
+}
+
+void TerminalRenderer::setGlyphWidths(int ambiguous, bool wideIsTwo) {
+    if (ambiguous == ambiguousWidth_ && wideIsTwo == wideIsTwo_) return;
+    ambiguousWidth_ = ambiguous;
+    wideIsTwo_ = wideIsTwo;
+    whole_ = true;  // what is shown was drawn for the terminal as it was thought to be
+}
+
+std::optional<std::int64_t> TerminalRenderer::nextChangeMicros() const {
+    if (!blinking_ || !lastValid_) return std::nullopt;
+    return (lastPhase_ + 1) * BlinkHalfMicros;
 }
 
 void TerminalRenderer::resize(int rows, int cols) {
@@ -54,29 +72,31 @@ int TerminalRenderer::lastUsedRow() const {
     if (noticeShown_) return noticeRows_ - 1;
     for (int r = TextScreen::Rows - 1; r >= 0; --r)
         for (int c = 0; c < TextScreen::Cols; ++c)
-            if (shown_[r * TextScreen::Cols + c] != Shown{}) return r;
+            if (shown_[r * TextScreen::Cols + c] != Shown{} && shown_[r * TextScreen::Cols + c] != Undrawn) return r;
     return -1;
 }
 
 // Idle frames come sixty times a second: comparing the raw cells is far cheaper than the diff.
-bool TerminalRenderer::sameAsLast(const platform::ScreenView& view) const {
+bool TerminalRenderer::sameAsLast(const platform::ScreenView& view, std::int64_t phase) const {
     static_assert(sizeof(platform::Cell) == 5, "cells are compared as bytes");
     const auto& s = view.screen;
-    return lastValid_ && !whole_ && view.pointerRow == lastPointerRow_ && view.pointerCol == lastPointerCol_ &&
+    return lastValid_ && !whole_ && (!blinking_ || phase == lastPhase_) && view.pointerRow == lastPointerRow_ && view.pointerCol == lastPointerCol_ &&
            s.cursorRow == lastScreen_.cursorRow && s.cursorCol == lastScreen_.cursorCol &&
            s.cursorVisible == lastScreen_.cursorVisible &&
            std::memcmp(s.cells.data(), lastScreen_.cells.data(), sizeof s.cells) == 0;
 }
 
-void TerminalRenderer::remember(const platform::ScreenView& view) {
+void TerminalRenderer::remember(const platform::ScreenView& view, std::int64_t phase) {
     lastScreen_ = view.screen;
+    lastPhase_ = phase;
     lastPointerRow_ = view.pointerRow;
     lastPointerCol_ = view.pointerCol;
     lastValid_ = true;
 }
 
-void TerminalRenderer::desired(const platform::ScreenView& view, Grid& grid) const {
+void TerminalRenderer::desired(const platform::ScreenView& view, bool blinkHidden, Grid& grid) {
     const auto& s = view.screen;
+    blinking_ = false;
     auto attrs = [](const platform::Cell& c, Shown& d) {
         d.colour = c.colour;
         d.blink = c.blink;
@@ -89,6 +109,11 @@ void TerminalRenderer::desired(const platform::ScreenView& view, Grid& grid) con
             d = Shown{};
             attrs(cell, d);
             bool pointer = r == view.pointerRow && c == view.pointerCol;
+            blinking_ = blinking_ || cell.blink;
+            if (cell.blink && blinkHidden) {  // the glyph is away, its colours stay
+                d.inverse = pointer;
+                continue;
+            }
             if (cell.part == CellPart::Lead && c + 1 < TextScreen::Cols && s.at(r, c + 1).part == CellPart::Trail) {
                 d.ch = cell.ch;
                 d.trail = s.at(r, c + 1).ch;
@@ -116,12 +141,7 @@ void TerminalRenderer::moveTo(std::string& out, int row, int col, bool force) {
 }
 
 void TerminalRenderer::setAttributes(std::string& out, const Shown& s) {
-    std::string p = "\x1b[0";
-    if (s.blink) p += ";5";
-    if (s.colour >= 30 && s.colour <= 37) p += ";" + num(s.colour);
-    if (s.box >= 0 && s.box < 16) p += ";" + num(BoxBackground[s.box]);
-    if (s.inverse) p += ";7";
-    p += "m";
+    std::string p = cellSgr(colours_, pc98_, s.colour, s.box, s.inverse);
     if (p == sgr_) return;
     out += p;
     sgr_ = std::move(p);
@@ -136,17 +156,28 @@ void TerminalRenderer::draw(std::string& out, int row, int col, const Shown& s) 
         return;
     }
     const Glyph& g = glyphs_.pair(s.ch, s.trail);
-    if (g.width == 0) {
-        // Drawn one cell wide by some terminals: the right cell gets a space first, and the
-        // glyph then covers it where the terminal draws it wide.
-        moveTo(out, row, col + 1);
+    int cells = g.width == 0 ? ambiguousWidth_ : wideIsTwo_ ? 2 : 0;
+    if (cells == 0) {
+        if (g.width == 0) {
+            // Ambiguous, and this terminal not known: the right cell gets a space first, and
+            // the glyph then covers it where the terminal draws it wide.
+            moveTo(out, row, col + 1);
+            setAttributes(out, s);
+            out += ' ';
+        }
+        moveTo(out, row, col, true);  // the glyph at its own place, whatever width it takes
         setAttributes(out, s);
-        out += ' ';
+        out += g.bytes;
+        curCol_ = -1;
+        return;
     }
-    moveTo(out, row, col, true);  // every double-width glyph at its own place
+    moveTo(out, row, col);
     setAttributes(out, s);
     out += g.bytes;
-    curCol_ = -1;
+    // Drawn in one cell: its padding in the same run, which terminals whose fonts draw it
+    // wider let it spill into; a space drawn on its own later would cut it.
+    if (cells == 1 && g.width == 0) out += ' ';
+    curCol_ = col + 2 < TextScreen::Cols ? col + 2 : -1;
 }
 
 void TerminalRenderer::notice(std::string& out) {
@@ -171,7 +202,8 @@ void TerminalRenderer::notice(std::string& out) {
     whole_ = true;  // the screen comes back whole when the window fits
 }
 
-std::string TerminalRenderer::render(const platform::ScreenView& view) {
+std::string TerminalRenderer::render(const platform::ScreenView& view, std::int64_t now) {
+    std::int64_t phase = now / BlinkHalfMicros;
     std::string out;
     if (!started_) {
         // Scroll what the terminal showed into its history rather than erase it.
@@ -180,20 +212,21 @@ std::string TerminalRenderer::render(const platform::ScreenView& view) {
     }
     if (rows_ < MinRows || cols_ < MinCols) {
         if (!noticeShown_) notice(out);
-    } else if (sameAsLast(view)) {
+    } else if (sameAsLast(view, phase)) {
         return out;
     } else {
-        remember(view);
+        remember(view, phase);
         if (whole_) {
             out += "\x1b[0m\x1b[H\x1b[2J";
-            shown_.fill(Shown{});
+            // the terminal's background is not the DOS screen's: every cell is drawn anew
+            shown_.fill(colours_ == ColourMode::Dos ? Undrawn : Shown{});
             sgr_ = "\x1b[0m";
             curRow_ = curCol_ = 0;
             whole_ = false;
             noticeShown_ = false;
         }
         Grid want;
-        desired(view, want);
+        desired(view, phase % 2 == 1, want);
         int rows = std::min(rows_, TextScreen::Rows);
         const auto& scr = view.screen;
         bool cursorWanted = scr.cursorVisible && scr.cursorRow >= 0 && scr.cursorRow < rows && scr.cursorCol >= 0 &&

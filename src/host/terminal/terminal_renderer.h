@@ -3,9 +3,11 @@
 // for each frame only the bytes that bring it up to date.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/terminal/terminal_colours.h"
 #include "host/terminal/terminal_encoding.h"
 #include "platform/pc.h"
 
@@ -15,17 +17,30 @@ class TerminalRenderer {
 public:
     static constexpr int MinRows = 24;  // row 24 of the emulated screen shows when there are 25
     static constexpr int MinCols = 80;
+    // Blinking cells show and hide their glyphs at this pace, as the PC-98's text blink did;
+    // made here because many terminals ignore the blink attribute.
+    static constexpr std::int64_t BlinkHalfMicros = 250'000;
 
     explicit TerminalRenderer(GlyphEncoder& glyphs) : glyphs_(glyphs) {}
 
     // The terminal's size; a new size draws everything again (terminals reflow on resize).
     void resize(int rows, int cols);
+    int columns() const { return cols_; }
     // Something else wrote to the terminal: start again from a cleared screen.
     void redrawWhole() { whole_ = true; }
     void setSynchronized(bool on) { sync_ = on; }
+    void setColours(ColourMode mode, bool pc98);
+    // What the terminal was found to do: the cells it gives East Asian Ambiguous glyphs (0
+    // unknown), and whether it gives wide ones (kanji, kana) two. Until both are known every
+    // double-width glyph is placed with its own cursor move.
+    void setGlyphWidths(int ambiguous, bool wideIsTwo);
 
-    // The bytes for this frame; empty when the terminal already shows it.
-    std::string render(const platform::ScreenView& view);
+    // The bytes for this frame at this time on the steady clock; empty when the terminal
+    // already shows it.
+    std::string render(const platform::ScreenView& view, std::int64_t nowMicros = 0);
+    // When the frame last rendered next looks different with nothing else changed (a blink);
+    // nullopt when it never does.
+    std::optional<std::int64_t> nextChangeMicros() const;
 
     // The last terminal row showing anything (0-based); -1 when all is blank, -2 when
     // nothing has been drawn yet.
@@ -43,10 +58,11 @@ private:
         bool operator==(const Shown&) const = default;
     };
     using Grid = std::array<Shown, platform::TextScreen::Cols * platform::TextScreen::Rows>;
+    static const Shown Undrawn;  // equal to no cell the screen can hold
 
-    bool sameAsLast(const platform::ScreenView& view) const;
-    void remember(const platform::ScreenView& view);
-    void desired(const platform::ScreenView& view, Grid& grid) const;
+    bool sameAsLast(const platform::ScreenView& view, std::int64_t phase) const;
+    void remember(const platform::ScreenView& view, std::int64_t phase);
+    void desired(const platform::ScreenView& view, bool blinkHidden, Grid& grid);
     void notice(std::string& out);
     void draw(std::string& out, int row, int col, const Shown& s);
     void moveTo(std::string& out, int row, int col, bool force = false);
@@ -60,11 +76,17 @@ private:
     bool noticeShown_ = false;
     int noticeRows_ = 0;
     bool sync_ = false;
+    ColourMode colours_ = ColourMode::Terminal;
+    bool pc98_ = false;
+    int ambiguousWidth_ = 0;
+    bool wideIsTwo_ = false;
     Grid shown_{};
     // The input of the last frame drawn, to tell an unchanged screen at a glance.
     platform::TextScreen lastScreen_;
     int lastPointerRow_ = -1, lastPointerCol_ = -1;
     bool lastValid_ = false;
+    std::int64_t lastPhase_ = 0;   // blink half-periods since the clock's start
+    bool blinking_ = false;        // the last frame has blinking cells
     // What the terminal is known to be at; -1 unknown.
     int curRow_ = -1, curCol_ = -1;
     std::string sgr_;  // the attributes last set; empty when unknown

@@ -52,10 +52,26 @@ void uninstall(const int (&sigs)[N], struct sigaction* old) {
     for (int sig : sigs) sigaction(sig, &old[sig], nullptr);
 }
 
+bool openPipe(int (&fds)[2]) {
+#if TVK_LINUX_CALLS
+    return pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0;
+#else
+    if (pipe(fds) != 0) return false;
+    for (int fd : fds) {
+        if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) != 0 || fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) {
+            close(fds[0]);
+            close(fds[1]);
+            return false;
+        }
+    }
+    return true;
+#endif
+}
+
 }  // namespace
 
 SignalWatch::SignalWatch() {
-    if (pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0) pipeFds[0] = pipeFds[1] = -1;
+    if (!openPipe(pipeFds)) pipeFds[0] = pipeFds[1] = -1;
     endingPending = 0;
     install(Ending, onEnding, old_);
     install(Noted, note, old_);

@@ -11,16 +11,17 @@ import json
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
-import termios
 import time
 
 import pyte
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLES = os.path.join(HERE, "..", "..", "..", "samples")
+KITTY_PROTOCOL = [0, 26, 0]  # the oldest kitty whose remote control we speak
 FONT = "VL Gothic"
 FONT_SIZE = 12
 
@@ -155,14 +156,6 @@ class Session:
         with open(path, "rb") as f:
             return f.read().split(b"\r\n")[:-1]
 
-    def in_raw_mode(self):
-        """True once tvk has put the terminal into raw mode (its modes are then on)."""
-        fd = os.open(self.tty.strip(), os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
-        try:
-            return not termios.tcgetattr(fd)[3] & termios.ICANON
-        finally:
-            os.close(fd)
-
     # -- the window ----------------------------------------------------------------------
     def _find_window(self):
         try:
@@ -170,18 +163,34 @@ class Session:
         except subprocess.CalledProcessError:
             return None
 
-    def _kitty(self, *args):
-        return subprocess.run(["kitty", "@", "--to", "unix:" + self.socket, *args], env=self.term_env,
-                              capture_output=True, text=True, timeout=10)
+    def _kitty(self, cmd):
+        """A remote-control command on kitty's socket, spoken directly: `kitty @` would start
+        a client process of half a second for every look at the screen."""
+        try:
+            with socket.socket(socket.AF_UNIX) as c:
+                c.settimeout(10)
+                c.connect(self.socket)
+                request = {"cmd": cmd, "version": KITTY_PROTOCOL, "payload": {}}
+                c.sendall(b"\x1bP@kitty-cmd" + json.dumps(request).encode() + b"\x1b\\")
+                reply = b""
+                while not reply.endswith(b"\x1b\\"):
+                    chunk = c.recv(65536)
+                    if not chunk:
+                        return None
+                    reply += chunk
+        except OSError:
+            return None
+        answer = json.loads(reply[len(b"\x1bP@kitty-cmd"):-2])
+        return answer.get("data", "") if answer.get("ok") else None
 
     def _kitty_ready(self):
-        return self._kitty("ls").returncode == 0
+        return self._kitty("ls") is not None
 
     def lines(self):
         """The screen as the terminal holds it."""
         if self.kind == "kitty":
-            r = self._kitty("get-text")
-            return r.stdout.split("\n") if r.returncode == 0 else []
+            text = self._kitty("get-text")
+            return text.split("\n") if text is not None else []
         with open(self.log, "rb") as f:
             f.seek(self._log_read)
             data = f.read()

@@ -8,7 +8,7 @@ from case import DRILL, RealTerminalCase
 class WholeDrill(RealTerminalCase):
     def test_bundled_drill_completes_with_one_record(self):
         blanks = sum(len(keys) for _, keys in DRILL)
-        for kind in ("xterm",):
+        for kind in ("xterm", "kitty"):
             with self.subTest(kind):
                 s = self.session(kind)
                 self.answer_all(s)

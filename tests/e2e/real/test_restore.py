@@ -21,6 +21,16 @@ class InterruptBurst(RealTerminalCase):
         s.burst(BURST)
         self.interrupted(s)
 
+    def test_pasted_burst_in_kitty(self):
+        # kitty writes a paste in one go: later interrupt bytes arrive while the restore is
+        # still on its way, and without NOFLSH each one discards it (one run in three or so)
+        for run in range(3):
+            with self.subTest(run=run):
+                s = self.session("kitty")
+                self.wait_question(s)
+                s.paste(INTERRUPTS * 500)
+                self.interrupted(s)
+
 
 if __name__ == "__main__":
     unittest.main()

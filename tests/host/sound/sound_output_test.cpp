@@ -8,7 +8,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#if TVK_SOUND_CARD
 #include "host/sound/sound_card_output.h"
+#endif
 #include "support/emulated_pc.h"
 #include "support/sound_analysis.h"
 
@@ -108,9 +110,11 @@ TEST(OpenSoundOutput, SoundCardOpensQuietlyOrFallsBackToTheBell) {
         int bells = 0;
         bool card = false;
         std::string said = stderrOf([&] {
+#if TVK_SOUND_CARD
             auto probe = CardOutput::open();
             card = probe != nullptr;
             probe.reset();
+#endif
             auto out = openSoundOutput(setting, [&] { ++bells; });
             out->setTone(0);  // nothing audible, in case there is a card
         });

@@ -12,6 +12,12 @@ using K = InputEvent::Kind;
 InputEvent key(int k) { return InputEvent::keyOf(static_cast<std::uint8_t>(k)); }
 InputEvent ev(K kind, int value = 0) { return InputEvent::of(kind, value); }
 InputEvent mouse(int row, int col, int buttons) { return InputEvent::mouse(row, col, static_cast<std::uint16_t>(buttons)); }
+InputEvent report(int row, int col) {
+    InputEvent e = ev(K::CursorReport);
+    e.row = row;
+    e.col = col;
+    return e;
+}
 
 std::vector<InputEvent> keys(std::string_view s) {
     std::vector<InputEvent> v;
@@ -60,7 +66,10 @@ const Case cases[] = {
     {"osc reply with ST", {"\x1b]11;rgb:0000/0000/0000\x1b\\z"}, keys("z")},
     {"osc reply with BEL, split", {"\x1b]10;rgb:ff", "ff/ffff/ffff\x07q"}, keys("q")},
     {"dcs reply", {"\x1bP1$r0m\x1b\\k"}, keys("k")},
-    {"cursor position reply", {"\x1b[12;5R"}, {}},
+    {"cursor position report", {"\x1b[12;5R"}, {report(11, 4)}},
+    {"cursor report split among keys", {"a\x1b[3", ";1", "3Rb"}, {key('a'), report(2, 12), key('b')}},
+    {"cursor report without numbers", {"\x1b[;R"}, {report(0, 0)}},
+    {"one number is no report", {"\x1b[7R"}, {}},
     {"alt and a key", {"\x1bx"}, {}},
     {"overlong sequence", {"\x1b[" + std::string(200, '1') + "mx"}, keys("x")},
     {"control byte cuts a sequence", {"\x1b[1\r"}, {key(13)}},

@@ -12,7 +12,8 @@ namespace tvk::test {
 
 struct ModelCell {
     std::string glyph = " ";  // "" for the right half of a wide glyph
-    std::string sgr = "0/0/-/-";  // the attributes it was written with: fg/bg/blink/inverse
+    std::string sgr = "0/0/-";  // the attributes it was written with: fg/bg/inverse, 256-colour
+                                // entries as 5:n
 };
 
 class ModelTerminal {
@@ -47,6 +48,7 @@ public:
     int cursorCol() const { return col_; }
     bool cursorVisible() const { return cursorVisible_; }
     int controls = 0;  // control bytes that reached the terminal as they were
+    int blinks = 0;    // blink attributes set: the renderer makes blink itself
 
 private:
     void lineFeed() {
@@ -67,6 +69,7 @@ private:
         for (char c : p) {
             if (c == ';') args.push_back(v), v = -1;
             else if (c >= '0' && c <= '9') v = (v < 0 ? 0 : v * 10) + (c - '0');
+            else if (c == ':') ++controls;  // not made by the renderer
         }
         args.push_back(v);
         auto arg = [&](std::size_t i, int d) { return i < args.size() && args[i] > 0 ? args[i] : d; };
@@ -81,19 +84,23 @@ private:
         } else if (final == 'J' && arg(0, 0) == 2) {
             for (auto& c : cells_) c = ModelCell{};
         } else if (final == 'm') {
-            for (int a : args) {
-                a = a < 0 ? 0 : a;
-                if (a == 0) fg_ = bg_ = 0, blink_ = inverse_ = false;
-                else if (a == 5) blink_ = true;
+            for (std::size_t i = 0; i < args.size(); ++i) {
+                int a = args[i] < 0 ? 0 : args[i];
+                if (a == 0) fg_ = bg_ = "0", inverse_ = false;
+                else if (a == 5) ++blinks;
                 else if (a == 7) inverse_ = true;
-                else if (a >= 30 && a <= 37) fg_ = a;
-                else if ((a >= 40 && a <= 47) || (a >= 100 && a <= 107)) bg_ = a;
+                else if (a >= 30 && a <= 37) fg_ = std::to_string(a);
+                else if ((a >= 40 && a <= 47) || (a >= 100 && a <= 107)) bg_ = std::to_string(a);
+                else if ((a == 38 || a == 48) && i + 2 < args.size() && args[i + 1] == 5) {
+                    (a == 38 ? fg_ : bg_) = "5:" + std::to_string(args[i + 2]);
+                    i += 2;
+                }
             }
         }
     }
 
     std::string sgr() const {
-        return std::to_string(fg_) + "/" + std::to_string(bg_) + "/" + (blink_ ? "b" : "-") + "/" + (inverse_ ? "i" : "-");
+        return fg_ + "/" + bg_ + "/" + (inverse_ ? "i" : "-");
     }
 
     // Overwriting either half of a wide glyph erases the other, as terminals do.
@@ -128,8 +135,8 @@ private:
     int row_ = 0, col_ = 0;
     bool pending_ = false;
     bool cursorVisible_ = true;
-    int fg_ = 0, bg_ = 0;
-    bool blink_ = false, inverse_ = false;
+    std::string fg_ = "0", bg_ = "0";
+    bool inverse_ = false;
 };
 
 }  // namespace tvk::test

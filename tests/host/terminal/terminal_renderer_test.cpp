@@ -27,7 +27,7 @@ struct RendererFixture : ::testing::Test {
         v.pointerCol = pointerCol;
         return v;
     }
-    std::string render() { return renderer.render(view()); }
+    std::string render(std::int64_t now = 0) { return renderer.render(view(), now); }
     void put(int row, int col, const std::string& utf8, std::uint8_t colour = 0) {
         std::string s = sjisOf(utf8);
         for (std::size_t i = 0; i < s.size(); ++col) {
@@ -64,16 +64,18 @@ struct RendererFixture : ::testing::Test {
         return out;
     }
 
-    // The terminal shows the screen: every cell's glyph in its own column, its colours,
-    // and the cursor where the emulated one is.
-    void expectShows(const test::ModelTerminal& term, int rows, int ambiguousWidth) {
+    // The terminal shows the screen: every cell's glyph in its own column (blinking ones away
+    // in the hidden phase), its colours, and the cursor where the emulated one is.
+    void expectShows(const test::ModelTerminal& term, int rows, int ambiguousWidth, bool blinkHidden = false) {
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < TextScreen::Cols; ++c) {
                 const auto& cell = screen.at(r, c);
                 std::string glyph;
                 const platform::Cell* attrCell = &cell;
                 bool inverse = r == pointerRow && c == pointerCol;
-                if (cell.part == CellPart::Trail) {
+                if (cell.blink && blinkHidden) {
+                    glyph = " ";
+                } else if (cell.part == CellPart::Trail) {
                     attrCell = &screen.at(r, c - 1);
                     inverse = inverse || (r == pointerRow && c - 1 == pointerCol);
                     bool wide = alwaysWide(firstCodePoint(cellGlyphUtf8(screen, r, c - 1)));
@@ -84,7 +86,7 @@ struct RendererFixture : ::testing::Test {
                 }
                 std::string sgr = std::to_string(attrCell->colour) + "/" +
                                   std::to_string(attrCell->box >= 0 ? BoxBackground[attrCell->box] : 0) + "/" +
-                                  (attrCell->blink ? "b" : "-") + "/" + (inverse ? "i" : "-");
+                                  (inverse ? "i" : "-");
                 ASSERT_EQ(term.at(r, c).glyph, glyph) << "row " << r << " col " << c;
                 ASSERT_EQ(term.at(r, c).sgr, sgr) << "row " << r << " col " << c;
             }
@@ -96,6 +98,7 @@ struct RendererFixture : ::testing::Test {
             ASSERT_EQ(term.cursorCol(), screen.cursorCol);
         }
         ASSERT_EQ(term.controls, 0) << "a control byte reached the terminal";
+        ASSERT_EQ(term.blinks, 0) << "blinking is the renderer's";
     }
 };
 
@@ -132,6 +135,106 @@ TEST_F(RendererFixture, AmbiguousGlyphBlanksItsRightHalfFirst) {
     EXPECT_EQ(render(), "\x1b[2;2H \x1b[G□\x1b[3GB");
 }
 
+// Once the terminal's widths are measured, glyphs follow each other without cursor moves; an
+// ambiguous glyph drawn in one cell brings its padding space in the same run.
+TEST_F(RendererFixture, MeasuredWidthsDropThePerGlyphMoves) {
+    const struct {
+        int ambiguous;
+        bool wideIsTwo;
+        const char* text;
+        const char* bytes;
+    } cases[] = {
+        {1, true, "日本A", "\x1b[3;11H日本A"},
+        {2, true, "日本A", "\x1b[3;11H日本A"},
+        {1, true, "□■B", "\x1b[3;11H□ ■ B"},
+        {2, true, "□■B", "\x1b[3;11H□■B"},
+        {1, false, "日□B", "\x1b[3;11H日\x1b[13G□ B"},  // kanji not two cells here: placed
+        {0, true, "□日", "\x1b[3;12H \x1b[11G□\x1b[13G日"},  // ambiguous unknown: placed, blanked first
+    };
+    for (const auto& c : cases) {
+        GlyphEncoder encoder{"UTF-8"};
+        TerminalRenderer r{encoder};
+        r.setGlyphWidths(c.ambiguous, c.wideIsTwo);
+        screen = TextScreen{};
+        screen.cursorVisible = false;
+        r.render(view());
+        put(2, 10, c.text);
+        EXPECT_EQ(r.render(view()), c.bytes) << c.text << " ambiguous " << c.ambiguous;
+    }
+    render();
+    renderer.setGlyphWidths(1, true);
+    EXPECT_NE(render().find("\x1b[2J"), std::string::npos) << "what was drawn before is drawn again";
+}
+
+TEST_F(RendererFixture, BlinkIsMadeHereAndRewritesOnlyTheBlinkingCells) {
+    screen.cursorVisible = false;
+    put(3, 0, "steady");
+    screen.putSingle(3, 10, 'X', 32, true);
+    screen.putDouble(3, 12, 0x93, 0xFA, 0, true);
+    test::ModelTerminal term(25, 80, 1);
+    term.feed(render(0));
+    EXPECT_EQ(term.at(3, 10).glyph, "X");
+    EXPECT_EQ(term.at(3, 12).glyph, "日");
+    EXPECT_EQ(renderer.nextChangeMicros(), TerminalRenderer::BlinkHalfMicros);
+    EXPECT_EQ(render(TerminalRenderer::BlinkHalfMicros - 1), "") << "nothing between two phases";
+
+    std::string hide = render(TerminalRenderer::BlinkHalfMicros);
+    term.feed(hide);
+    EXPECT_EQ(hide, "\x1b[11G\x1b[0;32m \x1b[13G\x1b[0m  ");
+    EXPECT_EQ(term.at(3, 10).glyph, " ");
+    EXPECT_EQ(term.at(3, 10).sgr, "32/0/-") << "the colours stay while the glyph is away";
+    EXPECT_EQ(term.at(3, 0).glyph, "s");
+    EXPECT_EQ(renderer.nextChangeMicros(), 2 * TerminalRenderer::BlinkHalfMicros);
+
+    term.feed(render(2 * TerminalRenderer::BlinkHalfMicros));
+    EXPECT_EQ(term.at(3, 10).glyph, "X");
+    EXPECT_EQ(term.at(3, 12).glyph, "日");
+
+    screen.putSingle(3, 10, 'Y', 0, false);
+    screen.putDouble(3, 12, 0x93, 0xFA, 0, false);
+    render(2 * TerminalRenderer::BlinkHalfMicros + 1);
+    EXPECT_EQ(renderer.nextChangeMicros(), std::nullopt) << "no wake-ups without blinking cells";
+    EXPECT_EQ(render(3 * TerminalRenderer::BlinkHalfMicros), "");
+}
+
+// The DOS screen's colours, whatever the terminal's theme: black behind all 80 x 25 cells,
+// the palette in fixed 256-colour entries; TVK_COLORS=terminal keeps the terminal's own.
+TEST_F(RendererFixture, DosColoursPaintTheWholeScreen) {
+    const struct {
+        ColourMode mode;
+        bool pc98;
+        std::uint8_t colour;
+        std::int8_t box;
+        const char* normalCell;
+        const char* colouredCell;
+    } cases[] = {
+        {ColourMode::Dos, false, 33, -1, "5:145/5:16/-", "5:130/5:16/-"},
+        {ColourMode::Dos, true, 33, -1, "5:231/5:16/-", "5:226/5:16/-"},
+        {ColourMode::Dos, false, 0, 14, "5:145/5:16/-", "5:145/5:227/-"},
+        {ColourMode::Terminal, false, 33, 1, "0/0/-", "33/44/-"},
+    };
+    for (const auto& c : cases) {
+        GlyphEncoder encoder{"UTF-8"};
+        TerminalRenderer r{encoder};
+        r.setColours(c.mode, c.pc98);
+        screen = TextScreen{};
+        screen.cursorVisible = false;
+        screen.putSingle(5, 5, 'C', c.colour, false);
+        screen.at(5, 5).box = c.box;
+        test::ModelTerminal term(30, 100, 1);
+        term.feed(r.render(view()));
+        for (int row = 0; row < 25; ++row) {
+            for (int col = 0; col < 80; ++col) {
+                if (row == 5 && col == 5) continue;
+                ASSERT_EQ(term.at(row, col).sgr, c.normalCell) << row << "," << col;
+            }
+        }
+        EXPECT_EQ(term.at(5, 5).sgr, c.colouredCell);
+        EXPECT_EQ(term.at(25, 0).sgr, "0/0/-") << "outside the screen the terminal's own";
+        EXPECT_EQ(r.lastUsedRow(), 5);
+    }
+}
+
 TEST_F(RendererFixture, ColoursBlinkBoxesAndThePointer) {
     screen.cursorVisible = false;
     render();
@@ -142,7 +245,7 @@ TEST_F(RendererFixture, ColoursBlinkBoxesAndThePointer) {
     screen.at(0, 2).box = 14;
     pointerRow = 0;
     pointerCol = 3;
-    EXPECT_EQ(render(), "\x1b[0;5;31mR\x1b[0;44mb\x1b[0;32;103my\x1b[0;7m ");
+    EXPECT_EQ(render(), "\x1b[0;31mR\x1b[0;44mb\x1b[0;32;103my\x1b[0;7m ");
     pointerCol = -1;
     pointerRow = -1;
     EXPECT_EQ(render(), "\x1b[4G\x1b[0m ") << "the pointer leaves: its cell comes back";
@@ -240,11 +343,13 @@ TEST(RendererShiftJis, PassesTheCellBytesThrough) {
 }
 
 // Random screens, frame after frame, in terminals that draw ambiguous glyphs one cell wide
-// and two: what the terminal shows always equals the emulated screen.
-class RendererRandomFrames : public RendererFixture, public ::testing::WithParamInterface<int> {};
+// and two, with the width measured or not, blinking all the while: what the terminal shows
+// always equals the emulated screen.
+class RendererRandomFrames : public RendererFixture, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
 TEST_P(RendererRandomFrames, TerminalAlwaysShowsTheScreen) {
-    int ambiguous = GetParam();
+    auto [ambiguous, measured] = GetParam();
+    if (measured) renderer.setGlyphWidths(ambiguous, true);
     test::ModelTerminal term(25, 80, ambiguous);
     std::mt19937 rng(1234 + ambiguous);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -282,15 +387,21 @@ TEST_P(RendererRandomFrames, TerminalAlwaysShowsTheScreen) {
         screen.cursorVisible = pick(3) != 0;
         screen.cursorRow = pick(25);
         screen.cursorCol = pick(80);
-        std::string out = render();
+        std::int64_t now = frame * 40'000;
+        std::string out = render(now);
         bytes += out.size();
         term.feed(out);
-        ASSERT_NO_FATAL_FAILURE(expectShows(term, 25, ambiguous)) << "frame " << frame;
+        bool hidden = now / TerminalRenderer::BlinkHalfMicros % 2 == 1;
+        ASSERT_NO_FATAL_FAILURE(expectShows(term, 25, ambiguous, hidden)) << "frame " << frame;
     }
     EXPECT_GT(bytes, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(AmbiguousWidth, RendererRandomFrames, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(AmbiguousWidth, RendererRandomFrames,
+                         ::testing::Combine(::testing::Values(1, 2), ::testing::Bool()), [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == 1 ? "Narrow" : "Wide") +
+                                    (std::get<1>(info.param) ? "Measured" : "Unknown");
+                         });
 
 }  // namespace
 }  // namespace tvk::host

@@ -1,0 +1,15 @@
+#pragma once
+// What TERM tells of the terminal, read from the terminfo database before anything is written
+// to it.
+#include <optional>
+#include <string>
+
+namespace tvk::host {
+
+// Why the terminal named `term` cannot run tvk (it cannot place the cursor: "dumb", a
+// hardcopy or an entry without cursor addressing); nothing when it can. A TERM unset, not
+// in the database or generic ("unknown") gets the benefit of the doubt: tvk writes only
+// ECMA-48 sequences, which the terminals of today follow.
+std::optional<std::string> terminalUnfit(const char* term);
+
+}  // namespace tvk::host
