@@ -149,6 +149,21 @@ class Probe(TerminalCase):
                 else:
                     self.assertIn("keys: ", self.status(t), "no reply byte is a key")
 
+    def test_mlterm_is_asked_for_two_cells_until_the_end(self):
+        wide, narrow = b"\x1b]5379;col_size_of_width_a=2\x07", b"\x1b]5379;col_size_of_width_a=1\x07"
+        t = self.start(env={"MLTERM": "3.9.0"})
+        t.quiet()
+        self.assert_layout(t)  # pyte stays at one cell and says so when measured again
+        self.assertEqual(bytes(t.raw).count(b"\x1b[6n"), 4)
+        t.send("q")
+        self.assertEqual(t.finish(), 0)
+        raw = bytes(t.raw)
+        self.assertLess(raw.index(wide), raw.index(narrow))
+        self.assert_handed_back(t)
+        plain = self.start()
+        plain.quiet()
+        self.assertNotIn(wide, bytes(plain.raw), "only mlterm")
+
     def test_silent_terminal_starts_at_once(self):
         began = time.monotonic()
         t = self.start(answer_attributes=False)
