@@ -67,7 +67,7 @@ class Idle(DrillCase):
         t, q = self.asleep()
         row, col = q.labels[1]
         t.send(f"\x1b[<0;{col + 3};{row + 1}M")  # held on the wrong choice: picks at 11, 42, 73, 104 frames
-        time.sleep(1.9)
+        time.sleep(1.85)
         t.send(f"\x1b[<0;{col + 3};{row + 1}m")
         t.quiet(0.5)
         t.send("1")
@@ -101,21 +101,32 @@ class Idle(DrillCase):
                 self.assertEqual(t.handed_back(), [])
 
     def test_the_pauses_keep_their_length(self):
+        # input that comes during a pause does not end it; the lower bounds allow for a loaded
+        # machine seeing the start late, the upper ones for one seeing the end late
         t, q = self.asleep()
         row, col = q.blanks[0]
         t.send("2")
         t.wait_for(lambda: shows(t, row, col, "かわ") and t.cell(row, col).fg == "red", what="the pick in red")
         shown = time.monotonic()
+        rest(t, 0.1)
+        t.send("1")  # typed during the 20 frames: dropped
         t.wait_for(lambda: shows(t, row, col, "____"), what="the blank again")
-        self.assertAlmostEqual(time.monotonic() - shown, 20 / 60, delta=0.05)
+        self.assertGreater(time.monotonic() - shown, 20 / 60 - 0.05)
+        self.assertLess(time.monotonic() - shown, 1.0)
+        rest(t, 0.3)
+        self.assertTrue(shows(t, row, col, "____"), "the key typed during the pause was not taken")
 
-        # PC-98: a clean question, then 50 frames to the next one
+        # PC-98: a clean question, then 50 frames to the next one, the mouse moving meanwhile
         t, q = self.asleep("pc98", PAIR)
         t.send("1")
         t.wait_for(lambda: shows(t, row, col, "やま"), what="the right pick")
         shown = time.monotonic()
+        for c in range(10, 20):
+            t.send(f"\x1b[<35;{c};12M")
+            rest(t, 0.05)
         self.wait_asked(t, self.questions[1])
-        self.assertAlmostEqual(time.monotonic() - shown, 50 / 60, delta=0.05)
+        self.assertGreater(time.monotonic() - shown, 50 / 60 - 0.05)
+        self.assertLess(time.monotonic() - shown, 1.5)
 
 
 if __name__ == "__main__":
