@@ -72,14 +72,17 @@ class BarSquare(RealTerminalCase):
 
 class BlankHighlight(RealTerminalCase):
     def test_pc98_blank_blinks_where_the_terminal_does_not(self):
-        # kitty draws SGR 5 steady: the blink must come from tvk's own redraws
+        # kitty draws SGR 5 steady: any blink seen is tvk's own
         s = self.session("kitty", env={"TVK_MACHINE": "pc98"})
         self.wait_question(s)
         looks = set()
-        for _ in range(8):  # 1.6 s: three or so periods of a blink near twice a second
+        # uneven steps over up to 3 s, so that the shots cannot keep time with the blink
+        for step in (0.05, 0.17, 0.11, 0.23, 0.07, 0.19, 0.13, 0.29, 0.09, 0.31, 0.15, 0.21):
             png, cell_w, cell_h = screenshot(s)
             looks.add(tuple(ink(png, 0, round(QUESTION_ROW * cell_h), round(80 * cell_w), round(cell_h))))
-            time.sleep(0.2)
+            if len(looks) > 1:
+                break
+            time.sleep(step)
         self.assertGreater(len(looks), 1, "the question line never changed")
 
 
