@@ -44,13 +44,15 @@ inline std::string runTerminalInputCase(std::string_view input) {
     std::string_view bytes = input.substr(2 + cuts);
 
     constexpr std::int64_t Timeout = TerminalInputDecoder::EscTimeoutMicros;
+    // by then an unfinished sequence is given up too
+    constexpr std::int64_t Settle = std::max(Timeout, TerminalInputDecoder::SequenceTimeoutMicros);
     std::vector<InputEvent> whole;
     {
         TerminalInputDecoder d{host::TextToSjis(codeset)};
         d.feed(bytes, 0, whole);
         d.expire(Timeout - 1, whole);  // too early: nothing may come of it
-        d.expire(Timeout, whole);
-        if (d.escDeadline()) return "an ESC still pending after its timeout";
+        d.expire(Settle, whole);
+        if (d.escDeadline()) return "an ESC or a sequence still pending after its timeout";
     }
 
     std::vector<InputEvent> pieces;
@@ -74,8 +76,8 @@ inline std::string runTerminalInputCase(std::string_view input) {
             from = at;
         }
         d.feed(bytes.substr(from), now, pieces);
-        d.expire(now + Timeout, pieces);
-        if (d.escDeadline()) return "an ESC still pending after its timeout";
+        d.expire(now + Settle, pieces);
+        if (d.escDeadline()) return "an ESC or a sequence still pending after its timeout";
     }
 
     if (pieces != whole) {
