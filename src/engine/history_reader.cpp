@@ -27,6 +27,19 @@ struct LineScan {
         }
     }
 
+    // The same over many bytes: the text between those three bytes is copied whole.
+    void take(std::string_view bytes, const HistoryVisitor& visit) {
+        while (!bytes.empty()) {
+            std::size_t end = 0;
+            while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r' && bytes[end] != '\x1A') ++end;
+            if (length < KeptColumns) std::copy_n(bytes.data(), std::min(end, KeptColumns - length), head + length);
+            length += end;
+            if (end == bytes.size()) return;
+            take(bytes[end], visit);
+            bytes.remove_prefix(end + 1);
+        }
+    }
+
     std::size_t kept() const { return std::min(length, KeptColumns); }
 
     // A decimal number from exactly the three columns at `from`, as atoi reads it;
@@ -90,14 +103,13 @@ machine::FileHandle openHistory(const char* name) {
 void readHistory(machine::DosFile& file, const HistoryVisitor& visit) {
     LineScan line;
     char buffer[4096];
-    while (std::size_t n = machine::fileRead(buffer, sizeof buffer, file))
-        for (std::size_t i = 0; i < n; ++i) line.take(buffer[i], visit);
+    while (std::size_t n = machine::fileRead(buffer, sizeof buffer, file)) line.take({buffer, n}, visit);
     if (line.length > 0) line.finish(visit);
 }
 
 void readHistoryText(std::string_view bytes, const HistoryVisitor& visit) {
     LineScan line;
-    for (char c : bytes) line.take(c, visit);
+    line.take(bytes, visit);
     if (line.length > 0) line.finish(visit);
 }
 

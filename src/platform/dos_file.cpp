@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -96,6 +97,15 @@ int DosFile::getc() {
 std::size_t DosFile::read(char* buffer, std::size_t size) {
     if (mode_ == Mode::Append || closed_) return 0;
     std::size_t n = 0;
+    if (mode_ == Mode::ReadBinary) {  // whole spans: the history reader takes a million lines this way
+        while (n < size && (pos_ < data_.size() || refill())) {
+            std::size_t span = std::min(size - n, data_.size() - pos_);
+            std::memcpy(buffer + n, data_.data() + pos_, span);
+            pos_ += span;
+            n += span;
+        }
+        return n;
+    }
     while (n < size && next(buffer[n])) ++n;
     return n;
 }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The man pages as man and groff render them: no warnings, the sections a reader looks for, an
 # English and a Japanese page for each program, and every option and variable of the program's
 # own --help. Usage: man_pages_test.sh MAN-DIR PROGRAM-DIR

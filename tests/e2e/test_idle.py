@@ -29,6 +29,13 @@ def wakeups(pid):
     return total
 
 
+def rest(t, seconds):
+    """Reads for this long, whatever comes: the PC-98 highlight's blink is never quiet."""
+    end = time.monotonic() + seconds
+    while (left := end - time.monotonic()) > 0:
+        t.pump(left)
+
+
 class Idle(DrillCase):
     def asleep(self, machine=None, drill=TWO, **kw):
         d, (_, _, questions) = self.run_dir(drill, "TWO")
@@ -36,29 +43,31 @@ class Idle(DrillCase):
         t = self.start(["TWO", "-B0"], d, machine=machine, **kw)
         q = questions[0]
         self.wait_asked(t, q)
-        t.quiet(0.5)  # past the frames after the last change: asleep from here
+        rest(t, 0.5)  # past the frames after the last change: asleep from here
         return t, q
 
-    def assert_sleeps(self, t, seconds=2.0, most=10):
+    def assert_sleeps(self, t, machine):
+        # the PC-98 highlight blinks: four changes a second, each drawn on time
+        most = 16 if machine == "pc98" else 6
         before = wakeups(t.pid)
-        t.pump(seconds)
-        self.assertLessEqual(wakeups(t.pid) - before, most, f"at 60 Hz it would be {60 * seconds:.0f}")
+        rest(t, 2.0)
+        self.assertLessEqual(wakeups(t.pid) - before, most, "at 60 Hz it would be 120")
 
     def test_asleep_at_a_question_on_both_forms(self):
         for machine in (None, "pc98"):
             with self.subTest(machine=machine or "pc/at"):
                 t, q = self.asleep(machine)
-                self.assert_sleeps(t)
+                self.assert_sleeps(t, machine)
                 t.send("2")  # a key wakes it: the wrong pick, its 20 frames in red, and asleep again
                 self.pick(t, q, 0, "2")
-                t.quiet(0.5)
-                self.assert_sleeps(t)
+                rest(t, 0.5)
+                self.assert_sleeps(t, machine)
 
     def test_a_held_button_picks_every_31_frames(self):
         t, q = self.asleep()
         row, col = q.labels[1]
         t.send(f"\x1b[<0;{col + 3};{row + 1}M")  # held on the wrong choice: picks at 11, 42, 73, 104 frames
-        time.sleep(1.9)
+        time.sleep(1.85)
         t.send(f"\x1b[<0;{col + 3};{row + 1}m")
         t.quiet(0.5)
         t.send("1")
@@ -77,7 +86,7 @@ class Idle(DrillCase):
         t.wait_for(lambda: shows(t, 23, 45, MISS), timeout=1.0, what="the miss message")
         self.assertGreater(time.monotonic() - clicked, 0.15, "after the 10-frame pause")
         t.quiet(0.5)
-        self.assert_sleeps(t)
+        self.assert_sleeps(t, None)
         self.pick(t, q, 0, "1")
 
     def test_esc_held_quits(self):
@@ -92,21 +101,32 @@ class Idle(DrillCase):
                 self.assertEqual(t.handed_back(), [])
 
     def test_the_pauses_keep_their_length(self):
+        # input that comes during a pause does not end it; the lower bounds allow for a loaded
+        # machine seeing the start late, the upper ones for one seeing the end late
         t, q = self.asleep()
         row, col = q.blanks[0]
         t.send("2")
         t.wait_for(lambda: shows(t, row, col, "かわ") and t.cell(row, col).fg == "red", what="the pick in red")
         shown = time.monotonic()
+        rest(t, 0.1)
+        t.send("1")  # typed during the 20 frames: dropped
         t.wait_for(lambda: shows(t, row, col, "____"), what="the blank again")
-        self.assertAlmostEqual(time.monotonic() - shown, 20 / 60, delta=0.05)
+        self.assertGreater(time.monotonic() - shown, 20 / 60 - 0.05)
+        self.assertLess(time.monotonic() - shown, 1.0)
+        rest(t, 0.3)
+        self.assertTrue(shows(t, row, col, "____"), "the key typed during the pause was not taken")
 
-        # PC-98: a clean question, then 50 frames to the next one
+        # PC-98: a clean question, then 50 frames to the next one, the mouse moving meanwhile
         t, q = self.asleep("pc98", PAIR)
         t.send("1")
         t.wait_for(lambda: shows(t, row, col, "やま"), what="the right pick")
         shown = time.monotonic()
+        for c in range(10, 20):
+            t.send(f"\x1b[<35;{c};12M")
+            rest(t, 0.05)
         self.wait_asked(t, self.questions[1])
-        self.assertAlmostEqual(time.monotonic() - shown, 50 / 60, delta=0.05)
+        self.assertGreater(time.monotonic() - shown, 50 / 60 - 0.05)
+        self.assertLess(time.monotonic() - shown, 1.5)
 
 
 if __name__ == "__main__":

@@ -52,6 +52,10 @@ class Screen(TerminalCase):
                 t.quiet()
                 self.assertEqual((t.cell(5, 0).data, t.cell(5, 0).fg, t.cell(5, 0).bg), ("R", red, "000000"))
                 self.assertEqual([t.cell(r, 79).bg for r in (0, 12, 24)], ["000000"] * 3, "black to the edge")
+                t.send("q")
+                self.assertEqual(t.finish(), 0)
+                self.assertEqual(t.cell(STATUS_ROW, 79).bg, "000000", "the last screen stays")
+                self.assertEqual(t.cell(STATUS_ROW + 2, 0).bg, "default", "the shell's rows are its own")
 
     def test_bad_colour_setting_leaves_the_terminal_alone(self):
         t = demo(env={"TVK_COLORS": "pink"})
@@ -148,6 +152,21 @@ class Probe(TerminalCase):
                     self.wait_status(t, "keys:78 79 78 79 ")  # two queries, two of each
                 else:
                     self.assertIn("keys: ", self.status(t), "no reply byte is a key")
+
+    def test_mlterm_is_asked_for_two_cells_until_the_end(self):
+        wide, narrow = b"\x1b]5379;col_size_of_width_a=2\x07", b"\x1b]5379;col_size_of_width_a=1\x07"
+        t = self.start(env={"MLTERM": "3.9.0"})
+        t.quiet()
+        self.assert_layout(t)  # pyte stays at one cell and says so when measured again
+        self.assertEqual(bytes(t.raw).count(b"\x1b[6n"), 4)
+        t.send("q")
+        self.assertEqual(t.finish(), 0)
+        raw = bytes(t.raw)
+        self.assertLess(raw.index(wide), raw.index(narrow))
+        self.assert_handed_back(t)
+        plain = self.start()
+        plain.quiet()
+        self.assertNotIn(wide, bytes(plain.raw), "only mlterm")
 
     def test_silent_terminal_starts_at_once(self):
         began = time.monotonic()

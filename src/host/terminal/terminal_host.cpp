@@ -104,6 +104,8 @@ TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, const H
       sound_(std::move(sound)) {
     machineMode_ = settings.machineMode;
     mousePresent_ = settings.mousePresent;
+    const char* mlterm = std::getenv("MLTERM");  // mlterm's version, set for its children
+    mlterm_ = mlterm && *mlterm;
     renderer_.setColours(settings.colours, (machineMode_ & 0x10) == 0);
     startMicros_ = steadyMicros();
     static const bool atExitRestore = std::atexit(terminal_restore::restoreNow) == 0;
@@ -216,7 +218,19 @@ void TerminalHost::awaitProbe() {
     for (std::int64_t now; probe_.waiting() && !ending_ && (now = steadyMicros()) < until;) waitInput(until - now);
 }
 
-void TerminalHost::probed() { renderer_.setGlyphWidths(probe_.ambiguous(), probe_.wideIsTwo()); }
+void TerminalHost::probed() {
+    // mlterm clips a one-cell ambiguous glyph drawn from a CJK font, and can be asked for two
+    // cells until tvk ends: measured again then.
+    if (probe_.ambiguous() == 1 && mlterm_ && !mltermWidened_ && !leaving_) {
+        mltermWidened_ = true;
+        terminal_restore::noteMltermWide(true);
+        write(terminal_restore::MltermWide + probe_.start(glyphs_, renderer_.columns()) + AttributesQuery);
+        ++repliesAwaited_;
+        fencesBeforeProbe_ = 1;  // the first probe's own fence is still on its way
+        return;
+    }
+    renderer_.setGlyphWidths(probe_.ambiguous(), probe_.wideIsTwo());
+}
 
 // The Pc presents the screen before it waits, so the waits here only wait: but for the
 // screen's own changes while the program sleeps past its frame.
@@ -225,15 +239,21 @@ bool TerminalHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
     arrived_ = false;
     // queued mouse reports and a timed ESC need the frames to come on time
     const bool idle = how == FrameWait::Idle && feed_.idle();
-    const std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
+    std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
+    bool boundOnRedraw = false;
     for (;;) {
         settle(false);
         if (arrived_ && how != FrameWait::Full) return true;
         std::int64_t now = steadyMicros();
+        auto redraw = idle ? redrawDeadline() : std::nullopt;
+        if (redraw && *redraw > until && !boundOnRedraw) {
+            until = *redraw;  // the bound shares the wake-up of the redraw after it
+            boundOnRedraw = true;
+        }
         if (now >= until) return false;
         std::int64_t wake = until;
         if (auto esc = decoder_.escDeadline()) wake = std::min(wake, *esc);
-        if (auto redraw = redrawDeadline(); idle && redraw) wake = std::min(wake, *redraw);
+        if (redraw) wake = std::min(wake, *redraw);
         waitInput(std::max<std::int64_t>(wake - now, 0));
         if (idle && pc_) present(pc_->view());  // a blink, a new window size
     }
@@ -331,7 +351,9 @@ void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
     case K::AttributesReply:
         attributesAnswer_ = true;
         if (repliesAwaited_ > 0) --repliesAwaited_;
-        if (probe_.waiting()) {
+        if (probe_.waiting() && fencesBeforeProbe_ > 0) {
+            --fencesBeforeProbe_;
+        } else if (probe_.waiting()) {
             probe_.close();
             probed();
         }
@@ -412,6 +434,10 @@ void TerminalHost::enter(bool kittyPush) {
         s += MouseOn;
         terminal_restore::noteMouse(true);
     }
+    if (mltermWidened_) {
+        s += terminal_restore::MltermWide;
+        terminal_restore::noteMltermWide(true);
+    }
     if (!s.empty()) write(s);
     if (kittyPush && kitty_ != Kitty::Absent) pushKitty();
 }
@@ -419,7 +445,7 @@ void TerminalHost::enter(bool kittyPush) {
 void TerminalHost::leave(bool waitForKeys) {
     leaving_ = true;
     if (waitForKeys) waitForKeysUp();
-    char buf[128];
+    char buf[terminal_restore::LeaveBytesMax];
     std::string s(buf, terminal_restore::leaveBytes(buf, sizeof buf));
     // Reports already on their way would reach the shell: ask once more and read up to the
     // answer, which comes after all of them.
@@ -432,6 +458,7 @@ void TerminalHost::leave(bool waitForKeys) {
     kittyPushed_ = false;
     terminal_restore::noteMouse(false);
     terminal_restore::noteKitty(false);
+    terminal_restore::noteMltermWide(false);
     std::int64_t until = steadyMicros() + ReplyWaitMicros;
     // signals go on coming during a burst of Ctrl-C: each only shortens a wait
     for (std::int64_t now = steadyMicros(); answers && !gone_ && repliesAwaited_ > 0 && now < until; now = steadyMicros())
@@ -468,6 +495,7 @@ void TerminalHost::suspend() {
 void TerminalHost::continued() {
     tty_.enterRaw();
     std::string s = mousePresent_ ? MouseOn : "";
+    if (mltermWidened_) s += terminal_restore::MltermWide;
     if (kittyPushed_) s += kittyFlags('=', kitty_ == Kitty::On ? kittyFlags_ : KittyWanted);
     if (!s.empty()) write(s);
     renderer_.redrawWhole();

@@ -117,6 +117,9 @@ private:
     bool attributesAnswer_ = false;  // the terminal answers device attribute queries
     int repliesAwaited_ = 0;
     GlyphWidthProbe probe_;
+    int fencesBeforeProbe_ = 0;      // attribute replies that answer earlier queries
+    bool mlterm_ = false;
+    bool mltermWidened_ = false;
     bool presented_ = false;
     bool ownStop_ = false;           // the SIGCONT that follows our own stop is handled already
     std::string nameCodeset_;

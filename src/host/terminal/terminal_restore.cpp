@@ -14,6 +14,7 @@ volatile sig_atomic_t isArmed = 0;
 volatile sig_atomic_t mouseOn = 0;
 volatile sig_atomic_t kittyPushed = 0;
 volatile sig_atomic_t syncOn = 0;
+volatile sig_atomic_t mltermWide = 0;
 volatile sig_atomic_t lastRow = -2;
 int ttyFd = -1;
 termios savedSettings{};
@@ -49,6 +50,7 @@ bool armed() { return isArmed != 0; }
 void noteMouse(bool on) { mouseOn = on; }
 void noteKitty(bool pushed) { kittyPushed = pushed; }
 void noteSync(bool on) { syncOn = on; }
+void noteMltermWide(bool on) { mltermWide = on; }
 void noteLastRow(int row) { lastRow = row; }
 
 std::size_t leaveBytes(char* buf, std::size_t size) {
@@ -58,6 +60,7 @@ std::size_t leaveBytes(char* buf, std::size_t size) {
     b.add("\x1b[0m");
     if (mouseOn) b.add("\x1b[?1006l\x1b[?1003l\x1b[?1000l");
     if (kittyPushed) b.add("\x1b[<u");
+    if (mltermWide) b.add(MltermNarrow);
     int row = lastRow;
     if (row >= 0) {
         b.add("\x1b[");
@@ -66,6 +69,7 @@ std::size_t leaveBytes(char* buf, std::size_t size) {
     } else if (row == -1) {
         b.add("\x1b[H");
     }
+    if (row >= -1) b.add("\x1b[J");  // the blank rows below, painted black, are the shell's again
     b.add("\x1b[?25h");
     buf[b.used] = '\0';
     return b.used;
@@ -75,7 +79,7 @@ void restoreNow() {
     if (!isArmed) return;
     isArmed = 0;
     int savedErrno = errno;
-    char buf[128];
+    char buf[LeaveBytesMax];
     std::size_t n = leaveBytes(buf, sizeof buf);
     for (std::size_t done = 0; done < n;) {
         ssize_t w = write(STDOUT_FILENO, buf + done, n - done);
