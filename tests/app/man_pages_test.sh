@@ -6,8 +6,8 @@
 set -uo pipefail
 mandir="$1"
 bindir="$2"
-if ! command -v man >/dev/null || ! command -v groff >/dev/null; then
-  echo "man_pages: man-db and groff are not installed (apt-get install man-db groff); skipped" >&2
+if ! command -v man >/dev/null || ! command -v groff >/dev/null || ! command -v col >/dev/null; then
+  echo "man_pages: man, groff or col is missing (apt-get install man-db groff bsdextrautils); skipped" >&2
   exit 77
 fi
 export LC_ALL=C.UTF-8 MANWIDTH=80
