@@ -1,6 +1,6 @@
 #include "app/tvk_command_line.h"
 
-#include <utility>
+#include "app/program_output.h"
 
 namespace tvk::app {
 
@@ -39,13 +39,6 @@ const char* const TvkUsage =
 
 namespace {
 
-const std::pair<std::string_view, TvkRequest> Requests[] = {
-    {"-h", TvkRequest::Help},
-    {"--help", TvkRequest::Help},
-    {"-V", TvkRequest::Version},
-    {"--version", TvkRequest::Version},
-};
-
 bool isBareDrillOption(std::string_view arg) {
     if (arg.size() != 2 || (arg[0] != '-' && arg[0] != '/')) return false;
     switch (arg[1]) {
@@ -57,9 +50,13 @@ bool isBareDrillOption(std::string_view arg) {
 }  // namespace
 
 TvkRequest tvkRequest(const std::vector<std::string_view>& args, std::string& error) {
-    for (auto arg : args)
-        for (const auto& [name, request] : Requests)
-            if (arg == name) return request;
+    for (auto arg : args) {
+        switch (commonOption(arg)) {
+            case CommonOption::Help: return TvkRequest::Help;
+            case CommonOption::Version: return TvkRequest::Version;
+            case CommonOption::None: break;
+        }
+    }
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (isBareDrillOption(args[i]) && args[i + 1].size() == 1) {
             std::string bare(args[i]);
