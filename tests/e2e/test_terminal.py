@@ -52,6 +52,10 @@ class Screen(TerminalCase):
                 t.quiet()
                 self.assertEqual((t.cell(5, 0).data, t.cell(5, 0).fg, t.cell(5, 0).bg), ("R", red, "000000"))
                 self.assertEqual([t.cell(r, 79).bg for r in (0, 12, 24)], ["000000"] * 3, "black to the edge")
+                t.send("q")
+                self.assertEqual(t.finish(), 0)
+                self.assertEqual(t.cell(STATUS_ROW, 79).bg, "000000", "the last screen stays")
+                self.assertEqual(t.cell(STATUS_ROW + 2, 0).bg, "default", "the shell's rows are its own")
 
     def test_bad_colour_setting_leaves_the_terminal_alone(self):
         t = demo(env={"TVK_COLORS": "pink"})

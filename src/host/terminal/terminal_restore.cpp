@@ -69,6 +69,7 @@ std::size_t leaveBytes(char* buf, std::size_t size) {
     } else if (row == -1) {
         b.add("\x1b[H");
     }
+    if (row >= -1) b.add("\x1b[J");  // the blank rows below, painted black, are the shell's again
     b.add("\x1b[?25h");
     buf[b.used] = '\0';
     return b.used;

@@ -21,7 +21,7 @@ void noteMltermWide(bool on);
 void noteLastRow(int row);
 
 // The bytes that hand the terminal back: colours reset, mouse reporting off, kitty flags
-// popped, mlterm's ambiguous width back at one cell, the cursor shown on the line below the last row used. Async-signal-safe.
+// popped, mlterm's ambiguous width back at one cell, the rows below the last one used erased, the cursor shown on the line below the last row used. Async-signal-safe.
 std::size_t leaveBytes(char* buf, std::size_t size);
 constexpr std::size_t LeaveBytesMax = 192;
 

@@ -28,6 +28,12 @@ struct RendererFixture : ::testing::Test {
         return v;
     }
     std::string render(std::int64_t now = 0) { return renderer.render(view(), now); }
+    // A renderer of its own over a blank screen with the cursor hidden, for a case of a table.
+    TerminalRenderer fresh() {
+        screen = TextScreen{};
+        screen.cursorVisible = false;
+        return TerminalRenderer{glyphs};
+    }
     void put(int row, int col, const std::string& utf8, std::uint8_t colour = 0) {
         std::string s = sjisOf(utf8);
         for (std::size_t i = 0; i < s.size(); ++col) {
@@ -152,11 +158,8 @@ TEST_F(RendererFixture, MeasuredWidthsDropThePerGlyphMoves) {
         {0, true, "□日", "\x1b[3;12H \x1b[11G□\x1b[13G日"},  // ambiguous unknown: placed, blanked first
     };
     for (const auto& c : cases) {
-        GlyphEncoder encoder{"UTF-8"};
-        TerminalRenderer r{encoder};
+        TerminalRenderer r = fresh();
         r.setGlyphWidths(c.ambiguous, c.wideIsTwo);
-        screen = TextScreen{};
-        screen.cursorVisible = false;
         r.render(view());
         put(2, 10, c.text);
         EXPECT_EQ(r.render(view()), c.bytes) << c.text << " ambiguous " << c.ambiguous;
@@ -214,11 +217,8 @@ TEST_F(RendererFixture, DosColoursPaintTheWholeScreen) {
         {ColourMode::Terminal, false, 33, 1, "0/0/-", "33/44/-"},
     };
     for (const auto& c : cases) {
-        GlyphEncoder encoder{"UTF-8"};
-        TerminalRenderer r{encoder};
+        TerminalRenderer r = fresh();
         r.setColours(c.mode, c.pc98);
-        screen = TextScreen{};
-        screen.cursorVisible = false;
         screen.putSingle(5, 5, 'C', c.colour, false);
         screen.at(5, 5).box = c.box;
         test::ModelTerminal term(30, 100, 1);
