@@ -1,5 +1,7 @@
 #include "engine/drill_main.h"
 
+#include <new>
+
 #include "engine/problem_file.h"
 #include "engine/run_sequence.h"
 #include "engine/run_totals.h"
@@ -26,13 +28,19 @@ int drillMain(int argc, char** argv) {
     screen::resetScreenSetup();
     screen::resetMouseOps();
 
-    if (!startUp(argc, argv)) return 1;
-    int count = loadProblemFile();
-    if (count == 0) {
-        if (MachineMode & PcAtBit) at::endFrameSync(); else pc98::endFrameSync();
+    try {
+        if (!startUp(argc, argv)) return 1;
+        int count = loadProblemFile();
+        if (count == 0) {
+            if (MachineMode & PcAtBit) at::endFrameSync(); else pc98::endFrameSync();
+            return 1;
+        }
+        return runSequence(count);
+    } catch (const std::bad_alloc&) {
+        // no allocation failure ends the run without a word
+        showNoMemory();
         return 1;
     }
-    return runSequence(count);
 }
 
 }  // namespace tvk::engine

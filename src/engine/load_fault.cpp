@@ -13,7 +13,13 @@ struct FaultText {
 };
 
 const FaultText FaultTexts[] = {
+    {LoadFaultKind::Unreadable, "ファイルを読めません（読み込みエラー）"},
+    {LoadFaultKind::TooLarge, "テキストファイルが大きすぎます"},
     {LoadFaultKind::NulByte, "%d行目にNUL文字があります"},
+    {LoadFaultKind::Utf16NoBom, "BOMのないUTF-16のファイルです（BOM付きで保存して下さい）"},
+    {LoadFaultKind::Utf32, "UTF-32のファイルです（UTF-8かシフトJISで保存して下さい）"},
+    {LoadFaultKind::BadUtf16, "%d行目：UTF-16として読めないところがあります"},
+    {LoadFaultKind::NoEncoding, "%d行目：シフトJIS・UTF-8・EUC-JPのどれでもない文字（0x%02X）"},
     {LoadFaultKind::NoShiftJis, "%d行目にシフトJISにできない文字があります"},
     {LoadFaultKind::LineTooLong, "%d行目が長すぎます（252バイトまで）"},
     {LoadFaultKind::TitleIsChoice, "%d行目：タイトル行が区切り文字で始まっています"},
@@ -33,7 +39,7 @@ std::string loadFaultMessage(const LoadFault& fault) {
         // Shift-JIS second bytes are 0x40 and above, so the "%d" survives the conversion.
         const char* format = machine::sjis(t.format);
         char text[128];
-        std::snprintf(text, sizeof text, format, fault.lineNumber);
+        std::snprintf(text, sizeof text, format, fault.lineNumber, fault.byte);
         return text;
     }
     return {};

@@ -6,8 +6,14 @@ namespace tvk::engine {
 
 enum class LoadFaultKind {
     None,
+    Unreadable,       // a read failed: not an empty or short file
+    TooLarge,         // more bytes than any problem file holds; nothing after the limit was read
     NulByte,          // a NUL byte: not a text file
-    NoShiftJis,       // a UTF-8 file with a character that Shift-JIS cannot hold
+    Utf16NoBom,       // UTF-16 without the byte-order mark that would tell its byte order
+    Utf32,            // a UTF-32 byte-order mark
+    BadUtf16,         // UTF-16 by its mark, but not valid UTF-16
+    NoEncoding,       // neither Shift-JIS, UTF-8 nor EUC-JP; `byte` is the first that fails
+    NoShiftJis,       // a UTF-8, UTF-16 or EUC-JP file with a character Shift-JIS cannot hold
     LineTooLong,      // a kept line whose record length would not fit its byte
     TitleIsChoice,    // the title line begins with the delimiter
     LabelIsChoice,    // the label line begins with the delimiter
@@ -22,6 +28,7 @@ enum class LoadFaultKind {
 struct LoadFault {
     LoadFaultKind kind = LoadFaultKind::None;
     int lineNumber = 0;  // 1-based, as the author's editor counts
+    int byte = 0;        // NoEncoding: the byte that no reading takes
     explicit operator bool() const { return kind != LoadFaultKind::None; }
 };
 

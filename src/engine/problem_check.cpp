@@ -51,7 +51,13 @@ std::vector<CheckFinding> Findings::sorted() && {
 namespace {
 const char* glossOf(LoadFaultKind kind) {
     switch (kind) {
+        case LoadFaultKind::Unreadable: return "the file cannot be read";
+        case LoadFaultKind::TooLarge: return "the file is too large";
         case LoadFaultKind::NulByte: return "a NUL byte: this is not a text file";
+        case LoadFaultKind::Utf16NoBom: return "UTF-16 without a byte-order mark; save it with one";
+        case LoadFaultKind::Utf32: return "UTF-32; save it as UTF-8 or Shift-JIS";
+        case LoadFaultKind::BadUtf16: return "not valid UTF-16";
+        case LoadFaultKind::NoEncoding: return "neither Shift-JIS, UTF-8 nor EUC-JP";
         case LoadFaultKind::NoShiftJis: return "a character that Shift-JIS cannot hold";
         case LoadFaultKind::LineTooLong: return "a line over 252 bytes";
         case LoadFaultKind::TitleIsChoice:
@@ -97,7 +103,7 @@ std::optional<CheckResult> checkProblemFile(const char* name) {
     CheckResult result;
 
     // The checks read the pieces as the loader reads them; the loader then reads the file anew.
-    auto file = machine::fileOpen(name, "r");
+    auto file = machine::fileOpen(name, "rb");
     if (!file) return std::nullopt;
     std::vector<ProblemLine> pieces;
     LoadFault unreadable;
@@ -113,7 +119,7 @@ std::optional<CheckResult> checkProblemFile(const char* name) {
     bool noChoiceLine = std::none_of(roles.begin(), roles.end(), [](const PieceRole& r) { return r.choice; });
     auto spans = checkShape(roles, findings, noChoiceLine ? delimiterThatFits(pieces) : 0);
 
-    problemFile = machine::fileOpen(name, "r");
+    problemFile = machine::fileOpen(name, "rb");
     if (!problemFile) return std::nullopt;
     int count = loadProblemFile();
     screen::decodeChoiceCount();

@@ -22,6 +22,8 @@ std::vector<PieceRole> pieceRoles;
 LoadFault loadFault;
 
 namespace {
+// Converted at program start, while there is memory for it.
+const char* const NoMemoryMessage = sjis("メモリー不足です");
 constexpr int MaxRecordLength = 255;
 constexpr int InstructionBytes = sizeof instructionText - 1;
 
@@ -55,30 +57,18 @@ int refuse(LoadFault fault) {
 }
 }  // namespace
 
-int loadProblemFile() {
-    loadFault = {};
-    pieceRoles.clear();
-    if (!problemFile) return 0;
-    try {
-        LineStore.assign(LineStoreSize, 0);
-    } catch (const std::bad_alloc&) {
-        showLoadMessage(sjis("メモリー不足です"));
-        machine::fileClose(problemFile);
-        return 0;
-    }
+namespace {
+// The load proper; loadProblemFile turns a failed allocation into its message.
+int loadOpenFile() {
+    LineStore.assign(LineStoreSize, 0);
     std::strcpy(instructionText, sjis("正しいものを選択しなさい."));
     storeCursor = LineStore.data();
 
-    std::vector<ProblemLine> pieces;
-    LoadFault unreadable;
-    bool readable = readProblemLines(*problemFile, pieces, unreadable);
-    machine::fileClose(problemFile);
-    if (!readable) return refuse(unreadable);
-
     int count = 0;
     bool inGroup = false;
-    bool success = true;
-    for (const auto& piece : pieces) {
+    LoadFault fault;
+    bool tooLarge = false;
+    auto take = [&](const ProblemLine& piece) {
         const std::string& line = piece.text;
         auto first = static_cast<unsigned char>(line[0]);
         bool choice = first == delimiterChar;
@@ -92,9 +82,9 @@ int loadProblemFile() {
         auto used = static_cast<int>(storeCursor - LineStore.data());
         bool kept = false;
         if (used + n + 2 > LineStoreSize) {
-            // written again for each line that does not fit, it would look the same: once will do
-            if (success) showLoadMessage(sjis("テキストファイルが大きすぎます"));
-            success = false;
+            // The load has failed: what follows cannot change that, so it is not read.
+            tooLarge = true;
+            return false;
         } else if (line.starts_with("//")) {
             // a comment: dropped
         } else if (line.starts_with("/N") || line.starts_with("/n")) {
@@ -102,18 +92,47 @@ int loadProblemFile() {
         } else if (line.starts_with("/T") || line.starts_with("/t")) {
             setInstruction(std::string_view(line).substr(2));
         } else {
-            if (n + 2 > MaxRecordLength) return refuse({LoadFaultKind::LineTooLong, piece.lineNumber});
+            if (n + 2 > MaxRecordLength) {
+                fault = {LoadFaultKind::LineTooLong, piece.lineNumber};
+                return false;
+            }
             appendRecord(line);
             kept = true;
         }
         pieceRoles.push_back({piece.lineNumber, kept, choice});
+        return true;
+    };
+    bool readable = readProblemLines(*problemFile, take, fault);
+    machine::fileClose(problemFile);
+    if (tooLarge) {
+        showLoadMessage(sjis("テキストファイルが大きすぎます"));
+        return 0;
     }
-    if (!success) return 0;
+    if (!readable || fault) return refuse(fault);
     // A file without one choice line would end the run with nothing said.
     if (count == 0) return refuse({LoadFaultKind::NoQuestion, 0});
-    if (LoadFault fault = checkQuestionShape(pieceRoles, count)) return refuse(fault);
+    if (LoadFault shape = checkQuestionShape(pieceRoles, count)) return refuse(shape);
     return count;
 }
+}  // namespace
+
+int loadProblemFile() {
+    loadFault = {};
+    pieceRoles.clear();
+    if (!problemFile) return 0;
+    try {
+        return loadOpenFile();
+    } catch (const std::bad_alloc&) {
+        // whatever the load had taken is given back before the message is drawn
+        problemFile.reset();
+        pieceRoles = {};
+        LineStore = {};
+        showNoMemory();
+        return 0;
+    }
+}
+
+void showNoMemory() { showLoadMessage(NoMemoryMessage); }
 
 LoadFault checkQuestionShape(const std::vector<PieceRole>& pieces, int count) {
     // The count sees groups of choice lines in the file, the readers see them in the store:

@@ -10,6 +10,10 @@ namespace tvk::engine {
 // question count, or 0 when the load failed (its message is on the screen where it has one).
 int loadProblemFile();
 
+// "メモリー不足です" where the loader shows its messages, drawn without taking memory of its own
+// beyond what the console needs.
+void showNoMemory();
+
 // Puts storeCursor on the first text line of question n (1-based; n <= 1 gives question 1).
 void seekQuestion(int n);
 

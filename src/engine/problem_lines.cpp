@@ -1,112 +1,125 @@
 #include "engine/problem_lines.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "machine/sjis.h"
 
 namespace tvk::engine {
 
 namespace {
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view Utf16LeMark = "\xFF\xFE";
+constexpr std::string_view Utf16BeMark = "\xFE\xFF";
+constexpr std::string_view Utf32LeMark = std::string_view("\xFF\xFE\0\0", 4);
+constexpr std::string_view Utf32BeMark = std::string_view("\0\0\xFE\xFF", 4);
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool validUtf8(std::string_view s, bool& multiByte) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra;
-        unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-        if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            if (b == 0xE0) low = 0xA0;
-            if (b == 0xED) high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            if (b == 0xF0) low = 0x90;
-            if (b == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
-        }
-        multiByte = true;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
+int lineOf(std::string_view text, std::size_t at) {
+    return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
 }
 
-// One read through the runtime's fgets. The buffer is filled with a non-zero byte first, so
-// the terminator is its last NUL even when the line itself holds one.
-bool readPiece(machine::DosFile& file, std::string& piece) {
-    char buffer[ProblemReadSize + 1];
-    std::memset(buffer, 0x7F, sizeof buffer);
-    if (!machine::fileGets(buffer, sizeof buffer, file)) return false;
-    std::size_t n = sizeof buffer - 1;
-    while (n > 0 && buffer[n] != '\0') --n;
-    piece.assign(buffer, n);
-    return !piece.empty();
+// CR dropped, nothing after the DOS end-of-file mark.
+std::string textMode(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\x1A'));
+    std::string text;
+    text.reserve(bytes.size());
+    for (char c : bytes)
+        if (c != '\r') text += c;
+    return text;
+}
+
+// The bytes a file holds up to the limit and one more, so a larger file shows itself as one.
+bool readLimited(machine::DosFile& file, std::string& bytes, LoadFault& fault) {
+    bytes.resize(ProblemFileLimit + 1);
+    bytes.resize(machine::fileRead(bytes.data(), bytes.size(), file));
+    if (machine::fileError(file)) {
+        fault = {LoadFaultKind::Unreadable, 0};
+        return false;
+    }
+    if (bytes.size() > ProblemFileLimit) {
+        fault = {LoadFaultKind::TooLarge, 0};
+        return false;
+    }
+    return true;
 }
 }  // namespace
 
-bool looksLikeUtf8(const std::vector<std::string>& lines) {
-    if (lines.empty()) return false;
-    if (std::string_view(lines.front()).starts_with(ByteOrderMark)) return true;
-    bool multiByte = false;
-    for (const auto& line : lines)
-        if (!validUtf8(line, multiByte)) return false;
-    return multiByte;
-}
-
-bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, LoadFault& fault) {
-    // Whole lines first: whether the file is UTF-8 is known only once all of it is seen.
-    std::vector<std::string> lines;
-    std::string piece;
-    bool continued = false;
-    while (readPiece(file, piece)) {
-        if (continued) {
-            lines.back() += piece;
-        } else {
-            lines.push_back(piece);
+bool decodeProblemText(std::string_view bytes, std::string& sjis, TextEncoding& found, LoadFault& fault) {
+    found = TextEncoding::None;
+    if (bytes.starts_with(Utf32LeMark) || bytes.starts_with(Utf32BeMark)) {
+        fault = {LoadFaultKind::Utf32, 0};
+        return false;
+    }
+    std::string text;
+    bool utf16Le = bytes.starts_with(Utf16LeMark), utf16Be = bytes.starts_with(Utf16BeMark);
+    if (utf16Le || utf16Be) {
+        // Decoded before the text-mode rules: a 0x1A or 0x0D byte may be half of a character.
+        machine::Converted c = machine::convertText(bytes.substr(2), utf16Le ? "UTF-16LE" : "UTF-16BE", "UTF-8");
+        if (!c.ok) {
+            fault = {LoadFaultKind::BadUtf16, lineOf(c.text, c.text.size())};
+            return false;
         }
-        continued = piece.back() != '\n';
+        text = textMode(c.text);
+        found = TextEncoding::Utf8;
+    } else if (bytes.starts_with(Utf8Mark)) {
+        text = textMode(bytes.substr(Utf8Mark.size()));
+        found = TextEncoding::Utf8;
+    } else {
+        text = textMode(bytes);
     }
 
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find('\0') != std::string::npos) {
-            fault = {LoadFaultKind::NulByte, static_cast<int>(i) + 1};
+    if (std::size_t nul = text.find('\0'); nul != std::string::npos) {
+        bool utf16 = found == TextEncoding::None && looksLikeBomlessUtf16(bytes);
+        fault = {utf16 ? LoadFaultKind::Utf16NoBom : LoadFaultKind::NulByte, utf16 ? 0 : lineOf(text, nul)};
+        return false;
+    }
+    if (found == TextEncoding::None) {
+        EncodingGuess guess = guessEncoding(text);
+        found = guess.encoding;
+        if (found == TextEncoding::None) {
+            fault = {LoadFaultKind::NoEncoding, lineOf(text, guess.badAt), static_cast<unsigned char>(text[guess.badAt])};
             return false;
         }
     }
-
-    if (looksLikeUtf8(lines)) {
-        if (std::string_view(lines.front()).starts_with(ByteOrderMark)) lines.front().erase(0, ByteOrderMark.size());
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            auto converted = machine::utf8ToSjis(lines[i]);
-            if (!converted) {
-                fault = {LoadFaultKind::NoShiftJis, static_cast<int>(i) + 1};
-                return false;
-            }
-            lines[i] = std::move(*converted);
-        }
+    if (found == TextEncoding::ShiftJis) {
+        sjis = std::move(text);
+        return true;
     }
+    machine::Converted c = machine::convertText(text, found == TextEncoding::Utf8 ? "UTF-8" : "EUC-JP-MS", "CP932");
+    if (!c.ok) {
+        fault = {LoadFaultKind::NoShiftJis, lineOf(text, c.failedAt)};
+        return false;
+    }
+    sjis = std::move(c.text);
+    return true;
+}
 
-    // The pieces that 255-byte reads of the Shift-JIS text deliver.
-    pieces.clear();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
+bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& fault) {
+    std::string bytes, text;
+    TextEncoding found;
+    if (!readLimited(file, bytes, fault) || !decodeProblemText(bytes, text, found, fault)) return false;
+    bytes.clear();
+    bytes.shrink_to_fit();
+
+    std::string_view rest = text;
+    for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
+        std::size_t end = std::min(rest.find('\n'), rest.size() - 1) + 1;
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end);
         for (std::size_t at = 0; at < line.size(); at += ProblemReadSize)
-            pieces.push_back({line.substr(at, ProblemReadSize), static_cast<int>(i) + 1});
+            if (!take({std::string(line.substr(at, ProblemReadSize)), lineNumber})) return true;
     }
     return true;
+}
+
+bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, LoadFault& fault) {
+    pieces.clear();
+    return readProblemLines(
+        file,
+        [&](const ProblemLine& piece) {
+            pieces.push_back(piece);
+            return true;
+        },
+        fault);
 }
 
 }  // namespace tvk::engine

@@ -1,28 +1,40 @@
 #pragma once
 // The problem file as the loader takes it: pieces of at most 255 bytes of Shift-JIS text,
-// each with the number of the file line it came from. A file saved as UTF-8 is turned into
-// Shift-JIS line by line first, so that the loader's byte rules see the same text either way.
+// each with the number of the file line it came from. The file is read in binary, up to a
+// limit; a file in UTF-8, UTF-16 or EUC-JP is turned into Shift-JIS first, and the text-mode
+// rules (CR dropped, nothing after 0x1A) then apply, so the loader's byte rules see the same
+// text whatever the file's encoding.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/load_fault.h"
+#include "engine/problem_encoding.h"
 #include "machine/dos_services.h"
 
 namespace tvk::engine {
 
 constexpr int ProblemReadSize = 255;  // one read: at most this many bytes, through a newline
+// No problem file comes near this: the line store holds 20000 bytes, and even as UTF-16 with
+// long comments a file that fills it stays far below. Reading stops past it.
+constexpr std::size_t ProblemFileLimit = 256 * 1024;
 
 struct ProblemLine {
     std::string text;  // never empty; ends with its newline when the line had one
     int lineNumber;
 };
 
-// Reads the whole file. False, with the fault and its line, when the text cannot be taken.
-bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, LoadFault& fault);
+// The file's bytes (at most the limit and one more) in Shift-JIS with text-mode rules applied.
+// False, with the fault and its line, when the text cannot be taken.
+bool decodeProblemText(std::string_view bytes, std::string& sjis, TextEncoding& found, LoadFault& fault);
 
-// A text that is UTF-8 rather than Shift-JIS: a byte-order mark, or valid UTF-8 holding at
-// least one multi-byte character.
-bool looksLikeUtf8(const std::vector<std::string>& lines);
+// Reads a file opened with "rb" and hands its pieces to `take` in file order, until `take`
+// returns false. False, with the fault, when the file cannot be read or its text taken.
+using PieceSink = std::function<bool(const ProblemLine&)>;
+bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& fault);
+// Every piece.
+bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, LoadFault& fault);
 
 }  // namespace tvk::engine

@@ -41,10 +41,10 @@ int openDefaultFile() {
     // The current directory's file, as on DOS; without one, the sample installed with tvk,
     // named under the usage line so that the learner knows which file this is.
     platform::DosName found = findDosName(DefaultFile);
-    problemFile = fileOpen(found.name.c_str(), "r");
+    problemFile = fileOpen(found.name.c_str(), "rb");
     std::string installed;
     if (!problemFile && !installedDefaultFile.empty()) {
-        problemFile = fileOpen(installedDefaultFile.c_str(), "r");
+        problemFile = fileOpen(installedDefaultFile.c_str(), "rb");
         if (problemFile) installed = "(" + screenName(installedDefaultFile) + ")";
     }
     dosPrintf("\x1b[%d;%dH%s", 11, 10, sjis("引き数で問題ファイルを指定できます"));
@@ -65,7 +65,7 @@ int openDefaultFile() {
 
 int openNamedFile(const char* name) {
     platform::DosName found = findDosName(name, Extension);
-    problemFile = fileOpen(found.name.c_str(), "r");
+    problemFile = fileOpen(found.name.c_str(), "rb");
     // the name as typed, in the screen's encoding
     std::string shown = screenName(name);
     if (!problemFile) {

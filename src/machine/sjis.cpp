@@ -4,40 +4,54 @@
 
 #include <cerrno>
 #include <map>
+#include <memory>
+#include <new>
 #include <mutex>
 #include <stdexcept>
 
 namespace tvk::machine {
 
-std::optional<std::string> utf8ToSjis(std::string_view utf8, std::size_t* failedAt) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv has no CP932 table");
-    std::string out(utf8.size() + 8, '\0');
-    char* src = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* dst = out.data();
-    std::size_t outLeft = out.size();
-    bool ok = true;
+namespace {
+const iconv_t NoConverter = reinterpret_cast<iconv_t>(-1);
+
+// Loading the tables takes memory, and iconv_open says EINVAL when it finds none: where
+// memory is that short, the failure is the one callers handle, not an unknown encoding.
+iconv_t openConverter(const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == NoConverter) {
+        std::unique_ptr<char[]> probe(new (std::nothrow) char[1 << 20]);
+        if (!probe) throw std::bad_alloc();
+    }
+    return cd;
+}
+}  // namespace
+
+Converted convertText(std::string_view text, const char* from, const char* to) {
+    iconv_t cd = openConverter(to, from);
+    if (cd == NoConverter) throw std::runtime_error(std::string("iconv cannot convert ") + from);
+    Converted result;
+    char* src = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char buffer[4096];
     while (inLeft > 0) {
-        if (iconv(cd, &src, &inLeft, &dst, &outLeft) != static_cast<std::size_t>(-1)) break;
-        if (errno == E2BIG) {  // Shift-JIS is never longer than UTF-8, but be safe
-            std::size_t used = static_cast<std::size_t>(dst - out.data());
-            out.resize(out.size() * 2);
-            dst = out.data() + used;
-            outLeft = out.size() - used;
-            continue;
-        }
-        ok = false;
+        char* dst = buffer;
+        std::size_t outLeft = sizeof buffer;
+        std::size_t r = iconv(cd, &src, &inLeft, &dst, &outLeft);
+        result.text.append(buffer, static_cast<std::size_t>(dst - buffer));
+        if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        result.ok = false;
         break;
     }
-    std::size_t used = static_cast<std::size_t>(dst - out.data());
     iconv_close(cd);
-    if (!ok) {
-        if (failedAt) *failedAt = utf8.size() - inLeft;
-        return std::nullopt;
-    }
-    out.resize(used);
-    return out;
+    result.failedAt = text.size() - inLeft;
+    return result;
+}
+
+std::optional<std::string> utf8ToSjis(std::string_view utf8, std::size_t* failedAt) {
+    Converted c = convertText(utf8, "UTF-8", "CP932");
+    if (c.ok) return std::move(c.text);
+    if (failedAt) *failedAt = c.failedAt;
+    return std::nullopt;
 }
 
 std::string_view sjisFit(std::string_view text, std::size_t bytes) {
@@ -52,9 +66,9 @@ std::string_view sjisFit(std::string_view text, std::size_t bytes) {
 }
 
 std::string toSjisLossy(std::string_view text, const char* codeset) {
-    iconv_t cd = iconv_open("CP932", codeset);
-    if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv has no CP932 table");
+    iconv_t cd = openConverter("CP932", codeset);
+    if (cd == NoConverter) cd = openConverter("CP932", "UTF-8");
+    if (cd == NoConverter) throw std::runtime_error("iconv has no CP932 table");
     bool utf8 = std::string_view(codeset) == "UTF-8";
     std::string out;
     char* src = const_cast<char*>(text.data());

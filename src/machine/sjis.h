@@ -11,6 +11,16 @@ namespace tvk::machine {
 // CP932 form is a programming error and throws.
 const char* sjis(const char* utf8);
 
+// Text converted between two iconv encodings. On failure (an invalid sequence, or a
+// character the target lacks) `text` holds what came before it, and `failedAt` is the offset
+// of the input that failed.
+struct Converted {
+    std::string text;
+    bool ok = true;
+    std::size_t failedAt = 0;
+};
+Converted convertText(std::string_view text, const char* from, const char* to);
+
 // Converts UTF-8 to CP932; nullopt when the text is not valid UTF-8 or a character has no
 // CP932 form. `failedAt` receives the byte offset of the first character that failed.
 std::optional<std::string> utf8ToSjis(std::string_view utf8, std::size_t* failedAt = nullptr);

@@ -362,7 +362,10 @@ class BadProblemFile(Drill):
             ("unreadable", unreadable, "X ファイルオープンエラー!", True),
             ("a FIFO", os.mkfifo, "X ファイルオープンエラー!", True),
             ("endless", lambda path: os.symlink("/dev/zero", path), "X ファイルオープンエラー!", True),
-            ("binary", lambda path: shutil.copy(program("TVK_BIN"), path), "NUL文字があります", False),
+            ("binary", lambda path: write(open(program("TVK_BIN"), "rb").read(8192))(path), "NUL文字があります", False),
+            # refused by its size before anything else is looked at
+            ("the tvk program", lambda path: shutil.copy(program("TVK_BIN"), path), "テキストファイルが大きすぎます",
+             False),
             ("10 MB", write(big), "テキストファイルが大きすぎます", False),
             ("empty", write(b""), "問題がありません", False),
             ("no choice line", write(b"T\r\nL\r\nq ____ .\r\n1\r\n"), "問題がありません", False),

@@ -173,7 +173,7 @@ std::vector<Case> faultyFiles() {
          {{101, "the kept lines pass the 20000 bytes"}}},
         {"/T text over 79 bytes", "/T" + repeat("あ", 40) + "\nT\nL\n" + q + "#a#b\n1\n",
          {{1, "a /T text over 79 bytes: 80"}}},
-        {"not Shift-JIS", "T\nL\n\x83 ____\n#a#b\n1\n", {{3, "not valid Shift-JIS, at byte 1"}}, {}, Saved::Raw},
+        {"not Shift-JIS", "T\nL\n\x83 ____\n#a#b\n1\n", {{3, "neither Shift-JIS, UTF-8 nor EUC-JP"}}, {}, Saved::Raw},
         {"a NUL byte", std::string("T\nL\nQ\0 ____\n#a#b\n1\n", 20), {{3, "a NUL byte"}}, {}, Saved::Raw},
         {"UTF-8 with a character Shift-JIS lacks", "T\nL\n問 ____ 😀\n#a#b\n1\n",
          {{3, "a character that Shift-JIS cannot hold"}}, {}, Saved::Utf8},
@@ -262,7 +262,7 @@ TEST(ProblemCheck, LineRolesAgreeWithTheLoader) {
     Checker checker;
     std::string file = "// c\n/T t\nT\n/n6\nL\n/x ____\n//\n#a#b\n/t\n1\n/N7\n";
     ASSERT_TRUE(checker.check(dosText(file)));
-    auto handle = machine::fileOpen("Q.TK", "r");
+    auto handle = machine::fileOpen("Q.TK", "rb");
     std::vector<ProblemLine> pieces;
     LoadFault fault;
     ASSERT_TRUE(readProblemLines(*handle, pieces, fault));

@@ -1,9 +1,15 @@
 #include "engine/problem_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,7 +75,7 @@ struct ProblemFileTest : ::testing::Test {
 
     int load(const std::string& bytes) {
         std::ofstream(dir.path / "P.TK", std::ios::binary) << bytes;
-        problemFile = machine::fileOpen("P.TK", "r");
+        problemFile = machine::fileOpen("P.TK", "rb");
         return loadProblemFile();
     }
 
@@ -252,12 +258,13 @@ TEST_F(ProblemFileTest, RecordsFillTheStoreToItsLastByte) {
     EXPECT_EQ(loadMessage(), "テキストファイルが大きすぎます");
 }
 
-TEST_F(ProblemFileTest, OverflowDropsTheLineAndReadsOnToTheEnd) {
-    // The 50-byte line does not fit; the answer line after it still does.
+TEST_F(ProblemFileTest, OverflowStopsTheReading) {
+    // The 50-byte line does not fit: the load has failed, and nothing after it is read.
     EXPECT_EQ(load(fillerFile(fillersFor(20000), std::string(49, 'y') + "\n")), 0);
     EXPECT_EQ(loadMessage(), "テキストファイルが大きすぎます");
-    EXPECT_EQ(storeCursor - LineStore.data(), 20000);
-    EXPECT_EQ(records().back().text, "1\n");
+    EXPECT_EQ(storeCursor - LineStore.data(), 19996);
+    EXPECT_EQ(records().back().text, "#a#b\n");
+    EXPECT_EQ(pieceRoles.back().lineNumber, 198);
 }
 
 TEST_F(ProblemFileTest, FileWithoutChoiceLinesIsRefusedWithAMessage) {
@@ -445,7 +452,6 @@ TEST_F(ProblemFileTest, RefusesTextItCannotTake) {
          3},
         {"BOM, then a byte that is no UTF-8", "\xEF\xBB\xBFT\nL\nq \x83\x41\n#a\n1\n", LoadFaultKind::NoShiftJis, 3},
         {"a NUL byte", "T\nL\nq _\n#a\0#b\n1\n"s, LoadFaultKind::NulByte, 4},
-        {"UTF-16", std::string("\xFF\xFE" "T\0\n\0", 6), LoadFaultKind::NulByte, 1},
     };
     for (const auto& c : cases) {
         screen::resetDrillState();
@@ -455,7 +461,7 @@ TEST_F(ProblemFileTest, RefusesTextItCannotTake) {
         EXPECT_EQ(loadFault.lineNumber, c.line) << c.name;
         EXPECT_TRUE(loadMessage().starts_with(std::to_string(c.line) + "行目")) << c.name;
     }
-    EXPECT_EQ(loadMessage(), "1行目にNUL文字があります");
+    EXPECT_EQ(loadMessage(), "4行目にNUL文字があります");
 }
 
 TEST_F(ProblemFileTest, ShiftJisThatIsNoUtf8IsReadByteForByte) {
@@ -464,6 +470,171 @@ TEST_F(ProblemFileTest, ShiftJisThatIsNoUtf8IsReadByteForByte) {
     ASSERT_EQ(load(sjis), 1);
     EXPECT_EQ(records()[0].text, toSjis("ﾀｲﾄﾙ\n"));
     EXPECT_EQ(records()[3].text, toSjis("#ｱ#イ\n"));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;  // its shadow memory needs more address space than any bound
+#elif defined(__has_feature)
+constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// The process's address space now, from /proc.
+std::size_t addressSpaceBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    std::size_t kb = 0;
+    while (status >> key) {
+        if (key == "VmSize:") {
+            status >> kb;
+            break;
+        }
+    }
+    return kb * 1024;
+}
+
+// Loads the file in a child whose address space may grow by `room` bytes at most. 0 when the
+// load was refused with `message`; 1 with another message; 2 when an exception escaped it.
+int refusedWithin(const std::function<int()>& load, const std::function<std::string()>& shown, std::size_t room,
+                   const std::string& message) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        rlimit before{}, bound{};
+        getrlimit(RLIMIT_AS, &before);
+        bound = before;
+        bound.rlim_cur = addressSpaceBytes() + room;
+        setrlimit(RLIMIT_AS, &bound);
+        int count = -1;
+        try {
+            count = load();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "escaped: %s\n", e.what());
+            _exit(2);  // what escapes would end the program without a message
+        }
+        setrlimit(RLIMIT_AS, &before);  // the check of the screen needs room of its own
+        _exit(count == 0 && shown() == message ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(ProblemFileTest, AnyFileIsRefusedInWellUnderASecondAndAFewMegabytes) {
+    if (AddressSanitizer) GTEST_SKIP() << "no address-space bound under AddressSanitizer";
+    const std::size_t tenMegabytes = 10u << 20;
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    auto bytes = [](std::string text) {
+        return [text](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << text; };
+    };
+    const Case cases[] = {
+        {"10 MB of newlines", bytes(std::string(tenMegabytes, '\n'))},
+        {"10 MB of comments", [&](const std::filesystem::path& p) {
+             std::ofstream out(p, std::ios::binary);
+             for (std::size_t i = 0; i < tenMegabytes / 10; ++i) out << "// comment\n";
+         }},
+        {"a 4 GB file of nothing", [](const std::filesystem::path& p) {
+             std::ofstream(p, std::ios::binary).close();
+             std::filesystem::resize_file(p, 4ull << 30);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.path / "P.TK");
+        c.make(dir.path / "P.TK");
+        auto start = std::chrono::steady_clock::now();
+        problemFile = machine::fileOpen("P.TK", "rb");
+        EXPECT_EQ(0, refusedWithin(loadProblemFile, [this] { return loadMessage(); }, 8u << 20,
+                                   "テキストファイルが大きすぎます"));
+        problemFile.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    }
+
+    // with no room at all, the failed allocation still gets its message
+    std::ofstream(dir.path / "P.TK", std::ios::binary | std::ios::trunc) << "T\nL\nq _\n#a#b\n1\n";
+    problemFile = machine::fileOpen("P.TK", "rb");
+    EXPECT_EQ(0, refusedWithin(loadProblemFile, [this] { return loadMessage(); }, 0, "メモリー不足です"));
+}
+
+TEST_F(ProblemFileTest, AFileThatCannotBeReadSaysSo) {
+    std::filesystem::create_symlink("/proc/self/mem", dir.path / "P.TK");
+    problemFile = machine::fileOpen("P.TK", "rb");
+    if (!problemFile) GTEST_SKIP() << "/proc/self/mem does not open here";
+    EXPECT_EQ(loadProblemFile(), 0);
+    EXPECT_EQ(loadFault.kind, LoadFaultKind::Unreadable);
+    EXPECT_EQ(loadMessage(), "ファイルを読めません（読み込みエラー）");
+}
+
+// Each encoding a problem file comes in, with the bytes that once misled the detector: a
+// Shift-JIS file whose only non-ASCII bytes are half-width katakana was taken for UTF-8.
+TEST_F(ProblemFileTest, EachEncodingIsReadAsItIs) {
+    const std::string drill = "英語ドリル　その１\nLesson 1\n「海」の読みは ____ です.\n#うみ#やま\n1\n";
+    const std::string sjis = toSjis(drill);
+    auto to = [](const std::string& utf8, const char* codeset) {
+        machine::Converted c = machine::convertText(utf8, "UTF-8", codeset);
+        EXPECT_TRUE(c.ok) << codeset;
+        return c.text;
+    };
+    const std::string question = "q ____\n#a#b\n1\n";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string title, label;  // Shift-JIS, as stored
+    };
+    const Case loads[] = {
+        {"Shift-JIS", crlf(sjis), toSjis("英語ドリル　その１\n"), "Lesson 1\n"},
+        {"half-width kana that are UTF-8 bytes", "T\nLesson \xCA\xB2\n" + question, "T\n", "Lesson \xCA\xB2\n"},
+        {"half-width kana that read as a UTF-8 sign", "English \xC2\xA7\nL\n" + question, "English \xC2\xA7\n", "L\n"},
+        {"half-width kana that read as EUC-JP kanji", "\xB6\xC0\xB6\xC5\nL\n" + question, "\xB6\xC0\xB6\xC5\n", "L\n"},
+        {"UTF-8", drill, toSjis("英語ドリル　その１\n"), "Lesson 1\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + crlf(drill), toSjis("英語ドリル　その１\n"), "Lesson 1\n"},
+        {"UTF-8, one kanji", "T 海\nL\n" + question, toSjis("T 海\n"), "L\n"},
+        {"UTF-16LE with its mark", "\xFF\xFE" + to(crlf(drill), "UTF-16LE"), toSjis("英語ドリル　その１\n"),
+         "Lesson 1\n"},
+        {"UTF-16BE with its mark", "\xFE\xFF" + to(drill, "UTF-16BE"), toSjis("英語ドリル　その１\n"), "Lesson 1\n"},
+        // 不 is 0D 4E and 尚 1A 5C in UTF-16LE: no CR to drop, no end-of-file mark
+        {"UTF-16 bytes that are CR and 0x1A", "\xFF\xFE" + to("不尚\nL\n" + question, "UTF-16LE"), toSjis("不尚\n"), "L\n"},
+        {"EUC-JP", to(drill, "EUC-JP"), toSjis("英語ドリル　その１\n"), "Lesson 1\n"},
+        {"EUC-JP, katakana only", to("タイトル\nL\n" + question, "EUC-JP"), toSjis("タイトル\n"), "L\n"},
+    };
+    for (const auto& c : loads) {
+        SCOPED_TRACE(c.name);
+        screen::resetDrillState();
+        ASSERT_EQ(load(c.file), 1) << loadMessage();
+        EXPECT_EQ(records()[0].text, c.title);
+        EXPECT_EQ(records()[1].text, c.label);
+    }
+
+    struct Refusal {
+        const char* name;
+        std::string file;
+        LoadFaultKind kind;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {"UTF-16 without its mark", to(drill, "UTF-16LE"), LoadFaultKind::Utf16NoBom,
+         "BOMのないUTF-16のファイルです（BOM付きで保存して下さい）"},
+        {"UTF-32", "\xFF\xFE\0\0"s + to(drill, "UTF-32LE"), LoadFaultKind::Utf32,
+         "UTF-32のファイルです（UTF-8かシフトJISで保存して下さい）"},
+        {"UTF-16 cut in a character", "\xFF\xFE" + to("T\nL\n", "UTF-16LE") + "\x3D", LoadFaultKind::BadUtf16,
+         "3行目：UTF-16として読めないところがあります"},
+        {"Latin-1", "T\nCaf\xE9 au lait\n" + question, LoadFaultKind::NoEncoding,
+         "2行目：シフトJIS・UTF-8・EUC-JPのどれでもない文字（0xE9）"},
+        // taken for UTF-8 rather than read as ﾃｩ, and refused for the one character CP932 lacks
+        {"a UTF-8 accented letter", "T\nCaf\xC3\xA9\n" + question, LoadFaultKind::NoShiftJis,
+         "2行目にシフトJISにできない文字があります"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.name);
+        screen::resetDrillState();
+        pc.pc->console().write("\x1b[2J");
+        EXPECT_EQ(load(c.file), 0);
+        EXPECT_EQ(loadFault.kind, c.kind);
+        EXPECT_EQ(loadMessage(), c.message);
+    }
 }
 
 }  // namespace

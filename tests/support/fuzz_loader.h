@@ -14,6 +14,7 @@
 #include "engine/problem_lines.h"
 #include "engine/start_up.h"
 #include "machine/dos_services.h"
+#include "machine/sjis.h"
 #include "screen/drill_state.h"
 #include "support/emulated_pc.h"
 
@@ -55,6 +56,47 @@ inline bool dropped(const std::string& piece) {
            piece.starts_with("/t");
 }
 
+// The store, the count and the fault of a load, to compare two loads by.
+struct LoadResult {
+    int count;
+    std::vector<unsigned char> store;
+    engine::LoadFaultKind fault;
+    int faultLine;
+    bool operator==(const LoadResult&) const = default;
+};
+
+inline LoadResult lastLoad(int count) {
+    auto end = screen::storeCursor ? screen::storeCursor : screen::LineStore.data();
+    return {count, std::vector<unsigned char>(screen::LineStore.data(), end), engine::loadFault.kind,
+            engine::loadFault.lineNumber};
+}
+
+inline LoadResult load(const std::filesystem::path& dir, std::string_view bytes, int delimiter) {
+    screen::resetDrillState();
+    engine::resetStartUp();
+    engine::resetProblemFile();
+    screen::delimiterChar = static_cast<std::int16_t>(delimiter);
+    std::ofstream(dir / "P.TK", std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    engine::problemFile = machine::fileOpen("P.TK", "rb");
+    return lastLoad(engine::loadProblemFile());
+}
+
+// A text the loader took as UTF-8 loads the same saved as UTF-16 with its mark.
+inline std::string sameAsUtf16(const std::filesystem::path& dir, std::string_view bytes, int delimiter,
+                               const LoadResult& first) {
+    std::string text;
+    engine::TextEncoding found;
+    engine::LoadFault fault;
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return "";
+    if (!engine::decodeProblemText(bytes, text, found, fault) || found != engine::TextEncoding::Utf8) return "";
+    std::string_view body = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+    machine::Converted utf16 = machine::convertText(textModeView(body), "UTF-8", "UTF-16LE");
+    if (!utf16.ok) return "";
+    if (load(dir, "\xFF\xFE" + utf16.text, delimiter) != first) return "the same text as UTF-16 loads otherwise";
+    return "";
+}
+
 }  // namespace fuzz_loader_detail
 
 // Empty when every invariant holds, else what broke.
@@ -76,10 +118,11 @@ inline std::string runLoaderCase(EmulatedPc& emu, const std::filesystem::path& d
     const auto delimiter = static_cast<unsigned char>(screen::delimiterChar);
 
     std::ofstream(dir / "P.TK", std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    engine::problemFile = machine::fileOpen("P.TK", "r");
+    engine::problemFile = machine::fileOpen("P.TK", "rb");
     if (!engine::problemFile) return "the problem file did not open";
     int count = engine::loadProblemFile();
     if (engine::problemFile) return "the loader left the problem file open";
+    const LoadResult loadedFirst = lastLoad(count);
     if (count < 0) return "negative question count";
 
     const std::size_t instructionLength = strnlen(screen::instructionText, sizeof screen::instructionText);
@@ -93,7 +136,7 @@ inline std::string runLoaderCase(EmulatedPc& emu, const std::filesystem::path& d
             return "instruction text ends in half a character";
         }
     }
-    if (count == 0) return "";
+    if (count == 0) return sameAsUtf16(dir, bytes, delimiter, loadedFirst);
 
     // The records chain from the first byte and end where storeCursor stands.
     if (LineStore.size() != static_cast<std::size_t>(LineStoreSize)) return "line store of the wrong size";
@@ -115,10 +158,11 @@ inline std::string runLoaderCase(EmulatedPc& emu, const std::filesystem::path& d
     for (const auto& role : engine::pieceRoles) keptRoles += role.kept ? 1 : 0;
     if (keptRoles != records.size()) return "kept pieces and stored records disagree in number";
 
-    // A Shift-JIS file (no UTF-8 conversion) is stored piece for piece as read.
+    // A Shift-JIS file (no conversion) is stored piece for piece as read.
     std::string text = textModeView(bytes);
     std::vector<std::string> lines = wholeLines(text);
-    if (!engine::looksLikeUtf8(lines)) {
+    bool marked = bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (!marked && engine::guessEncoding(text).encoding == engine::TextEncoding::ShiftJis) {
         std::vector<std::string> kept;
         int groups = 0;
         bool inGroup = false;
@@ -182,6 +226,8 @@ inline std::string runLoaderCase(EmulatedPc& emu, const std::filesystem::path& d
         expectedStart = screen::nextRecord(p);
     }
 
+    std::string utf16 = sameAsUtf16(dir, bytes, delimiter, loadedFirst);
+    if (!utf16.empty()) return utf16;
     screen::decodeChoiceCount();
     if (screen::choiceCount < 5 || screen::choiceCount > 25) return "choice count outside 5..25";
     if (loaded) *loaded = count;
