@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(loader drill history console terminal_input)
+[ ${#targets[@]} -gt 0 ] || targets=(loader drill history console terminal_input dos_name)
 build=${FUZZ_BUILD:-build-fuzz}
 fork=${FUZZ_FORK:-1}
 
@@ -52,14 +52,20 @@ for t in "${targets[@]}"; do
 done
 
 status=0
+exits=()
 for i in "${!targets[@]}"; do
-  wait "${pids[$i]}" || status=1
+  code=0
+  wait "${pids[$i]}" || code=$?
+  exits+=("$code")
+  [ "$code" -eq 0 ] || status=1
 done
 
 # The corpus each run left, replayed once: its coverage in the same units whatever the
 # fork setting (cov: edges of the code under test, ft: libFuzzer's features).
+shopt -s nullglob
 printf '\n%-16s %12s %8s %8s %8s %s\n' target executions cov ft corpus result
-for t in "${targets[@]}"; do
+for i in "${!targets[@]}"; do
+  t=${targets[$i]}
   log=$build/fuzz_$t.log
   # a fork run's parent counts every worker's executions on its "#N:" lines
   execs=$(sed -nE 's/^#([0-9]+): cov: .*/\1/p' "$log" | tail -1)
@@ -71,11 +77,14 @@ for t in "${targets[@]}"; do
   cov=$(sed -nE 's/.*cov: ([0-9]+).*/\1/p' <<<"$replay")
   ft=$(sed -nE 's/.*ft: ([0-9]+).*/\1/p' <<<"$replay")
   corp=$(sed -nE 's/.*corp: ([0-9]+\/[0-9]+[a-zA-Z]*).*/\1/p' <<<"$replay")
+  # any one kind of find is a find (a glob that matches nothing is dropped)
+  finds=("$build/artifacts/$t"/{crash,leak,timeout,oom,slow-unit}-*)
   result=ok
-  if ls "$build/artifacts/$t"/crash-* "$build/artifacts/$t"/leak-* "$build/artifacts/$t"/timeout-* \
-       "$build/artifacts/$t"/oom-* >/dev/null 2>&1; then
-    result="FOUND: $(ls "$build/artifacts/$t" | tr '\n' ' ')"
+  if [ ${#finds[@]} -gt 0 ]; then
+    result="FOUND: ${finds[*]##*/}"
     status=1
+  elif [ "${exits[$i]}" -ne 0 ]; then
+    result="FAILED: exit status ${exits[$i]}, see $log"
   fi
   printf '%-16s %12s %8s %8s %8s %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "${corp:-?}" "$result"
 done

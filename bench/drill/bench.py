@@ -113,6 +113,7 @@ class Pty:
         self.screen = pyte.Screen(COLS, ROWS)
         self.stream = pyte.ByteStream(self.screen)
         self.raw = bytearray()
+        self.reads = 0
         self.model = model  # pyte follows the screen; not for programs whose output it cannot take
         self.chunks = [] if record else None
         self.rusage = None
@@ -155,6 +156,7 @@ class Pty:
         except OSError:
             return None
         t = time.monotonic_ns()
+        self.reads += 1
         if self.chunks is not None:
             self.chunks.append((t, data))
         seen = len(self.raw)
@@ -223,18 +225,19 @@ class Pty:
 
 
 def sched(pid):
-    """CPU time (ns) and the times it was put on a CPU, summed over a process's threads, from
-    the scheduler's own account: each wake-up of a sleeping thread is one run."""
-    cpu = runs = 0
+    """CPU time (ns), from the scheduler's own account, and the times the process went to
+    sleep of its own accord (each one a wake-up later), summed over its threads; a thread
+    preempted on a loaded machine is not woken, so it does not count."""
+    cpu = sleeps = 0
     for tid in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
-                fields = f.read().split()
-            cpu += int(fields[0])
-            runs += int(fields[2])
-        except (OSError, ValueError, IndexError):
+                cpu += int(f.read().split()[0])
+            with open(f"/proc/{pid}/task/{tid}/status") as f:
+                sleeps += int(re.search(r"^voluntary_ctxt_switches:\s+(\d+)", f.read(), re.M).group(1))
+        except (OSError, ValueError, AttributeError):
             pass
-    return cpu, runs
+    return cpu, sleeps
 
 
 # -- one drill run, picking --------------------------------------------------------------------
@@ -530,6 +533,7 @@ def idle_run(tvk, drill, seconds, floor=None, with_dosbox=True):
         if dosbox:
             watched["dosbox"] = dosbox.pid
         written = len(ptys["tvk"].raw), len(ptys["tvk98"].raw)
+        drawn = ptys["tvk98"].reads
         w0, s0 = time.monotonic_ns(), {n: sched(pid) for n, pid in watched.items()}
         end = time.monotonic() + seconds
         while time.monotonic() < end:
@@ -539,7 +543,8 @@ def idle_run(tvk, drill, seconds, floor=None, with_dosbox=True):
                     q.read(0)
         w1, s1 = time.monotonic_ns(), {n: sched(pid) for n, pid in watched.items()}
         wall = (w1 - w0) / 1e9
-        result = {"seconds": wall, "idle_bytes": (len(ptys["tvk"].raw) - written[0], len(ptys["tvk98"].raw) - written[1])}
+        result = {"seconds": wall, "idle_bytes": (len(ptys["tvk"].raw) - written[0], len(ptys["tvk98"].raw) - written[1]),
+                  "blinks": (ptys["tvk98"].reads - drawn) / wall}
         for n in watched:
             cpu, runs = s1[n][0] - s0[n][0], s1[n][1] - s0[n][1]
             result[n] = {"cpu": cpu / (w1 - w0), "wakeups": runs / wall, "per_wakeup_us": cpu / runs / 1e3 if runs else None}
@@ -690,7 +695,9 @@ def main():
     picks98 = pick_run(tvk, drill, layout, args.picks98, rng, machine="pc98")
     pauses98 = pc98_clean_pause(tvk, drill, layout, 6, rng)
     say("cue notes ...")
-    notes = cue_run(tvk, drill, layout)
+    runs = [cue_run(tvk, drill, layout) for _ in range(3)]
+    notes = [(statistics.median(r[i][0] for r in runs), statistics.median(r[i][1] for r in runs))
+             for i in range(min(len(r) for r in runs))]
     say("bytes on a terminal without synchronized output ...")
     bare = pick_run(tvk, drill, layout, 2 * per_question, rng, sync=False, click_every=0)
     sample = sample_redraw(tvk)
@@ -738,7 +745,8 @@ def main():
     got = ", ".join(f"{hz:.0f} Hz {sec * 1e3:.1f} ms" for hz, sec in notes)
     ok = len(notes) == len(want) and all(abs(sec - n * FRAME_S) <= 1e-3 and abs(hz - w) < 0.03 * w
                                          for (hz, sec), (w, n) in zip(notes, want))
-    rows.append(("Cue notes in the sound output (8; 6, 3, 6, 3 frames)", "a WAV file", got or "—", "within 1 ms", yes(ok)))
+    rows.append(("Cue notes in the sound output (8; 6, 3, 6, 3 frames)", "medians of 3 WAV files", got or "—",
+                 "within 1 ms", yes(ok)))
 
     def idle_row(label, name, aim="", met=""):
         f = idle.get(name)
@@ -751,7 +759,8 @@ def main():
     at, at98 = idle["tvk"], idle["tvk98"]
     rows += [
         idle_row("Idle at a question: tvk, PC/AT", "tvk", "< 1 wake-up/s", yes(at["wakeups"] < 1)),
-        idle_row("&nbsp;&nbsp;tvk, PC-98 (its highlight blinks)", "tvk98", "≤ the blink's own", ""),
+        idle_row("&nbsp;&nbsp;tvk, PC-98 (its highlight blinks)", "tvk98",
+                 f"≤ the blink's own: {idle['blinks']:.2f} redraws/s", yes(at98["wakeups"] <= idle["blinks"] + 0.1)),
         idle_row("&nbsp;&nbsp;vim in the same kind of pseudo-terminal", "vim"),
         idle_row("&nbsp;&nbsp;less", "less"),
         idle_row("&nbsp;&nbsp;a bare 60 Hz frame wait (frame_floor.c)", "floor"),

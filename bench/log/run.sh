@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # tvk-log over a history of many runs: wall time and peak memory of each view.
 #   bench/log/run.sh [BUILD-DIR] [RECORDS]
 # BUILD-DIR defaults to build-bench (RelWithDebInfo), RECORDS to 1000000. The history has

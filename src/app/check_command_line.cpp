@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/long_option.h"
+#include "app/program_output.h"
 
 namespace tvk::app {
 
@@ -59,10 +60,8 @@ std::optional<CheckCommandLine> parseCheckCommandLine(const std::vector<std::str
             line.files.emplace_back(arg);
         } else if (arg == "--") {
             filesOnly = true;
-        } else if (arg == "--help" || arg == "-h") {
-            line.help = true;
-        } else if (arg == "--version" || arg == "-V") {
-            line.version = true;
+        } else if (auto common = commonOption(arg); common != CommonOption::None) {
+            (common == CommonOption::Help ? line.help : line.version) = true;
         } else if (auto show = longOption(args, i, "--show"); show.given) {
             if (!show.value) {
                 error = "--show needs a question number";

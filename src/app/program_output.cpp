@@ -3,8 +3,24 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace tvk::app {
+
+namespace {
+const std::pair<std::string_view, CommonOption> CommonOptions[] = {
+    {"-h", CommonOption::Help},
+    {"--help", CommonOption::Help},
+    {"-V", CommonOption::Version},
+    {"--version", CommonOption::Version},
+};
+}  // namespace
+
+CommonOption commonOption(std::string_view arg) {
+    for (const auto& [name, option] : CommonOptions)
+        if (arg == name) return option;
+    return CommonOption::None;
+}
 
 std::string versionLine(const char* program) { return std::string(program) + " " TVK_VERSION "\n"; }
 

@@ -1,8 +1,14 @@
 #pragma once
 // The answers to --help and --version, common to the programs.
 #include <string>
+#include <string_view>
 
 namespace tvk::app {
+
+enum class CommonOption { None, Help, Version };
+
+// -h and --help, -V and --version: what every program answers alike.
+CommonOption commonOption(std::string_view arg);
 
 // "PROGRAM VERSION", with the version the programs were built as.
 std::string versionLine(const char* program);

@@ -1,6 +1,6 @@
 #include "app/tvk_command_line.h"
 
-#include <utility>
+#include "app/program_output.h"
 
 namespace tvk::app {
 
@@ -29,7 +29,8 @@ const char* const TvkUsage =
     "  TVK_MOUSE    on (the default), or off: as if no mouse driver were installed\n"
     "  TVK_SOUND    card (the default; the terminal bell where no sound device opens),\n"
     "               bell, off, or wav:FILE (the sound written to a WAV file)\n"
-    "  TVK_COLORS   terminal: the terminal's own colours instead of the DOS palette\n"
+    "  TVK_COLORS   dos (the DOS palette on black, the default), or terminal: the\n"
+    "               terminal's own colours\n"
     "\n"
     "Exit status: 0 after a run, finished or given up; 1 when the problem file cannot be\n"
     "opened or loaded, drilllog.dat cannot be appended to or the WAV file lost sound;\n"
@@ -37,13 +38,6 @@ const char* const TvkUsage =
     "128+n after signal n.\n";
 
 namespace {
-
-const std::pair<std::string_view, TvkRequest> Requests[] = {
-    {"-h", TvkRequest::Help},
-    {"--help", TvkRequest::Help},
-    {"-V", TvkRequest::Version},
-    {"--version", TvkRequest::Version},
-};
 
 bool isBareDrillOption(std::string_view arg) {
     if (arg.size() != 2 || (arg[0] != '-' && arg[0] != '/')) return false;
@@ -56,9 +50,13 @@ bool isBareDrillOption(std::string_view arg) {
 }  // namespace
 
 TvkRequest tvkRequest(const std::vector<std::string_view>& args, std::string& error) {
-    for (auto arg : args)
-        for (const auto& [name, request] : Requests)
-            if (arg == name) return request;
+    for (auto arg : args) {
+        switch (commonOption(arg)) {
+            case CommonOption::Help: return TvkRequest::Help;
+            case CommonOption::Version: return TvkRequest::Version;
+            case CommonOption::None: break;
+        }
+    }
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (isBareDrillOption(args[i]) && args[i + 1].size() == 1) {
             std::string bare(args[i]);

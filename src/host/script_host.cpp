@@ -134,11 +134,10 @@ void ScriptHost::checkStall() {
                                               : "the program no longer asks for the script's next event");
 }
 
-std::int64_t ScriptHost::advanceTo(std::int64_t micros) {
+void ScriptHost::advanceTo(std::int64_t micros) {
     now_ = std::max(now_, micros);
     if (pauseDeadline_ >= 0 && now_ >= pauseDeadline_) lastProgress_ = std::max(lastProgress_, pauseDeadline_);
     checkStall();
-    return now_;
 }
 
 bool ScriptHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
@@ -146,19 +145,19 @@ bool ScriptHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
     // Only the end of a running pause arrives during a wait; events at the head of the script
     // are there already and wait for the program's next request, as they always did.
     bool pausing = !script_.empty() && script_.front().type == Type::Pause && pauseDeadline_ >= 0;
-    if (how == FrameWait::Full || (!pausing && !(how == FrameWait::Idle && script_.empty()))) {
-        advanceTo(deadline);
-        return false;
-    }
-    std::int64_t until = how == FrameWait::Idle ? std::max(deadline, now_ + platform::IdleWaitBoundMicros) : deadline;
-    // A pause counted in frames may end a microsecond short of the boundary it was meant for.
+    bool idle = how == FrameWait::Idle && (pausing || script_.empty());
+    std::int64_t end = idle ? std::max(deadline, now_ + platform::IdleWaitBoundMicros) : deadline;
+    bool arrives = how != FrameWait::Full && pausing && pauseDeadline_ < end;
+    // A pause counted in frames ends a microsecond short of the boundary it was meant for.
     constexpr std::int64_t RoundingMicros = 1;
-    if (!pausing || pauseDeadline_ >= until || (pauseDeadline_ >= deadline - RoundingMicros && pauseDeadline_ <= deadline)) {
-        advanceTo(pausing && pauseDeadline_ <= deadline ? deadline : until);
-        return false;
+    if (arrives && pauseDeadline_ >= deadline - RoundingMicros) {
+        end = std::max(deadline, pauseDeadline_);
+        arrives = pauseDeadline_ > deadline;
+    } else if (arrives) {
+        end = pauseDeadline_;
     }
-    advanceTo(pauseDeadline_);
-    return true;
+    advanceTo(end);
+    return arrives;
 }
 
 bool ScriptHost::deliverHead(platform::InputKind kind, bool blocking, bool& stop) {

@@ -101,7 +101,7 @@ private:
     // Delivers the head event if it suits the request; false when it must wait.
     bool deliverHead(platform::InputKind kind, bool blocking, bool& stop);
     void checkStall();
-    std::int64_t advanceTo(std::int64_t micros);
+    void advanceTo(std::int64_t micros);
 
     platform::Pc* pc_ = nullptr;
     std::uint16_t machineMode_ = 0x10;

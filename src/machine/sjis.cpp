@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -66,30 +67,26 @@ std::string_view sjisFit(std::string_view text, std::size_t bytes) {
 }
 
 std::string toSjisLossy(std::string_view text, const char* codeset) {
-    iconv_t cd = openConverter("CP932", codeset);
-    if (cd == NoConverter) cd = openConverter("CP932", "UTF-8");
-    if (cd == NoConverter) throw std::runtime_error("iconv has no CP932 table");
+    if (iconv_t probe = openConverter("CP932", codeset); probe != NoConverter) {
+        iconv_close(probe);
+    } else {
+        codeset = "UTF-8";  // an encoding iconv does not know: the usual one
+    }
     bool utf8 = std::string_view(codeset) == "UTF-8";
     std::string out;
-    char* src = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size();
-    char buffer[256];
-    while (inLeft > 0) {
-        char* dst = buffer;
-        std::size_t outLeft = sizeof buffer;
-        std::size_t r = iconv(cd, &src, &inLeft, &dst, &outLeft);
-        out.append(buffer, static_cast<std::size_t>(dst - buffer));
-        if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    while (!text.empty()) {
+        Converted c = convertText(text, codeset, "CP932");
+        out += c.text;
+        if (c.ok) break;
         // one mark for a whole UTF-8 character: its lead byte and the continuation bytes after it
         std::size_t skip = 1;
         if (utf8)
-            while (skip < 4 && skip < inLeft && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80) ++skip;
+            while (skip < 4 && c.failedAt + skip < text.size() &&
+                   (static_cast<unsigned char>(text[c.failedAt + skip]) & 0xC0) == 0x80)
+                ++skip;
         out += '?';
-        src += skip;
-        inLeft -= skip;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        text.remove_prefix(std::min(text.size(), c.failedAt + skip));
     }
-    iconv_close(cd);
     return out;
 }
 

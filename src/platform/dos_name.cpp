@@ -60,8 +60,9 @@ DosName lookUp(const fs::path& base, const std::string& typed) {
         out.name += '/';
         from = slash + 1;
     }
+    // the name as spelled, so that "K3T1/" naming a file is no file
     std::error_code ec;
-    out.found = matching && fs::exists(at, ec);
+    out.found = matching && fs::exists(absolute ? fs::path(out.name) : base / out.name, ec);
     return out;
 }
 }  // namespace

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What tvk and tvk-check answer before any terminal is needed: help, version, and the
 # settings they refuse. Usage: command_line_test.sh PATH-TO-TVK PATH-TO-TVK-CHECK VERSION PATH-TO-TVK-LOG
 set -uo pipefail

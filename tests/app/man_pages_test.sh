@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The man pages as man and groff render them: no warnings, the sections a reader looks for, an
 # English and a Japanese page for each program, and every option and variable of the program's
 # own --help. Usage: man_pages_test.sh MAN-DIR PROGRAM-DIR
 set -uo pipefail
 mandir="$1"
 bindir="$2"
-if ! command -v man >/dev/null || ! command -v groff >/dev/null; then
-  echo "man_pages: man-db and groff are not installed (apt-get install man-db groff); skipped" >&2
+if ! command -v man >/dev/null || ! command -v groff >/dev/null || ! command -v col >/dev/null; then
+  echo "man_pages: man, groff or col is missing (apt-get install man-db groff bsdextrautils); skipped" >&2
   exit 77
 fi
 export LC_ALL=C.UTF-8 MANWIDTH=80

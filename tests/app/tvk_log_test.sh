@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The tvk-log program as a learner runs it: exit statuses, its default file, and colour only
 # on a terminal that has not asked for none (--help and --version: command_line_test.sh).
 # Usage: tvk_log_test.sh PATH-TO-TVK-LOG

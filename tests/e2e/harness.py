@@ -43,7 +43,10 @@ if pid == 0:
     os.tcsetpgrp(0, os.getpgrp())
     signal.signal(signal.SIGTTOU, signal.SIG_DFL)
     os.execvp(sys.argv[1], sys.argv[1:])
-os.setpgid(pid, pid)
+try:
+    os.setpgid(pid, pid)
+except PermissionError:  # the child has set it and run the program already
+    pass
 print(pid, file=sys.stderr, flush=True)
 while True:
     _, status = os.waitpid(pid, os.WUNTRACED | os.WCONTINUED)

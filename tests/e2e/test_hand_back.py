@@ -66,6 +66,17 @@ class HandBack(unittest.TestCase):
         self.assertLess(time.monotonic() - released, QUIET, "the release was not taken as the end of the hold")
         self.assert_nothing_for_the_shell(t)
 
+    def test_ctrl_c_cuts_the_wait_short(self):
+        t = self.start()
+        t.wait_text(PROMPT)
+        self.assertTrue(self.hold(t, 0.5, "\x1b", "\x1b"))
+        t.wait_text(GIVE_UP)
+        t.send("\x03")
+        sent = time.monotonic()
+        self.assertEqual(t.finish(), 0, "the run had ended already")
+        self.assertLess(time.monotonic() - sent, QUIET - 0.2)
+        self.assert_nothing_for_the_shell(t)
+
     def test_keys_typed_ahead_of_the_end(self):
         # the closing key, and keys coming after it while it might still be held
         t = self.start()

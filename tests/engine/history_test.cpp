@@ -47,6 +47,12 @@ std::string repeat(const std::string& s, int n) {
     return out;
 }
 
+struct ReaderCase {
+    const char* name;
+    std::string text;
+    std::int64_t seconds, right, wrong, speed;
+};
+
 struct HistoryTest : ::testing::Test {
     test::EmulatedPc emu{0x10};
     test::TempDir dir;
@@ -103,6 +109,7 @@ struct HistoryTest : ::testing::Test {
         return line.substr(std::min(line.find_first_not_of(' '), line.size()));
     }
     int colourAt(int r, int c) const { return emu.pc->screen().at(r, c).colour; }
+    void expectBothReaders(const std::vector<ReaderCase>& cases);
 };
 
 void expectSums(const HistorySums& s, std::int64_t seconds, std::int64_t right, std::int64_t wrong,
@@ -115,11 +122,15 @@ void expectSums(const HistorySums& s, std::int64_t seconds, std::int64_t right, 
 
 // ---- the reader
 
-struct ReaderCase {
-    const char* name;
-    std::string text;
-    std::int64_t seconds, right, wrong, speed;
-};
+// Both readers, over the bytes and over the file, give each case's sums.
+void HistoryTest::expectBothReaders(const std::vector<ReaderCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectSums(sumHistoryText(c.text), c.seconds, c.right, c.wrong, c.speed);
+        writeLog(c.text);
+        expectSums(sumsOfLog(), c.seconds, c.right, c.wrong, c.speed);
+    }
+}
 
 TEST_F(HistoryTest, ReaderSumsTheFixedColumnsOfEveryLine) {
     const std::string longTail(5000, '5');
@@ -140,12 +151,7 @@ TEST_F(HistoryTest, ReaderSumsTheFixedColumnsOfEveryLine) {
         {"spaces and signs as atoi reads them", std::string(18, ' ') + " 12000+05-01\n", 12, 5, -1, 12},
         {"fields without digits count 0", std::string(18, ' ') + "abc000 x --\n", 0, 0, 0, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectSums(sumHistoryText(c.text), c.seconds, c.right, c.wrong, c.speed);
-        writeLog(c.text);
-        expectSums(sumsOfLog(), c.seconds, c.right, c.wrong, c.speed);
-    }
+    expectBothReaders(cases);
 }
 
 // Files copied from DOS often end in an end-of-file mark, and runs append after it.
@@ -158,12 +164,7 @@ TEST_F(HistoryTest, RecordsAfterAnEndOfFileMarkCount) {
         {"a mark inside the columns", std::string(18, ' ') + "12\x1a" + crlf, 666, 25, 4, 654},
         {"CR inside a line is dropped", std::string(18, ' ') + "1\r2\r3000005000\r\n", 123, 5, 0, 123},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectSums(sumHistoryText(c.text), c.seconds, c.right, c.wrong, c.speed);
-        writeLog(c.text);
-        expectSums(sumsOfLog(), c.seconds, c.right, c.wrong, c.speed);
-    }
+    expectBothReaders(cases);
 }
 
 TEST_F(HistoryTest, RunsAfterAnEndOfFileMarkAreAppendedAndCounted) {

@@ -3,11 +3,12 @@
 # cmake --install into a fresh prefix: exactly the programs, man pages, documents and sample,
 # each as built or as written; the documents' links lead to installed files; and the installed
 # tvk, started where there is no RENSYU00.TK, runs the installed sample.
-# Usage: install_test.sh BUILD-DIR SOURCE-DIR PROGRAM...
+# Usage: install_test.sh CMAKE BUILD-DIR SOURCE-DIR PROGRAM...
 set -euo pipefail
-build="$(realpath "$1")"
-source="$(realpath "$2")"
-shift 2
+cmake="$1"
+build="$(realpath "$2")"
+source="$(realpath "$3")"
+shift 3
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/expected_files.sh"
 work="$(mktemp -d)"
@@ -16,7 +17,7 @@ prefix="$work/prefix"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
 
 expected_files "$source" "$@" >"$work/want"
 (cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$work/got"

@@ -3,6 +3,8 @@
 
 #include "platform/console.h"
 #include "support/fuzz_console.h"
+#include "support/fuzz_dos_name.h"
+#include "support/emulated_pc.h"
 #include "support/fuzz_replay.h"
 
 namespace tvk::platform {
@@ -12,6 +14,13 @@ TEST(ConsoleFuzzInputs, LeaveASoundScreen) {
     auto inputs = test::fuzzInputs("console");
     ASSERT_FALSE(inputs.empty());
     for (const auto& input : inputs) EXPECT_EQ(test::runConsoleCase(input.bytes), "") << input.name;
+}
+
+TEST(DosNameFuzzInputs, FindNamesAsDosTakesThem) {
+    auto inputs = test::fuzzInputs("dos_name");
+    ASSERT_FALSE(inputs.empty());
+    test::TempDir dir;
+    for (const auto& input : inputs) EXPECT_EQ(test::runDosNameCase(dir.path, input.bytes), "") << input.name;
 }
 
 // A double-byte character at the last column of the row below the screen used to move the

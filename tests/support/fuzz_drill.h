@@ -86,7 +86,10 @@ inline std::string runDrillCase(const std::filesystem::path& dir, std::string_vi
     }
     script.key('\r').escDown().pauseFrames(120).key('\r').escUp().key('\r');
 
-    std::vector<std::string> args = {"tvk", "Q"};
+    // The file named as learners name it: exactly, in another case, with its extension, by
+    // an absolute path; each must open Q.TK.
+    const std::string names[] = {"Q", "q", "Q.TK", "q.tk", (dir / "Q").string(), (dir / "q.Tk").string()};
+    std::vector<std::string> args = {"tvk", names[bytes.size() / 8 % std::size(names)]};
     if (!option.empty()) args.push_back(option);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -98,6 +101,8 @@ inline std::string runDrillCase(const std::filesystem::path& dir, std::string_vi
         status = -1;  // a blank whose answer no key reaches: the drill waits on, as it should
     }
     if (status != 0 && status != 1 && status != -1) return "exit status " + std::to_string(status);
+    if (emu.host.screenText().find("ファイルオープンエラー") != std::string::npos)
+        return "Q.TK did not open as " + args[1];
     std::string screenFault = checkTextScreen(emu.pc->screen());
     if (!screenFault.empty()) return "after the drill: " + screenFault;
 

@@ -2,7 +2,7 @@
 // One fuzz case of the terminal input decoder. The input is a small header and the bytes the
 // terminal sent: byte 0 picks the terminal's codeset, byte 1 the number of reads the bytes
 // arrive in (0..7 cuts), then one byte per cut: where it falls and how long after the read
-// before it (always less than the ESC timeout). The events must be those of the bytes fed
+// before it (always less than the shortest timeout). The events must be those of the bytes fed
 // at once, keys must arrive as whole Shift-JIS characters, and no ESC may stay pending.
 // Shared by the fuzz target and the test that replays its finds.
 #include <algorithm>
@@ -43,14 +43,17 @@ inline std::string runTerminalInputCase(std::string_view input) {
     std::string_view header = input.substr(2, cuts);
     std::string_view bytes = input.substr(2 + cuts);
 
+    // Read from the decoder, so that the check follows its timeouts: the shortest bounds the
+    // gaps between reads, the longest is when nothing may be left pending.
     constexpr std::int64_t Timeout = TerminalInputDecoder::EscTimeoutMicros;
+    constexpr std::int64_t Settle = std::max(Timeout, TerminalInputDecoder::SequenceTimeoutMicros);
     std::vector<InputEvent> whole;
     {
         TerminalInputDecoder d{host::TextToSjis(codeset)};
         d.feed(bytes, 0, whole);
         d.expire(Timeout - 1, whole);  // too early: nothing may come of it
-        d.expire(Timeout, whole);
-        if (d.escDeadline()) return "an ESC still pending after its timeout";
+        d.expire(Settle, whole);
+        if (d.escDeadline()) return "an ESC or a sequence still pending after its timeout";
     }
 
     std::vector<InputEvent> pieces;
@@ -74,8 +77,8 @@ inline std::string runTerminalInputCase(std::string_view input) {
             from = at;
         }
         d.feed(bytes.substr(from), now, pieces);
-        d.expire(now + Timeout, pieces);
-        if (d.escDeadline()) return "an ESC still pending after its timeout";
+        d.expire(now + Settle, pieces);
+        if (d.escDeadline()) return "an ESC or a sequence still pending after its timeout";
     }
 
     if (pieces != whole) {

@@ -469,7 +469,8 @@ void TerminalHost::leave(bool waitForKeys) {
 
 void TerminalHost::waitForKeysUp() {
     std::int64_t until = steadyMicros() + HandBackMicros;
-    for (std::int64_t now = steadyMicros(); !gone_ && now < until; now = steadyMicros()) {
+    // a Ctrl-C meanwhile wants out at once
+    for (std::int64_t now = steadyMicros(); !gone_ && !ending_ && now < until; now = steadyMicros()) {
         std::int64_t upAt = kittyReleases() ? (decoder_.keysHeld(now) ? now + HeldRelookMicros : now)
                                             : lastKeyAt_ + QuietKeysMicros;
         if (upAt <= now) return;

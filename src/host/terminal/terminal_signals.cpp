@@ -41,7 +41,10 @@ void install(const int (&sigs)[N], void (*handler)(int), struct sigaction* old) 
     for (int sig : sigs) {
         struct sigaction sa {};
         sa.sa_handler = handler;
+        // An ending signal inside a handler would find the restore under way, take it as
+        // done and leave at once: Ctrl-\ in a burst of Ctrl-C left the terminal raw.
         sigemptyset(&sa.sa_mask);
+        for (int ending : SignalWatch::Ending) sigaddset(&sa.sa_mask, ending);
         sa.sa_flags = SA_RESTART;
         sigaction(sig, &sa, &old[sig]);
     }

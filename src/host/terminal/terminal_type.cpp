@@ -13,15 +13,13 @@ std::optional<std::string> terminalUnfit(const char* term) {
     // the database may lack it, yet its name says what it is
     if (std::string_view(term) == "dumb") return why;
     int err = 0;
-    if (setupterm(term, STDOUT_FILENO, &err) != 0) {  // not found, or not fit for screens
-        if (err == 1) return why;  // a hardcopy terminal
-        return std::nullopt;       // not found, generic, or no database at all
-    }
-    const char* cup = tigetstr(const_cast<char*>("cup"));
+    bool found = setupterm(term, STDOUT_FILENO, &err) == 0;
+    const char* cup = found ? tigetstr(const_cast<char*>("cup")) : nullptr;
     bool places = cup && cup != reinterpret_cast<char*>(-1) && *cup;
-    del_curterm(cur_term);
-    if (!places) return why;
-    return std::nullopt;
+    if (cur_term) del_curterm(cur_term);  // a refused entry is loaded too
+    if (found) return places ? std::nullopt : std::optional(why);
+    // refused: a hardcopy terminal (1); not found, generic, or no database at all (0, -1)
+    return err == 1 ? std::optional(why) : std::nullopt;
 }
 
 }  // namespace tvk::host

@@ -64,7 +64,11 @@ class Display:
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True, check=True).stdout
 
     def screenshot(self, path, window):
-        subprocess.run(["import", "-window", window, path], env=self.env, check=True,
+        """The window as on the screen: grabbed from the root window, since a grab of kitty's
+        own window returns a frame seconds old."""
+        geometry = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", window).split())
+        crop = f"{geometry['WIDTH']}x{geometry['HEIGHT']}+{geometry['X']}+{geometry['Y']}"
+        subprocess.run(["import", "-window", "root", "-crop", crop, "+repage", path], env=self.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def close(self):

@@ -2,11 +2,13 @@
 
 import os
 import subprocess
+import time
 import unittest
 
 from case import RealTerminalCase
 
 BAR_ROW, BAR_COLUMN = 21, 10  # the progress bar's first square
+QUESTION_ROW = 5  # the first text line, with the blank asked
 
 
 def ink(png, x, y, width, height):
@@ -27,6 +29,15 @@ def ink(png, x, y, width, height):
     return counts
 
 
+def screenshot(s):
+    """The terminal window as a PNG, and the size of one cell in pixels."""
+    png = os.path.join(s.dir, "screen.png")
+    s.screenshot(png)
+    width, height = (int(v) for v in subprocess.run(
+        ["identify", "-format", "%w %h", png], capture_output=True, text=True, check=True).stdout.split())
+    return png, width / 80, height / 25
+
+
 def vertical_strokes(counts):
     """The runs of columns inked over most of the glyph's height: a whole □ has two, its
     left and right sides; one cut at a cell edge has only its left."""
@@ -45,11 +56,7 @@ class BarSquare(RealTerminalCase):
             with self.subTest(kind):
                 s = self.session(kind)
                 self.wait_question(s)
-                png = os.path.join(s.dir, "screen.png")
-                s.screenshot(png)
-                width, height = (int(v) for v in subprocess.run(
-                    ["identify", "-format", "%w %h", png], capture_output=True, text=True, check=True).stdout.split())
-                cell_w, cell_h = width / 80, height / 25
+                png, cell_w, cell_h = screenshot(s)
                 x, y = round(BAR_COLUMN * cell_w), round(BAR_ROW * cell_h)
                 counts = ink(png, x, y, round(2 * cell_w), round(cell_h))
                 inked = [col for col, n in enumerate(counts) if n]
@@ -60,6 +67,23 @@ class BarSquare(RealTerminalCase):
                     # setting of kitty's gives it more)
                     self.assertLess(inked[0], 0.5 * cell_w, f"ink per column {counts}, cell {cell_w:.1f} px")
                     self.assertGreater(inked[-1], 1.5 * cell_w, f"ink per column {counts}, cell {cell_w:.1f} px")
+
+
+
+class BlankHighlight(RealTerminalCase):
+    def test_pc98_blank_blinks_where_the_terminal_does_not(self):
+        # kitty draws SGR 5 steady: any blink seen is tvk's own
+        s = self.session("kitty", env={"TVK_MACHINE": "pc98"})
+        self.wait_question(s)
+        looks = set()
+        # uneven steps over up to 3 s, so that the shots cannot keep time with the blink
+        for step in (0.05, 0.17, 0.11, 0.23, 0.07, 0.19, 0.13, 0.29, 0.09, 0.31, 0.15, 0.21):
+            png, cell_w, cell_h = screenshot(s)
+            looks.add(tuple(ink(png, 0, round(QUESTION_ROW * cell_h), round(80 * cell_w), round(cell_h))))
+            if len(looks) > 1:
+                break
+            time.sleep(step)
+        self.assertGreater(len(looks), 1, "the question line never changed")
 
 
 if __name__ == "__main__":
