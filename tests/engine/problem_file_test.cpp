@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 
 #include <cstring>
 #include <fstream>
@@ -520,7 +519,8 @@ int refusedWithin(const std::function<int()>& load, const std::function<std::str
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST_F(ProblemFileTest, AnyFileIsRefusedInWellUnderASecondAndAFewMegabytes) {
+// The time it takes is measured in bench/files.
+TEST_F(ProblemFileTest, AnyFileIsRefusedWithinAFewMegabytes) {
     if (AddressSanitizer) GTEST_SKIP() << "no address-space bound under AddressSanitizer";
     const std::size_t tenMegabytes = 10u << 20;
     struct Case {
@@ -545,12 +545,10 @@ TEST_F(ProblemFileTest, AnyFileIsRefusedInWellUnderASecondAndAFewMegabytes) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(dir.path / "P.TK");
         c.make(dir.path / "P.TK");
-        auto start = std::chrono::steady_clock::now();
         problemFile = machine::fileOpen("P.TK", "rb");
         EXPECT_EQ(0, refusedWithin(loadProblemFile, [this] { return loadMessage(); }, 8u << 20,
                                    "テキストファイルが大きすぎます"));
         problemFile.reset();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     }
 
     // with no room at all, the failed allocation still gets its message
