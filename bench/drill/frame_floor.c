@@ -1,7 +1,7 @@
-/* The least a frame-paced program can cost while it waits: nothing but a wait for each 1/60 s
- * boundary of the monotonic clock, woken early by its terminal or a signal pipe, as tvk waits.
- * The bench runs it beside tvk for the same seconds, so the two CPU figures share one machine
- * and one load. Runs until it is ended. */
+/* The least a program that ticks at 60 Hz can cost while it waits: nothing but a wait for each
+ * 1/60 s boundary of the monotonic clock, woken early by its terminal or a signal pipe, as tvk
+ * waited at a question before it learned to sleep there. The bench runs it beside tvk for the
+ * same seconds, so the figures share one machine and one load. Runs until it is ended. */
 #define _GNU_SOURCE
 #include <sys/epoll.h>
 #include <time.h>

@@ -7,7 +7,8 @@
 // one ESC change or one button change is delivered per request, so each reaches its own
 // read. A pause holds back what follows until that much virtual time has passed since the
 // program first asked for input with the pause at the head of the script; its end is when
-// what follows arrives, and ends a frame of a polling program early, as input would.
+// what follows arrives: it ends a frame of a polling program early, as input would, and a
+// wait where nothing can change lasts until then.
 #include <cstdint>
 #include <ctime>
 #include <deque>

@@ -15,6 +15,11 @@ for candidate in /usr/bin/python3 python3; do
   fi
 done
 if [ -z "$python" ]; then
+  # CI installs it (scripts/install-deps): there a skip would hide the tests
+  if [ -n "${CI:-}" ]; then
+    echo "e2e: no python3 with pyte (scripts/install-deps installs python3-pyte)" >&2
+    exit 1
+  fi
   echo "e2e: no python3 with pyte (apt-get install python3-pyte); skipped" >&2
   exit 77
 fi

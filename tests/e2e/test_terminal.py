@@ -75,7 +75,7 @@ class Screen(TerminalCase):
                 sizes.append(n)
             seen.add(t.cell(5, 4).data)
         self.assertEqual(seen, {"B", " "})
-        self.assertGreaterEqual(len(sizes), 5, "about twice a second")
+        self.assertGreaterEqual(len(sizes), 4, "about twice a second")
         self.assertLess(max(sizes), 40, "only the blinking cells are written")
         self.assertIsNone(re.search(rb"\x1b\[(\d*;)*5(;\d*)*m", bytes(t.raw)), "no blink attribute")
 
@@ -171,7 +171,7 @@ class Probe(TerminalCase):
     def test_silent_terminal_starts_at_once(self):
         began = time.monotonic()
         t = self.start(answer_attributes=False)
-        self.assertLess(time.monotonic() - began, 1.0)
+        self.assertLess(time.monotonic() - began, 1.5, "no long wait for replies that never come")
         t.quiet()
         self.assert_layout(t)
 

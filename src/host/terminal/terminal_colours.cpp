@@ -4,9 +4,11 @@ namespace tvk::host {
 
 namespace {
 
-// Colours 30-37 as 256-colour entries; the last is colour 0, the console's normal text.
+// Colours 30-37 as 256-colour entries; the last is colour 0, the console's normal text. The
+// PC/AT's yellow is VGA's level of yellow rather than its brown: a terminal of eight colours
+// (GNU screen, say) takes brown for red, the colour of a wrong pick.
 constexpr int Pc98Text[9] = {16, 196, 46, 226, 21, 201, 51, 231, 231};
-constexpr int PcAtText[9] = {16, 124, 34, 130, 19, 127, 37, 145, 145};
+constexpr int PcAtText[9] = {16, 124, 34, 142, 19, 127, 37, 145, 145};
 // The BGI's sixteen colours (the EGA/VGA palette).
 constexpr int DosBox[16] = {16, 19, 34, 37, 124, 127, 130, 145, 59, 63, 83, 87, 203, 207, 227, 231};
 constexpr int DosBackground = 16;

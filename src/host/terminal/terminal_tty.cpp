@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "host/terminal/terminal_restore.h"
 
 namespace tvk::host {
@@ -31,7 +33,8 @@ void TtyMode::enterRaw() {
 void TtyMode::restore() {
     if (fd_ < 0 || !raw_) return;
     // what was typed for tvk and not read is no command for the shell
-    tcsetattr(fd_, TCSAFLUSH, &saved_);
+    while (tcsetattr(fd_, TCSAFLUSH, &saved_) != 0 && errno == EINTR) {
+    }
     terminal_restore::disarm();
     raw_ = false;
 }

@@ -7,6 +7,7 @@ sends them. What the terminal shows is read from the terminal itself: kitty thro
 remote control on a socket of the session's own, xterm through its output log.
 """
 
+import ctypes
 import json
 import os
 import shutil
@@ -24,6 +25,12 @@ SAMPLES = os.path.join(HERE, "..", "..", "..", "samples")
 KITTY_PROTOCOL = [0, 26, 0]  # the oldest kitty whose remote control we speak
 FONT = "VL Gothic"
 FONT_SIZE = 12
+
+
+def _die_with_us():
+    """Run in a child before exec: it gets SIGTERM when the test process dies, so a test
+    killed at ctest's timeout leaves no server or terminal behind."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
 def poll(predicate, timeout, what):
@@ -46,7 +53,7 @@ class Display:
         self._log = tempfile.TemporaryFile()
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=self._log)
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=self._log, preexec_fn=_die_with_us)
         os.close(write)
         number = b""
         with os.fdopen(read, "rb") as r:
@@ -119,13 +126,20 @@ class Session:
         self.term_env = term_env
         self.proc = subprocess.Popen(argv, cwd=self.work, env=term_env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                     start_new_session=True)
-        self.tty = poll(lambda: self._read("tty"), 30, f"{kind} to start its shell")
-        self.window = poll(self._find_window, 10, f"the {kind} window").split()[0]
-        display.xdotool("windowfocus", "--sync", self.window)
+                                     start_new_session=True, preexec_fn=_die_with_us)
+        try:
+            self._open()
+        except BaseException:
+            self.close()
+            raise
+
+    def _open(self):
+        poll(lambda: self._read("tty"), 30, f"{self.kind} to start its shell")
+        self.window = poll(self._find_window, 10, f"the {self.kind} window").split()[0]
+        self.display.xdotool("windowfocus", "--sync", self.window)
         # The pointer rests outside the window: no motion report ever comes unasked.
-        display.xdotool("mousemove", "1270", "790")
-        if kind == "kitty":
+        self.display.xdotool("mousemove", "1270", "790")
+        if self.kind == "kitty":
             poll(lambda: self._kitty_ready(), 20, "kitty's remote control")
         self._screen = pyte.Screen(80, 25)
         self._stream = pyte.ByteStream(self._screen)

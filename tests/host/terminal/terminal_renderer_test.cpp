@@ -211,7 +211,7 @@ TEST_F(RendererFixture, DosColoursPaintTheWholeScreen) {
         const char* normalCell;
         const char* colouredCell;
     } cases[] = {
-        {ColourMode::Dos, false, 33, -1, "5:145/5:16/-", "5:130/5:16/-"},
+        {ColourMode::Dos, false, 33, -1, "5:145/5:16/-", "5:142/5:16/-"},
         {ColourMode::Dos, true, 33, -1, "5:231/5:16/-", "5:226/5:16/-"},
         {ColourMode::Dos, false, 0, 14, "5:145/5:16/-", "5:145/5:227/-"},
         {ColourMode::Terminal, false, 33, 1, "0/0/-", "33/44/-"},
