@@ -9,7 +9,7 @@ namespace tvk::host {
 
 class Beep {
 public:
-    static constexpr double Hz = 896.0;        // the PC BIOS's beep (timer divisor 1331)
+    static constexpr double Hz = 896.0;  // the PC BIOS's beep (timer divisor 1331)
     static constexpr double Seconds = 0.125;
 
     explicit Beep(double sampleRate) : wave_(sampleRate) {}

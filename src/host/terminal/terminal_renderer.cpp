@@ -70,9 +70,12 @@ void TerminalRenderer::resize(int rows, int cols) {
 int TerminalRenderer::lastUsedRow() const {
     if (!started_) return -2;
     if (noticeShown_) return noticeRows_ - 1;
-    for (int r = TextScreen::Rows - 1; r >= 0; --r)
-        for (int c = 0; c < TextScreen::Cols; ++c)
-            if (shown_[r * TextScreen::Cols + c] != Shown{} && shown_[r * TextScreen::Cols + c] != Undrawn) return r;
+    for (int r = TextScreen::Rows - 1; r >= 0; --r) {
+        for (int c = 0; c < TextScreen::Cols; ++c) {
+            const Shown& s = shown_[r * TextScreen::Cols + c];
+            if (s != Shown{} && s != Undrawn) return r;
+        }
+    }
     return -1;
 }
 
@@ -80,9 +83,9 @@ int TerminalRenderer::lastUsedRow() const {
 bool TerminalRenderer::sameAsLast(const platform::ScreenView& view, std::int64_t phase) const {
     static_assert(sizeof(platform::Cell) == 5, "cells are compared as bytes");
     const auto& s = view.screen;
-    return lastValid_ && !whole_ && (!blinking_ || phase == lastPhase_) && view.pointerRow == lastPointerRow_ && view.pointerCol == lastPointerCol_ &&
-           s.cursorRow == lastScreen_.cursorRow && s.cursorCol == lastScreen_.cursorCol &&
-           s.cursorVisible == lastScreen_.cursorVisible &&
+    return lastValid_ && !whole_ && (!blinking_ || phase == lastPhase_) && view.pointerRow == lastPointerRow_ &&
+           view.pointerCol == lastPointerCol_ && s.cursorRow == lastScreen_.cursorRow &&
+           s.cursorCol == lastScreen_.cursorCol && s.cursorVisible == lastScreen_.cursorVisible &&
            std::memcmp(s.cells.data(), lastScreen_.cells.data(), sizeof s.cells) == 0;
 }
 
