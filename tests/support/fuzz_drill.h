@@ -20,6 +20,7 @@
 #include "engine/run_totals.h"
 #include "host/script_host.h"
 #include "screen/drill_state.h"
+#include "screen/progress_bar.h"
 #include "support/emulated_pc.h"
 #include "support/fuzz_console.h"
 #include "support/fuzz_loader.h"
@@ -61,6 +62,7 @@ inline std::string runDrillCase(const std::filesystem::path& dir, std::string_vi
     std::vector<std::vector<int>> keys;
     std::string option;
     int count = 0;
+    bool loads = true;
     {
         EmulatedPc probe;
         probe.pc->files().setBaseDirectory(dir);
@@ -69,6 +71,8 @@ inline std::string runDrillCase(const std::filesystem::path& dir, std::string_vi
         if (count == 0) return "";
         keys = answerKeys(count);
         if (screen::delimiterChar != '#') option = std::string("-A") + static_cast<char>(screen::delimiterChar);
+        // an option byte of 0x80 or above is negative and matches no line: nothing loads then
+        loads = screen::delimiterChar < 0x80;
     }
 
     const std::uint16_t mode = bytes.size() % 4 < 2 ? 0x10 : 0x20;
@@ -101,8 +105,9 @@ inline std::string runDrillCase(const std::filesystem::path& dir, std::string_vi
         status = -1;  // a blank whose answer no key reaches: the drill waits on, as it should
     }
     if (status != 0 && status != 1 && status != -1) return "exit status " + std::to_string(status);
-    if (emu.host.screenText().find("ファイルオープンエラー") != std::string::npos)
-        return "Q.TK did not open as " + args[1];
+    // the empty bar is drawn once the file has loaded (the screen cannot tell: a file may hold
+    // the text of the open error itself)
+    if (loads && screen::progressCount != count) return "Q.TK did not open as " + args[1];
     std::string screenFault = checkTextScreen(emu.pc->screen());
     if (!screenFault.empty()) return "after the drill: " + screenFault;
 
