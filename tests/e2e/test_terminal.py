@@ -168,6 +168,21 @@ class Probe(TerminalCase):
         plain.quiet()
         self.assertNotIn(wide, bytes(plain.raw), "only mlterm")
 
+    def test_late_second_probe_leaves_the_screen_whole(self):
+        # mlterm answering slowly: the second probe is written over the drawn screen
+        asked = []
+
+        def late(reply):
+            asked.append(reply)
+            time.sleep(0.25)
+            return [reply] if len(asked) <= 2 else [b"\x1b[1;1R"]
+
+        t = self.start(env={"MLTERM": "3.9.0"}, cursor_reports=late)
+        t.wait_for(lambda: len(asked) == 4, what="the second probe")
+        t.quiet()
+        self.assert_layout(t)
+        self.assertEqual((t.screen.cursor.y, t.screen.cursor.x), (20, 5), "the cursor where the program put it")
+
     def test_silent_terminal_starts_at_once(self):
         began = time.monotonic()
         t = self.start(answer_attributes=False)

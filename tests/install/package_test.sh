@@ -36,7 +36,9 @@ field() { dpkg-deb -f "${deb[0]}" "$1"; }
 [ "$(field Version)" = "$(sed -n 's/^project(tvk VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")" ] ||
   fail "Version: $(field Version)"
 [ "$(field Maintainer)" = "the tvk authors" ] || fail "Maintainer: $(field Maintainer)"
-field Description | grep -q 'fill-in-the-blank' || fail "Description: $(field Description)"
+# not piped into grep -q: under pipefail, dpkg-deb killed by SIGPIPE when grep stops early fails the check
+description="$(field Description)"
+[[ "$description" == *fill-in-the-blank* ]] || fail "Description: $description"
 depends="$(field Depends)"
 wanted=(libc6 libstdc++6)
 [ "$card" = 1 ] && wanted+=(libportaudio2)

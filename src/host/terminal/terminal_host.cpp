@@ -225,6 +225,7 @@ void TerminalHost::probed() {
         mltermWidened_ = true;
         terminal_restore::noteMltermWide(true);
         write(terminal_restore::MltermWide + probe_.start(glyphs_, renderer_.columns()) + AttributesQuery);
+        if (presented_) renderer_.redrawWhole();  // the probe wrote on a line of the screen
         ++repliesAwaited_;
         fencesBeforeProbe_ = 1;  // the first probe's own fence is still on its way
         return;
