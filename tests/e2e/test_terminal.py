@@ -137,10 +137,18 @@ class Probe(TerminalCase):
         self.assertEqual(t.lines()[0].rstrip(), "端末の確認", "the probe leaves nothing behind")
 
     def test_odd_answers_are_safe(self):
+        def slowly(reply):  # a slow link: the tail 250 ms after the head
+            yield b"x"
+            yield reply[:3]
+            time.sleep(0.25)
+            yield reply[3:]
+            yield b"y"
+
         cases = [
             ("nonsense", lambda reply: [b"\x1b[999;1R"], False),
             ("no cursor reports", lambda reply: [], False),
             ("split, keys between", lambda reply: [b"x", reply[:3], reply[3:], b"y"], True),
+            ("parted longer than a typed sequence is kept", slowly, True),
         ]
         for name, answer, measured in cases:
             with self.subTest(name):
