@@ -176,6 +176,30 @@ class Probe(TerminalCase):
         plain.quiet()
         self.assertNotIn(wide, bytes(plain.raw), "only mlterm")
 
+    def test_mlterm_gets_its_width_back_on_every_way_out(self):
+        wide, narrow = b"\x1b]5379;col_size_of_width_a=2\x07", b"\x1b]5379;col_size_of_width_a=1\x07"
+
+        def last(t):
+            raw = bytes(t.raw)
+            return "wide" if raw.rfind(wide) > raw.rfind(narrow) else "narrow"
+
+        t = self.start(env={"MLTERM": "3.9.0"}, job_control=True)
+        t.quiet()
+        self.assertEqual(last(t), "wide")
+        t.send("\x1a")  # Ctrl-Z: the shell's mlterm is its own again while tvk is stopped
+        t.wait_for(t.stopped, what="stopped")
+        t.quiet(0.1)
+        self.assertEqual(last(t), "narrow")
+        t.kill(signal.SIGCONT)
+        t.wait_for(lambda: last(t) == "wide", what="widened again")
+        for sig in (signal.SIGTERM, signal.SIGSEGV):
+            with self.subTest(signal=sig.name):
+                t = self.start(env={"MLTERM": "3.9.0"})
+                t.quiet()
+                t.kill(sig)
+                t.finish()
+                self.assertEqual(last(t), "narrow")
+
     def test_late_second_probe_leaves_the_screen_whole(self):
         # mlterm answering slowly: the second probe is written over the drawn screen
         asked = []
