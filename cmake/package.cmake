@@ -14,7 +14,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 machines in today's terminals, through an emulated PC of its own. A learner fills the
 underscore blanks of a problem file (.TK, Shift-JIS text) by picking numbered choices with a
 key or a mouse click; questions with a wrong pick come back until all are done, and each run
-is added to the history file drilllog.dat. tvk-check checks problem files for their authors.")
+is added to the history file drilllog.dat. tvk-check checks problem files for their authors;
+tvk-log shows a learner's progress and a class's results from the history files.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_GENERATOR DEB TGZ)

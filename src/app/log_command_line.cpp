@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/long_option.h"
+#include "app/program_output.h"
 
 namespace tvk::app {
 
@@ -18,7 +19,8 @@ const char* const LogUsage =
     "  --by label     one block per drill, the files merged (the default)\n"
     "  --by file      one block per file, named by its path, its drills inside\n"
     "  --by day       the runs and time of each day\n"
-    "  --csv          one row per run, UTF-8, for spreadsheets\n"
+    "  --csv          one row per run, UTF-8, for spreadsheets; a cell that begins\n"
+    "                 with = + - or @ gets a ' before it, so it is not run as a formula\n"
     "  -h, --help     print this help\n"
     "  -V, --version  print the version\n"
     "\n"
@@ -47,10 +49,8 @@ std::optional<LogCommandLine> parseLogCommandLine(const std::vector<std::string>
             line.files.emplace_back(arg);
         } else if (arg == "--") {
             filesOnly = true;
-        } else if (arg == "--help" || arg == "-h") {
-            line.help = true;
-        } else if (arg == "--version" || arg == "-V") {
-            line.version = true;
+        } else if (auto common = commonOption(arg); common != CommonOption::None) {
+            (common == CommonOption::Help ? line.help : line.version) = true;
         } else if (arg == "--csv") {
             line.csv = true;
         } else if (auto by = longOption(args, i, "--by"); by.given) {

@@ -1,6 +1,7 @@
 #include "app/log_csv.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "engine/history.h"
 
@@ -10,13 +11,22 @@ const char* const CsvHeader = "file,line,start,end,seconds,questions,right,wrong
 
 namespace {
 
+// Labels come from teachers' files: a cell a spreadsheet would run as a formula gets a
+// leading single quote, the form spreadsheets show as text.
+bool formulaLike(const std::string& field) {
+    return !field.empty() && std::string_view("=+-@\t\r").find(field[0]) != std::string_view::npos;
+}
+
 // A million rows go through here: numbers are put down with to_chars, not printf.
 void quoted(std::string& row, const std::string& field) {
+    const char* guard = formulaLike(field) ? "'" : "";
     if (field.find_first_of(",\"\r\n") == std::string::npos) {
+        row += guard;
         row += field;
         return;
     }
     row += '"';
+    row += guard;
     for (char c : field) {
         if (c == '"') row += '"';
         row += c;

@@ -31,4 +31,9 @@ int printText(const char* program, const std::string& text) {
     return 2;
 }
 
+int refuseCommandLine(const char* program, const std::string& error, const char* usage) {
+    std::fprintf(stderr, "%s: %s\n%s", program, error.c_str(), usage);
+    return 2;
+}
+
 }  // namespace tvk::app

@@ -1,5 +1,6 @@
 #pragma once
 // The answers to --help and --version, common to the programs.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,19 @@ std::string versionLine(const char* program);
 // Writes text to standard output and returns the exit status: 0, or 2 with a message on
 // standard error when it did not all arrive (a full disk, a closed pipe).
 int printText(const char* program, const std::string& text);
+
+// A command line that cannot be used: the reason and the usage on standard error; status 2.
+int refuseCommandLine(const char* program, const std::string& error, const char* usage);
+
+// What a program answers before its work: a command line it cannot use, --help, --version.
+// Nothing when it is to go on.
+template <class Line>
+std::optional<int> answerCommandLine(const char* program, const char* usage, const std::optional<Line>& line,
+                                     const std::string& error) {
+    if (!line) return refuseCommandLine(program, error, usage);
+    if (line->help) return printText(program, usage);
+    if (line->version) return printText(program, versionLine(program));
+    return std::nullopt;
+}
 
 }  // namespace tvk::app

@@ -147,12 +147,7 @@ int main(int argc, char** argv) {
     app::LocaleText out;
     std::string error;
     auto line = app::parseCheckCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!line) {
-        std::fprintf(stderr, "tvk-check: %s\n%s", error.c_str(), app::CheckUsage);
-        return ExitUsage;
-    }
-    if (line->help) return app::printText("tvk-check", app::CheckUsage);
-    if (line->version) return app::printText("tvk-check", app::versionLine("tvk-check"));
+    if (auto answered = app::answerCommandLine("tvk-check", app::CheckUsage, line, error)) return *answered;
     try {
         app::QuietHost host;
         platform::Pc pc(host);

@@ -32,12 +32,7 @@ int main(int argc, char** argv) {
     app::LocaleText text;
     std::string error;
     auto line = app::parseLogCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!line) {
-        std::fprintf(stderr, "tvk-log: %s\n%s", error.c_str(), app::LogUsage);
-        return ExitFailed;
-    }
-    if (line->help) return app::printText("tvk-log", app::LogUsage);
-    if (line->version) return app::printText("tvk-log", app::versionLine("tvk-log"));
+    if (auto answered = app::answerCommandLine("tvk-log", app::LogUsage, line, error)) return *answered;
     try {
         // the history is opened through the drill's own file services, name rules and all
         app::QuietHost host;

@@ -68,15 +68,28 @@ TEST_F(LogTest, CsvGivesOneRowPerRun) {
          "drilllog.dat,2,03-03 09:07,03-03 09:18,60,3,3,0,100.0,3.0,\"a, \"\"b\"\"\"\n"
          "drilllog.dat,3,03-03 09:07,03-03 09:18,60,3,3,0,100.0,3.0,?[2Jx?\n",
          ""},
+        {"labels and files a spreadsheet would take for formulas begin with a quote",
+         {{"drilllog.dat", logRecord(" 3 3 9 7", " 3 3 918", 60, 3, 3, 0, "=HYPERLINK(\"x\")") +
+                               logRecord(" 3 3 9 7", " 3 3 918", 60, 3, 3, 0, "+1") +
+                               logRecord(" 3 3 9 7", " 3 3 918", 60, 3, 3, 0, "-2+3") +
+                               logRecord(" 3 3 9 7", " 3 3 918", 60, 3, 3, 0, "@SUM(A1)") +
+                               logRecord(" 3 3 9 7", " 3 3 918", 60, 3, 3, 0, "a=b-c")}},
+         "drilllog.dat,1,03-03 09:07,03-03 09:18,60,3,3,0,100.0,3.0,\"'=HYPERLINK(\"\"x\"\")\"\n"
+         "drilllog.dat,2,03-03 09:07,03-03 09:18,60,3,3,0,100.0,3.0,'+1\n"
+         "drilllog.dat,3,03-03 09:07,03-03 09:18,60,3,3,0,100.0,3.0,'-2+3\n"
+         "drilllog.dat,4,03-03 09:07,03-03 09:18,60,3,3,0,100.0,3.0,'@SUM(A1)\n"
+         "drilllog.dat,5,03-03 09:07,03-03 09:18,60,3,3,0,100.0,3.0,a=b-c\n",
+         ""},
         {"a last line without its line end",
          {{"drilllog.dat", Example + Example.substr(0, Example.size() - 2)}},
          "drilllog.dat,1,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n"
          "drilllog.dat,2,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n",
          ""},
         {"several files, each numbered from its own first line",
-         {{"a/drilllog.dat", Example}, {"b,c/drilllog.dat", "x\r\n" + Example}},
+         {{"a/drilllog.dat", Example}, {"b,c/drilllog.dat", "x\r\n" + Example}, {"=d/drilllog.dat", Example}},
          "a/drilllog.dat,1,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n"
-         "\"b,c/drilllog.dat\",2,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n",
+         "\"b,c/drilllog.dat\",2,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n"
+         "'=d/drilllog.dat,1,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n",
          "壊れた行 1行を飛ばした (1 damaged line skipped): b,c/drilllog.dat:1\n"},
         {"an empty file", {{"drilllog.dat", ""}}, "", ""},
     };

@@ -1,7 +1,9 @@
 """The drill asleep at a question in a real terminal: it wakes for input only, and whatever is
 held or timed keeps its frames all the same."""
 
+import math
 import os
+import re
 import time
 import unittest
 
@@ -20,12 +22,26 @@ PAIR = TWO + """「川」の読みは ____ です。
 MISS = "数字をｸﾘｯｸ!"
 
 
+SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src")
+
+
+def micros(header, name):
+    """A timing constant of the program, read from its source so that the bounds follow it."""
+    with open(os.path.join(SRC, header)) as f:
+        return int(re.search(name + r" = ([\d']+);", f.read()).group(1).replace("'", ""))
+
+
+BLINK_PHASE = micros("host/terminal/terminal_renderer.h", "BlinkHalfMicros") / 1e6
+IDLE_BOUND = micros("platform/host.h", "IdleWaitBoundMicros") / 1e6
+
+
 def wakeups(pid):
-    """How many times the program's threads have been put on a CPU, as the scheduler counts."""
+    """How many times the program's threads went to sleep and were woken: voluntary switches,
+    which a loaded machine's preemptions do not add to."""
     total = 0
     for tid in os.listdir(f"/proc/{pid}/task"):
-        with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
-            total += int(f.read().split()[2])
+        with open(f"/proc/{pid}/task/{tid}/status") as f:
+            total += int(re.search(r"^voluntary_ctxt_switches:\s+(\d+)", f.read(), re.M).group(1))
     return total
 
 
@@ -46,12 +62,15 @@ class Idle(DrillCase):
         rest(t, 0.5)  # past the frames after the last change: asleep from here
         return t, q
 
-    def assert_sleeps(self, t, machine):
-        # the PC-98 highlight blinks: four changes a second, each drawn on time
-        most = 16 if machine == "pc98" else 6
+    def assert_sleeps(self, t, machine, seconds=2.0):
+        # one wake-up for each end of the idle bound and, on PC-98, each change of the
+        # highlight's blink; one more of each for where the window falls, one for a late read
+        most = math.ceil(seconds / IDLE_BOUND) + 1 + 1
+        if machine == "pc98":
+            most += math.ceil(seconds / BLINK_PHASE) + 1
         before = wakeups(t.pid)
-        rest(t, 2.0)
-        self.assertLessEqual(wakeups(t.pid) - before, most, "at 60 Hz it would be 120")
+        rest(t, seconds)
+        self.assertLessEqual(wakeups(t.pid) - before, most, f"at 60 Hz it would be {60 * seconds:.0f}")
 
     def test_asleep_at_a_question_on_both_forms(self):
         for machine in (None, "pc98"):

@@ -137,10 +137,18 @@ class Probe(TerminalCase):
         self.assertEqual(t.lines()[0].rstrip(), "端末の確認", "the probe leaves nothing behind")
 
     def test_odd_answers_are_safe(self):
+        def slowly(reply):  # a slow link: the tail 250 ms after the head
+            yield b"x"
+            yield reply[:3]
+            time.sleep(0.25)
+            yield reply[3:]
+            yield b"y"
+
         cases = [
             ("nonsense", lambda reply: [b"\x1b[999;1R"], False),
             ("no cursor reports", lambda reply: [], False),
             ("split, keys between", lambda reply: [b"x", reply[:3], reply[3:], b"y"], True),
+            ("parted longer than a typed sequence is kept", slowly, True),
         ]
         for name, answer, measured in cases:
             with self.subTest(name):
@@ -167,6 +175,30 @@ class Probe(TerminalCase):
         plain = self.start()
         plain.quiet()
         self.assertNotIn(wide, bytes(plain.raw), "only mlterm")
+
+    def test_mlterm_gets_its_width_back_on_every_way_out(self):
+        wide, narrow = b"\x1b]5379;col_size_of_width_a=2\x07", b"\x1b]5379;col_size_of_width_a=1\x07"
+
+        def last(t):
+            raw = bytes(t.raw)
+            return "wide" if raw.rfind(wide) > raw.rfind(narrow) else "narrow"
+
+        t = self.start(env={"MLTERM": "3.9.0"}, job_control=True)
+        t.quiet()
+        self.assertEqual(last(t), "wide")
+        t.send("\x1a")  # Ctrl-Z: the shell's mlterm is its own again while tvk is stopped
+        t.wait_for(t.stopped, what="stopped")
+        t.quiet(0.1)
+        self.assertEqual(last(t), "narrow")
+        t.kill(signal.SIGCONT)
+        t.wait_for(lambda: last(t) == "wide", what="widened again")
+        for sig in (signal.SIGTERM, signal.SIGSEGV):
+            with self.subTest(signal=sig.name):
+                t = self.start(env={"MLTERM": "3.9.0"})
+                t.quiet()
+                t.kill(sig)
+                t.finish()
+                self.assertEqual(last(t), "narrow")
 
     def test_late_second_probe_leaves_the_screen_whole(self):
         # mlterm answering slowly: the second probe is written over the drawn screen

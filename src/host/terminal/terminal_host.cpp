@@ -117,6 +117,7 @@ TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, const H
     enter(false);
     write(probe_.start(glyphs_, renderer_.columns()) + Queries);
     repliesAwaited_ = 1;
+    decoder_.awaitReply(startMicros_ + SilentTerminalMicros);
 }
 
 TerminalHost::~TerminalHost() {
@@ -227,6 +228,7 @@ void TerminalHost::probed() {
         write(terminal_restore::MltermWide + probe_.start(glyphs_, renderer_.columns()) + AttributesQuery);
         if (presented_) renderer_.redrawWhole();  // the probe wrote on a line of the screen
         ++repliesAwaited_;
+        decoder_.awaitReply(steadyMicros() + SilentTerminalMicros);
         fencesBeforeProbe_ = 1;  // the first probe's own fence is still on its way
         return;
     }
@@ -357,6 +359,7 @@ void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
     case K::AttributesReply:
         attributesAnswer_ = true;
         if (repliesAwaited_ > 0) --repliesAwaited_;
+        if (repliesAwaited_ == 0) decoder_.awaitReply(0);
         if (probe_.waiting() && fencesBeforeProbe_ > 0) {
             --fencesBeforeProbe_;
         } else if (probe_.waiting()) {

@@ -52,18 +52,16 @@ void TerminalInputDecoder::feed(std::string_view bytes, std::int64_t now, std::v
 }
 
 void TerminalInputDecoder::expire(std::int64_t now, std::vector<InputEvent>& out) {
-    if (state_ == State::Escape && now - escAt_ >= EscTimeoutMicros) {
-        state_ = State::Ground;
-        out.push_back(InputEvent::of(InputEvent::Kind::EscTap));
-    } else if (state_ != State::Ground && state_ != State::Escape && now - lastByteAt_ >= SequenceTimeoutMicros) {
-        state_ = State::Ground;
-    }
+    std::optional<std::int64_t> due = escDeadline();
+    if (!due || now < *due) return;
+    if (state_ == State::Escape) out.push_back(InputEvent::of(InputEvent::Kind::EscTap));
+    state_ = State::Ground;
 }
 
 std::optional<std::int64_t> TerminalInputDecoder::escDeadline() const {
     if (state_ == State::Ground) return std::nullopt;
-    if (state_ == State::Escape) return escAt_ + EscTimeoutMicros;
-    return lastByteAt_ + SequenceTimeoutMicros;
+    std::int64_t due = state_ == State::Escape ? escAt_ + EscTimeoutMicros : lastByteAt_ + SequenceTimeoutMicros;
+    return std::max(due, replyUntil_);
 }
 
 void TerminalInputDecoder::put(std::uint8_t b, std::int64_t now, std::vector<InputEvent>& out) {

@@ -63,6 +63,10 @@ public:
     explicit TerminalInputDecoder(TextToSjis text) : text_(std::move(text)) {}
 
     void feed(std::string_view bytes, std::int64_t nowMicros, std::vector<InputEvent>& out);
+    // Until `untilMicros` a reply to our queries is on its way: an ESC or a sequence left
+    // unfinished is kept until then, since a slow link may part a reply and its tail must not
+    // be read as keys. 0 when no reply is awaited.
+    void awaitReply(std::int64_t untilMicros) { replyUntil_ = untilMicros; }
     // Call when everything the terminal has sent was fed: a pending ESC old enough is a key.
     void expire(std::int64_t nowMicros, std::vector<InputEvent>& out);
     // When a pending ESC or unfinished sequence will be old enough; nullopt when none waits.
@@ -95,6 +99,7 @@ private:
     State state_ = State::Ground;
     std::int64_t escAt_ = 0;
     std::int64_t lastByteAt_ = 0;
+    std::int64_t replyUntil_ = 0;
     std::string seq_;  // parameter and intermediate bytes of the sequence being read
     bool overflow_ = false;
     std::uint16_t buttons_ = 0;

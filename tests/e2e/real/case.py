@@ -7,7 +7,7 @@ from problems import questions
 from terminal import SAMPLES, Display, Session, poll
 
 MOUSE_MODES = (1000, 1003, 1006)
-RESET = 2  # DECRQM: the mode is off
+SET, RESET = 1, 2  # DECRQM: the mode is on, off
 NEXT_PROMPT = "で次へ"
 DRILL = questions(os.path.join(SAMPLES, "RENSYU00.TK"))
 
@@ -47,4 +47,6 @@ class RealTerminalCase(unittest.TestCase):
         self.assertEqual({m: probe["modes"].get(m) for m in MOUSE_MODES}, {m: RESET for m in MOUSE_MODES},
                          "mouse reporting left on")
         self.assertIn(probe["kitty_flags"], (None, 0), "kitty keyboard flags left pushed")
+        self.assertEqual(probe["modes"].get(25), SET, "text cursor left hidden")
+        self.assertTrue(probe["settings_kept"], "terminal settings not restored")
 

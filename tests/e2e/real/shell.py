@@ -20,9 +20,9 @@ import sys
 import termios
 import time
 
-# DECRQM for the three mouse modes, the kitty keyboard flags, then device attributes,
-# which every terminal answers last.
-QUERIES = b"\x1b[?1000$p\x1b[?1003$p\x1b[?1006$p\x1b[?u\x1b[c"
+# DECRQM for the three mouse modes and the text cursor, the kitty keyboard flags, then device
+# attributes, which every terminal answers last.
+QUERIES = b"\x1b[?1000$p\x1b[?1003$p\x1b[?1006$p\x1b[?25$p\x1b[?u\x1b[c"
 MODE_REPLY = re.compile(rb"\x1b\[\?(\d+);(\d+)\$y")
 KITTY_REPLY = re.compile(rb"\x1b\[\?(\d+)u")
 ATTRIBUTES_REPLY = re.compile(rb"\x1b\[\?[\d;]*c")
@@ -64,10 +64,11 @@ def run_in_foreground(argv):
     return os.waitstatus_to_exitcode(status) if not os.WIFSIGNALED(status) else 128 + os.WTERMSIG(status)
 
 
-def probe():
+def probe(settings_before):
     """Reads what is waiting for the shell and asks for the modes, in raw mode."""
     fd = 0
     saved = termios.tcgetattr(fd)
+    settings_kept = saved == settings_before
     raw = termios.tcgetattr(fd)
     raw[0] &= ~(termios.ICRNL | termios.IXON | termios.ISTRIP)
     raw[3] &= ~(termios.ICANON | termios.ECHO | termios.ISIG | termios.IEXTEN)
@@ -93,6 +94,7 @@ def probe():
         "modes": modes,
         "kitty_flags": kitty[-1] if kitty else None,
         "stray": stray.decode("latin-1"),
+        "settings_kept": settings_kept,
     }
 
 
@@ -102,10 +104,11 @@ def main():
         signal.signal(sig, signal.SIG_IGN)
     write_file(out, "tty", os.ttyname(0))
     wait_file(out, "start")
+    settings = termios.tcgetattr(0)
     status = run_in_foreground(argv)
     write_file(out, "status", str(status))
     wait_file(out, "go")
-    write_file(out, "probe.json", json.dumps(probe()))
+    write_file(out, "probe.json", json.dumps(probe(settings)))
     wait_file(out, "end")
 
 

@@ -169,6 +169,34 @@ TEST(TerminalInputDecoder, SequenceLeftUnfinishedIsDroppedAndKeysComeThroughAgai
     }
 }
 
+TEST(TerminalInputDecoder, ReplyPartedBySlowLinkWhileAwaitedIsNoKeys) {
+    // a cursor report parted at each place, its tail 400 ms later, while a reply is awaited
+    // until 1 s; a split after the hold still comes through as keys, as a typed sequence must
+    constexpr std::int64_t Until = 1'000'000, Late = 400'000;
+    const std::string reply = "\x1b[12;40R";
+    for (std::size_t cut = 1; cut < reply.size(); ++cut) {
+        TerminalInputDecoder d{TextToSjis("UTF-8")};
+        d.awaitReply(Until);
+        std::vector<InputEvent> out;
+        d.feed(reply.substr(0, cut), 0, out);
+        EXPECT_EQ(d.escDeadline(), Until) << cut;
+        d.expire(Late, out);
+        d.feed(reply.substr(cut), Late, out);
+        d.feed("1", Late, out);
+        d.expire(Until, out);
+        EXPECT_EQ(out, (std::vector<InputEvent>{report(11, 39), key('1')})) << "cut after " << cut << ": " << describe(out);
+    }
+    TerminalInputDecoder d{TextToSjis("UTF-8")};
+    d.awaitReply(Until);
+    std::vector<InputEvent> out;
+    d.feed("\x1b", Until + 10, out);  // once the hold is over, ESC is timed as always
+    d.expire(Until + 10 + TerminalInputDecoder::EscTimeoutMicros, out);
+    d.feed("\x1b[12", 2 * Until, out);
+    d.expire(2 * Until + TerminalInputDecoder::SequenceTimeoutMicros, out);
+    d.feed(";40R", 3 * Until, out);
+    EXPECT_EQ(out, (std::vector<InputEvent>{ev(K::EscTap), key(';'), key('4'), key('0'), key('R')}));
+}
+
 TEST(TerminalInputDecoder, AutoRepeatedEscGivesOneTapEach) {
     TerminalInputDecoder d{TextToSjis("UTF-8")};
     std::vector<InputEvent> out;
