@@ -4,7 +4,7 @@ import os
 import unittest
 
 from problems import questions
-from terminal import SAMPLES, Display, Session, poll
+from terminal import SAMPLES, SLOW_TERMINAL, Display, Session, poll
 
 MOUSE_MODES = (1000, 1003, 1006)
 SET, RESET = 1, 2  # DECRQM: the mode is on, off
@@ -34,7 +34,7 @@ class RealTerminalCase(unittest.TestCase):
                 before = self.blanks_left(s)
                 s.tap(key)
                 if i + 1 < len(keys):  # the next blank is asked once this one is filled
-                    poll(lambda: self.blanks_left(s) < before, 15, "the blank to be filled")
+                    poll(lambda: self.blanks_left(s) < before, SLOW_TERMINAL, "the blank to be filled")
             if n + 1 < len(DRILL):  # on PC/AT every question ends with a prompt
                 s.wait_text(NEXT_PROMPT)
                 s.tap("Return")

@@ -33,6 +33,11 @@ def _die_with_us():
     ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
+# A bound, not a pause: kitty and xterm under Xvfb draw in software, and on two loaded cores
+# a paste or a screen can take well over the 10-15 s they took before (seen under ctest -j15).
+SLOW_TERMINAL = 60
+
+
 def poll(predicate, timeout, what):
     """Waits for predicate() to be true (returning its value), or fails after timeout."""
     end = time.monotonic() + timeout
@@ -155,11 +160,11 @@ class Session:
         except FileNotFoundError:
             return None
 
-    def status(self, timeout=30):
+    def status(self, timeout=SLOW_TERMINAL):
         """tvk's exit status, once it has ended."""
         return int(poll(lambda: self._read("status"), timeout, "tvk to end"))
 
-    def probe(self, timeout=20):
+    def probe(self, timeout=SLOW_TERMINAL):
         """What the shell after tvk found waiting for it, and the modes the terminal reports."""
         with open(os.path.join(self.out, "go"), "w"):
             pass
@@ -216,7 +221,7 @@ class Session:
         self._stream.feed(data)
         return list(self._screen.display)
 
-    def wait_text(self, text, timeout=15):
+    def wait_text(self, text, timeout=SLOW_TERMINAL):
         try:
             poll(lambda: any(text in line for line in self.lines()), timeout, repr(text) + " on screen")
         except AssertionError as e:
@@ -247,7 +252,7 @@ class Session:
     def paste(self, text):
         """Text written to the program in one go, as kitty writes a paste."""
         r = subprocess.run(["kitty", "@", "--to", "unix:" + self.socket, "send-text", "--stdin"],
-                           input=text.encode(), env=self.term_env, capture_output=True, timeout=10)
+                           input=text.encode(), env=self.term_env, capture_output=True, timeout=SLOW_TERMINAL)
         if r.returncode != 0:
             raise AssertionError("kitty @ send-text failed: " + r.stderr.decode(errors="replace"))
 
