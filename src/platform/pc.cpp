@@ -1,5 +1,6 @@
 #include "platform/pc.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tvk::platform {
@@ -75,7 +76,15 @@ void Pc::waitFrame() {
     const bool polling = reads_ == FrameReads::FoundNothing;
     noteScreen(polling);
     FrameWait how = !polling ? FrameWait::Full : nothingCanChange() ? FrameWait::Idle : FrameWait::Input;
-    if (host_.sleepUntil(frames_.nextBoundary(host_.steadyMicros()), how)) frames_.restartAt(host_.steadyMicros());
+    std::int64_t now = host_.steadyMicros();
+    std::int64_t deadline = frames_.nextBoundary(now);
+    // A process kept off the CPU past a deadline would lose the frames it overslept, and every
+    // pause and note would stretch: each wait is one frame after the last, within a bound.
+    if (timedOutAt_ >= 0 && now < timedOutAt_ + CatchUpMicros)
+        deadline = std::min(deadline, frames_.nextBoundary(timedOutAt_));
+    timedOutAt_ = -1;
+    if (host_.sleepUntil(deadline, how)) frames_.restartAt(host_.steadyMicros());
+    else if (how != FrameWait::Idle) timedOutAt_ = deadline;  // an idle wait may end late on purpose
     reads_ = FrameReads::None;
     host_.pollInput(InputKind::Frame);
 }
@@ -99,6 +108,7 @@ bool Pc::nothingCanChange() const {
 }
 
 void Pc::waitForKey() {
+    timedOutAt_ = -1;
     host_.pollInput(InputKind::Keys);
     while (keyboard_.empty()) {
         present();

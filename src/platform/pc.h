@@ -30,6 +30,8 @@ public:
     // The drill rewrites nothing more often than this (the miss message, while a button is
     // held): a screen unchanged for longer while the program polls can change only by input.
     static constexpr int QuietFramesBeforeIdle = 11;
+    // How far behind a frame wait may come back and still have the frames it overslept made up.
+    static constexpr std::int64_t CatchUpMicros = 100'000;
 
     // Emulated BIOS work area bytes.
     static constexpr std::uint16_t Pc98ClockTypeByte = 0x0501;  // bit 7: 8 MHz family timer clock
@@ -107,6 +109,7 @@ private:
     std::uint16_t cursorShape_ = 0x0607;
     FrameClock frames_;
     FrameReads reads_ = FrameReads::None;  // what the looks for keys or mouse in this frame found
+    std::int64_t timedOutAt_ = -1;         // deadline of the last frame wait, if it ran to it; else -1
     int quietFrames_ = 0;                  // polling frames in a row on an unchanged screen
     TextScreen lastScreen_;
     int lastPointerRow_ = -1, lastPointerCol_ = -1;

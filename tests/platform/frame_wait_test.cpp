@@ -2,6 +2,9 @@
 // input ends a frame in which the program polled, and nothing else shortens or stretches one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "support/emulated_pc.h"
 
 namespace tvk::platform {
@@ -135,6 +138,57 @@ TEST_F(Frames, WhatIsHeldTimedOrChangingKeepsTheTick) {
             e.pc->waitFrame();
         }
         EXPECT_EQ(passes, 61) << "sixty frames in the second";
+    }
+}
+
+// A host whose process comes back from some waits late, as on a loaded machine.
+struct LateHost : Host {
+    std::int64_t now = 0;
+    std::vector<std::int64_t> late;  // lateness of each wait in turn, then none
+    std::vector<std::int64_t> wakes;
+    void attach(Pc&) override {}
+    std::uint16_t machineMode() override { return 0x10; }
+    bool mouseDriverPresent() override { return false; }
+    std::int64_t steadyMicros() override { return now; }
+    bool sleepUntil(std::int64_t deadline, FrameWait) override {
+        std::size_t i = wakes.size();
+        now = std::max(now, deadline) + (i < late.size() ? late[i] : 0);
+        wakes.push_back(now);
+        return false;
+    }
+    void pollInput(InputKind) override {}
+    void waitForKey() override {}
+    std::time_t calendarNow() override { return 0; }
+    std::tm localTime(std::time_t) override { return {}; }
+    void present(const ScreenView&) override {}
+    void tone(double) override {}
+    void bell() override {}
+};
+
+// A pause of n frames lasts n frames whatever the wake-ups in it: frames overslept are made up
+// by the waits after them, unless the process was away for longer than the bound.
+TEST(FramesLate, OversleptFramesAreMadeUpWithinTheBound) {
+    constexpr std::int64_t Frame = 16'667;
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> late;
+        std::int64_t end;  // of the eighth wait
+    };
+    const Case cases[] = {
+        {"on time", {}, boundary(0, 8)},
+        {"a wake-up late by a frame and a half", {0, Frame * 3 / 2}, boundary(0, 8)},
+        {"late twice", {Frame + 1, 0, 0, 2 * Frame}, boundary(0, 8)},
+        {"a wake-up late by a frame and a half, at the last wait", {0, 0, 0, 0, 0, 0, 0, Frame * 3 / 2},
+         boundary(0, 8) + Frame * 3 / 2},
+        {"away for longer than the bound: those frames are lost", {0, Pc::CatchUpMicros}, boundary(0, 14)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LateHost host;
+        host.late = c.late;
+        Pc pc(host);
+        for (int i = 0; i < 8; ++i) pc.waitFrame();
+        EXPECT_NEAR(host.wakes.back(), c.end, 1);
     }
 }
 

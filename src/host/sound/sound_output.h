@@ -1,6 +1,7 @@
 #pragma once
 // Where the tones of the emulated sound hardware go: the sound card, a WAV file, the
 // terminal bell, or nowhere.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,12 @@ class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
     virtual void setTone(double hz) = 0;  // 0 for silence; takes effect at once
+    // The same, made by the program at `micros` on the steady clock, which may lie a little in
+    // the past when the process ran late; only an output written after the fact can use it.
+    virtual void setToneAt(double hz, std::int64_t micros) {
+        (void)micros;
+        setTone(hz);
+    }
     virtual void bell() = 0;              // the console's BEL
     // Ends the output: what went wrong with it, empty when nothing did. Once.
     virtual std::string close() { return {}; }

@@ -65,13 +65,20 @@ void WavOutput::setTone(double hz) {
     wave_.setFrequency(hz);
 }
 
+void WavOutput::setToneAt(double hz, std::int64_t micros) {
+    renderUntil(std::min(micros, clock_()));
+    wave_.setFrequency(hz);
+}
+
 void WavOutput::bell() {
     renderUntilNow();
     beep_.start();
 }
 
-void WavOutput::renderUntilNow() {
-    std::int64_t due = (clock_() - start_) * SampleRate / 1'000'000;
+void WavOutput::renderUntilNow() { renderUntil(clock_()); }
+
+void WavOutput::renderUntil(std::int64_t micros) {
+    std::int64_t due = (micros - start_) * SampleRate / 1'000'000;
     std::array<float, 1024> block;
     while (rendered_ < due) {
         auto n = static_cast<std::size_t>(std::min<std::int64_t>(due - rendered_, block.size()));

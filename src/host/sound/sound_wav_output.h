@@ -28,6 +28,9 @@ public:
     WavOutput& operator=(const WavOutput&) = delete;
 
     void setTone(double hz) override;
+    // The tone starts at `micros` (not past the clock's now): a change made late by a loaded
+    // machine still falls where the program made it.
+    void setToneAt(double hz, std::int64_t micros) override;
     void bell() override;
     // The sound up to now, then the header. Names the file and the cause of the first failed
     // write, when the file has lost sound.
@@ -39,6 +42,7 @@ private:
     };
 
     void renderUntilNow();
+    void renderUntil(std::int64_t micros);
     void writeSamples(const float* samples, std::size_t count);
     void writeHeader();
 

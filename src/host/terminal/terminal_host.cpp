@@ -191,7 +191,7 @@ std::tm TerminalHost::localTime(std::time_t t) {
 }
 
 void TerminalHost::tone(double hz) {
-    if (sound_) sound_->setTone(hz);
+    if (sound_) sound_->setToneAt(hz, programAt_ >= 0 ? programAt_ : steadyMicros());
 }
 
 // A BEL from a problem file sounds only where the learner chose sound.
@@ -241,6 +241,7 @@ void TerminalHost::probed() {
 bool TerminalHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
     using platform::FrameWait;
     arrived_ = false;
+    programAt_ = -1;
     // queued mouse reports and a timed ESC need the frames to come on time
     const bool idle = how == FrameWait::Idle && feed_.idle();
     std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
@@ -254,7 +255,10 @@ bool TerminalHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
             until = *redraw;  // the bound shares the wake-up of the redraw after it
             boundOnRedraw = true;
         }
-        if (now >= until) return false;
+        if (now >= until) {
+            programAt_ = until;  // a wake-up late by load is not the program's delay
+            return false;
+        }
         std::int64_t wake = until;
         if (auto esc = decoder_.escDeadline()) wake = std::min(wake, *esc);
         if (redraw) wake = std::min(wake, *redraw);
@@ -276,6 +280,7 @@ void TerminalHost::pollInput(platform::InputKind kind) {
 
 // Returns without a key too; the Pc presents again and asks once more.
 void TerminalHost::waitForKey() {
+    programAt_ = -1;
     settle(false);
     if (pc_ && !pc_->keyboard().empty()) return;
     std::optional<std::int64_t> wake = decoder_.escDeadline();

@@ -102,6 +102,9 @@ private:
     bool mousePresent_ = true;
     std::int64_t startMicros_ = 0;
     std::int64_t lastLook_ = -1'000'000;  // when the terminal was last asked for input
+    // Where the program is on the clock: the deadline of the wait it came out of, if that wait
+    // ran to its deadline and nothing was waited for since; -1: now.
+    std::int64_t programAt_ = -1;
     int epoll_ = -1;  // the terminal and the signal pipe; -1: poll instead
 
     std::vector<InputEvent> events_;

@@ -95,6 +95,26 @@ TEST_F(WavFixture, TonesLastFromOneChangeToTheNext) {
     }
 }
 
+// A change the program made at a moment the process reached late starts at that moment; one
+// dated after the clock's now starts now.
+TEST_F(WavFixture, AToneDatedInThePastStartsThen) {
+    const std::int64_t began = now;
+    {
+        WavOutput wav(path, clock);
+        now += 12 * Frame;
+        wav.setToneAt(880, began + 10 * Frame);
+        now += 6 * Frame;
+        wav.setToneAt(0, now + 5 * Frame);
+        now += 10 * Frame;
+    }
+    auto w = test::readWav(path);
+    ASSERT_TRUE(w);
+    auto notes = test::notesIn(w->samples, 48000);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NEAR(notes[0].start * 60, 10, 0.5);
+    EXPECT_NEAR(notes[0].length * 60, 8, 0.5);
+}
+
 // A file that cannot even take its header is refused at once, so the program can still say
 // so before it starts; one that fills up later loses the sound, not the run, and close() says
 // what was lost.
