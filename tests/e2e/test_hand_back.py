@@ -44,14 +44,16 @@ class HandBack(unittest.TestCase):
         self.assertEqual(t.left_for_shell(), b"")
 
     def test_held_esc_without_release_reports(self):
-        t = self.start()
-        t.wait_text(PROMPT)
-        self.assertTrue(self.hold(t, 1.2, "\x1b", "\x1b"), "tvk ended while ESC repeated")
-        self.assertTrue(self.shown(t, GIVE_UP))
-        released = time.monotonic()
-        self.assertEqual(t.finish(), 0)
-        self.assertGreater(time.monotonic() - released, QUIET - 0.1, "the quiet spell was not waited for")
-        self.assert_nothing_for_the_shell(t)
+        for seconds in (1.2, 3.5):  # the second held well past the give-up message
+            with self.subTest(seconds=seconds):
+                t = self.start()
+                t.wait_text(PROMPT)
+                self.assertTrue(self.hold(t, seconds, "\x1b", "\x1b"), "tvk ended while ESC repeated")
+                self.assertTrue(self.shown(t, GIVE_UP))
+                released = time.monotonic()
+                self.assertEqual(t.finish(), 0)
+                self.assertGreater(time.monotonic() - released, QUIET - 0.1, "the quiet spell was not waited for")
+                self.assert_nothing_for_the_shell(t)
 
     def test_held_esc_with_release_reports(self):
         t = self.start(kitty=True)

@@ -42,8 +42,9 @@ constexpr std::int64_t SilentTerminalMicros = 1'000'000;  // no reply by then: n
 constexpr std::int64_t ProbeWaitMicros = 150'000;
 // Keys still down when the terminal is handed back would repeat into the shell. Without
 // release reports a key is up once nothing came for longer than the keyboard's repeat
-// delay (660 ms by default under X, 500-600 ms in the desktops).
-constexpr std::int64_t HandBackMicros = 2'000'000;
+// delay (660 ms by default under X, 500-600 ms in the desktops). A learner told to hold ESC
+// may hold it some seconds past the give-up message: the bound only ends a hold beyond that.
+constexpr std::int64_t HandBackMicros = 5'000'000;
 constexpr std::int64_t QuietKeysMicros = 700'000;
 constexpr std::int64_t HeldRelookMicros = 50'000;
 
