@@ -22,12 +22,13 @@ class EnterAtPrompt(RealTerminalCase):
 
 class EscHeld(RealTerminalCase):
     def test_holding_esc_leaves_nothing_for_the_shell(self):
-        # a 1 s hold is past the keyboard's repeat delay: repeats come after tvk has given up
-        for kind in ("xterm", "kitty"):
-            with self.subTest(kind):
+        # a 1 s hold is past the keyboard's repeat delay: repeats come after tvk has given up;
+        # a learner may go on holding for seconds after the give-up message
+        for kind, seconds in (("xterm", 1.0), ("kitty", 1.0), ("xterm", 3.5), ("kitty", 3.5)):
+            with self.subTest(kind, seconds=seconds):
                 s = self.session(kind)
                 self.wait_question(s)
-                s.hold("Escape", 1.0)
+                s.hold("Escape", seconds)
                 self.assertEqual(s.status(), 0)
                 self.assert_terminal_handed_back(s.probe())
                 self.assertEqual(s.history(), [])
