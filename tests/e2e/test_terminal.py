@@ -68,14 +68,14 @@ class Screen(TerminalCase):
         t = self.start("--blink")
         t.quiet(0.1, limit=0.5)
         seen, sizes = set(), []
-        end = time.monotonic() + 1.6
+        end = time.monotonic() + 2.6
         while time.monotonic() < end:
             n = t.pump(0.02)
             if n:
                 sizes.append(n)
             seen.add(t.cell(5, 4).data)
         self.assertEqual(seen, {"B", " "})
-        self.assertGreaterEqual(len(sizes), 4, "about twice a second")
+        self.assertGreaterEqual(len(sizes), 4, "two changes a second")
         self.assertLess(max(sizes), 40, "only the blinking cells are written")
         self.assertIsNone(re.search(rb"\x1b\[(\d*;)*5(;\d*)*m", bytes(t.raw)), "no blink attribute")
 

@@ -17,9 +17,9 @@ class TerminalRenderer {
 public:
     static constexpr int MinRows = 24;  // row 24 of the emulated screen shows when there are 25
     static constexpr int MinCols = 80;
-    // Blinking cells show and hide their glyphs at this pace, as the PC-98's text blink did;
-    // made here because many terminals ignore the blink attribute.
-    static constexpr std::int64_t BlinkHalfMicros = 250'000;
+    // Blinking cells show and hide their glyphs for this long each (a blink a second), as the
+    // PC-98's text blink did; made here because many terminals ignore the blink attribute.
+    static constexpr std::int64_t BlinkHalfMicros = 500'000;
 
     explicit TerminalRenderer(GlyphEncoder& glyphs) : glyphs_(glyphs) {}
 
