@@ -1,42 +1,24 @@
 #include "platform/dos_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/path_text.h"
 
 namespace tvk::platform {
 
 namespace {
 constexpr std::size_t ChunkSize = 65536;
-
-// Opens without blocking (a FIFO would wait for its other end) and keeps only regular files.
-int openRegular(const std::filesystem::path& path, int flags) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
 }  // namespace
 
 std::unique_ptr<DosFile> DosFile::open(const std::filesystem::path& path, Mode mode, bool failWrites) {
-    int fd = openRegular(path, mode == Mode::Append ? (O_RDWR | O_APPEND | O_CREAT) : O_RDONLY);
-    // reading is only for the last byte (see append); a file we may only write still takes a record
-    if (fd < 0 && mode == Mode::Append && errno == EACCES) fd = openRegular(path, O_WRONLY | O_APPEND | O_CREAT);
-    if (fd < 0) return nullptr;
+    auto file = SystemFile::open(path, mode == Mode::Append);
+    if (!file) return nullptr;
     auto f = std::make_unique<DosFile>();
     f->mode_ = mode;
     f->failWrites_ = failWrites;
-    f->fd_ = fd;
+    f->file_ = std::move(file);
     return f;
 }
 
@@ -50,8 +32,7 @@ bool DosFile::refill() {
     pos_ = 0;
     while (!atEnd_) {
         data_.resize(ChunkSize);
-        ssize_t n = ::read(fd_, data_.data(), ChunkSize);
-        if (n < 0 && errno == EINTR) continue;
+        std::int64_t n = file_->read(data_.data(), ChunkSize);
         data_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
         if (n < 0) failed_ = true;
         if (n <= 0) atEnd_ = true;
@@ -120,14 +101,13 @@ void DosFile::write(std::string_view text) {
 
 // One append of everything written, under the lock; on any failure the file is cut back.
 bool DosFile::append() {
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
-    struct stat st {};
-    bool ok = ::fstat(fd_, &st) == 0;
-    off_t before = st.st_size;
+    file_->lock();
+    std::int64_t before = 0;
+    bool ok = file_->size(before);
     // Joined to a last line that lacks its end, the record would be read as part of that line.
     // An end-of-file mark ends the line before it as well.
     char last = '\n';
-    if (ok && before > 0 && ::pread(fd_, &last, 1, before - 1) == 1 && last != '\n' && last != '\x1A')
+    if (ok && before > 0 && file_->byteAt(before - 1, last) && last != '\n' && last != '\x1A')
         data_.insert(0, "\r\n");
     std::size_t done = 0;
     // a simulated full disk takes half the record, so that the cut-back is what is tested
@@ -138,19 +118,18 @@ bool DosFile::append() {
             ok = false;
             break;
         }
-        ssize_t n = ::write(fd_, data_.data() + done, room - done);
-        if (n < 0 && errno == EINTR) continue;
+        std::int64_t n = file_->appendSome(data_.data() + done, room - done);
         if (n <= 0) {
             ok = false;
             break;
         }
         done += static_cast<std::size_t>(n);
     }
-    if (ok) ok = ::fsync(fd_) == 0 || errno == EINVAL;
-    if (!ok && done > 0 && ::ftruncate(fd_, before) != 0) {
+    if (ok) ok = file_->flush();
+    if (!ok && done > 0 && !file_->cutBack(before)) {
         // nothing more can be done; the lock at least kept other writers off the torn tail
     }
-    ::flock(fd_, LOCK_UN);
+    file_->unlock();
     return ok;
 }
 
@@ -158,14 +137,13 @@ bool DosFile::close() {
     if (closed_) return true;
     closed_ = true;
     bool ok = mode_ != Mode::Append || data_.empty() || append();
-    if (::close(fd_) != 0 && mode_ == Mode::Append) ok = false;
-    fd_ = -1;
+    if (!file_->close() && mode_ == Mode::Append) ok = false;
     data_.clear();
     return ok;
 }
 
 std::filesystem::path DosFiles::resolve(std::string_view name) const {
-    std::filesystem::path p{std::string(name)};
+    std::filesystem::path p = pathFromText(name);
     return p.is_absolute() ? p : base_ / p;
 }
 

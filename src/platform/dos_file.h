@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/dos_name.h"
+#include "platform/system_file.h"
 
 namespace tvk::platform {
 
@@ -44,7 +45,7 @@ private:
     std::string data_;  // Read: the bytes read ahead; Append: what waits to be written
     std::size_t pos_ = 0;
     bool atEnd_ = false;  // Read: the end of the file or its 0x1A has been reached
-    int fd_ = -1;
+    std::unique_ptr<SystemFile> file_;
     bool failWrites_ = false;
     bool failed_ = false;
     bool closed_ = false;

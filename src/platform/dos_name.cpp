@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/path_text.h"
+
 namespace tvk::platform {
 
 namespace {
@@ -17,6 +19,18 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
+#ifdef _WIN32
+// Windows names already ignore case, as DOS names did; a drive letter, a UNC name and either
+// slash are the system's to read.
+DosName lookUp(const fs::path& base, const std::string& typed) {
+    DosName out;
+    out.name = typed;
+    fs::path p = pathFromText(typed);
+    std::error_code ec;
+    out.found = fs::exists(p.is_absolute() ? p : base / p, ec);
+    return out;
+}
+#else
 // An entry of that name, even a dangling link: the exact spelling always wins.
 bool present(const fs::path& p) {
     std::error_code ec;
@@ -65,6 +79,7 @@ DosName lookUp(const fs::path& base, const std::string& typed) {
     out.found = matching && fs::exists(absolute ? fs::path(out.name) : base / out.name, ec);
     return out;
 }
+#endif
 }  // namespace
 
 DosName findDosName(const fs::path& base, std::string_view typed, std::string_view extension) {

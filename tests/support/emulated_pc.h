@@ -1,7 +1,10 @@
 #pragma once
 // A ScriptHost with its emulated PC installed, for tests of any layer.
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <random>
+#include <string>
 
 #include "host/script_host.h"
 #include "platform/pc.h"
@@ -23,8 +26,13 @@ struct EmulatedPc {
 // A fresh temporary directory, removed at the end of the test.
 struct TempDir {
     TempDir() {
-        char tmpl[] = "/tmp/tvk-test-XXXXXX";
-        path = mkdtemp(tmpl);
+        static std::atomic<unsigned> made{0};
+        std::random_device random;
+        auto base = std::filesystem::temp_directory_path();
+        // create_directory says false for one that is there: another run's, never reused
+        do {
+            path = base / ("tvk-test-" + std::to_string(random()) + "-" + std::to_string(made++));
+        } while (!std::filesystem::create_directory(path));
     }
     ~TempDir() {
         std::error_code ec;
