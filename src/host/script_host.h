@@ -105,7 +105,7 @@ private:
     void advanceTo(std::int64_t micros);
 
     platform::Pc* pc_ = nullptr;
-    std::uint16_t machineMode_ = 0x10;
+    std::uint16_t machineMode_ = platform::PcAtBit;
     bool mousePresent_ = true;
     std::time_t calendarStart_;
     std::int64_t now_ = 0;

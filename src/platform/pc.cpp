@@ -124,9 +124,7 @@ void Pc::setKeyHeld(std::uint8_t key, bool down) {
     }
 }
 
-Pointer& Pc::activePointer() {
-    return (machineMode_ & 0x10) ? mouseDriver_.pointer() : pc98Mouse_.pointer();
-}
+Pointer& Pc::activePointer() { return (machineMode_ & PcAtBit) ? mouseDriver_.pointer() : pc98Mouse_.pointer(); }
 
 void Pc::movePointerToCell(int row, int col) { activePointer().moveToCell(row, col); }
 void Pc::movePointerToPixel(int x, int y) { activePointer().moveTo(x, y); }
@@ -136,7 +134,7 @@ ScreenView Pc::view() const {
     ScreenView v{screen_};
     v.machineMode = machineMode_;
     const Pointer* p = nullptr;
-    if (machineMode_ & 0x10) {
+    if (machineMode_ & PcAtBit) {
         if (mouseDriver_.shown()) p = &mouseDriver_.pointer();
     } else if (pc98Mouse_.shown()) {
         p = &pc98Mouse_.pointer();
