@@ -22,14 +22,14 @@ PcInstall::~PcInstall() { current = nullptr; }
 
 Pc::Pc(Host& host)
     : host_(host), console_(screen_), graphics_(screen_), ports_([this](double hz) { host_.tone(hz); }) {
-    bios_[Pc98ClockTypeByte] = 0x80;  // our PC-98 is of the 8 MHz family: 1,996,800 Hz timer
+    bios_[Pc98ClockTypeByte] = 0x80;  // our PC-98 is of the 8 MHz family
     console_.setBell([this] { host_.bell(); });
     mouseDriver_.setInstalled(host.mouseDriverPresent());
     host_.attach(*this);
 }
 
 double Pc::pc98TimerClock() const {
-    return (bios_[Pc98ClockTypeByte] & 0x80) ? 1996800.0 : 2457600.0;
+    return static_cast<double>(pc98TimerClockFor(bios_[Pc98ClockTypeByte]));
 }
 
 void Pc::outPort(std::uint16_t port, std::uint8_t value) {
