@@ -6,11 +6,12 @@
 #include <string>
 
 #include "host/core/terminal_colours.h"
+#include "platform/machine_kind.h"
 
 namespace tvk::host {
 
 struct HostSettings {
-    std::uint16_t machineMode = 0x10;  // TVK_MACHINE: at (0x10), pc98 (0x20), other (0)
+    std::uint16_t machineMode = platform::PcAtBit;  // TVK_MACHINE: at, pc98, other (0)
     bool mousePresent = true;          // TVK_MOUSE: on, off
     std::string sound;                 // TVK_SOUND: "" or card, off, bell, wav:FILE
     ColourMode colours = ColourMode::Dos;  // TVK_COLORS: dos, terminal
