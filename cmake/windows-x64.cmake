@@ -14,6 +14,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One file each, nothing to carry beside them: the C++ runtime and winpthread linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# printf as C99 has it (%zu, %lld), not as the old msvcrt did
+set(CMAKE_CXX_FLAGS_INIT "-D__USE_MINGW_ANSI_STDIO=1")
 # Every program built here, test discovery included, runs under wine with a prefix of the
 # build tree's own.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/windows/wine.sh ${CMAKE_BINARY_DIR}/wine-prefix)

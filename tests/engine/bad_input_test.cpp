@@ -1,7 +1,9 @@
 // Whole runs against history files that are damaged or are no files at all.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -58,11 +60,15 @@ TEST(DamagedHistory, NotARegularFileGetsNeitherReadNorWritten) {
         void (*make)(const std::filesystem::path& path);
     };
     const Case cases[] = {
+#ifndef _WIN32  // Linux only: FIFOs and devices by name
         // a FIFO without a writer would block a reader, and one without a reader a writer
         {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+#endif
         {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+#ifndef _WIN32
         {"an endless device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
         {"a device that keeps nothing", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/null", p); }},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
