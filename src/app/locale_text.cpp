@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <string_view>
 
-#include "host/terminal/terminal_encoding.h"
+#include "host/core/terminal_encoding.h"
+#include "host/terminal/locale_codeset.h"
 
 namespace tvk::app {
 
