@@ -22,10 +22,6 @@ constexpr int MaxChoiceText = 79;    // a choiceText entry holds 79 bytes and th
 
 int rowHeight() { return (MachineMode & PcAtBit) ? 19 : 16; }
 
-void locateCell(int row, int column) {
-    if (MachineMode & PcAtBit) at::locate(row, column); else pc98::locate(row, column);
-}
-
 bool endsChoice(unsigned char b) { return b == delimiterChar || b == '\n' || b == '\0'; }
 
 // Copies the choice text after the delimiter at p into entry i, cut to fit the entry without
@@ -62,7 +58,7 @@ void layoutChoices(int lastTextLine, int startColumn) {
             column = startColumn;
             ++row;
         }
-        locateCell(row, column);
+        locate(row, column);
         ChoiceTable[i].x = static_cast<std::int16_t>(8 * column + 8);
         ChoiceTable[i].y = static_cast<std::int16_t>(row * rowHeight());
         if (ChoiceTable[i].x > largestX) largestX = ChoiceTable[i].x;
@@ -120,7 +116,7 @@ void showChoiceLines(int lastTextLine, int startColumn) {
     }
 
     while (isChoiceLine(storeCursor)) {
-        locateCell(row, startColumn);
+        locate(row, startColumn);
         const char* text = recordText(storeCursor);
         // A lone delimiter without its newline has no third byte: its record ends there.
         if (text[1] != '\0') putString(text + 2);

@@ -57,7 +57,7 @@ void pauseAfterClick() {
 }
 
 void showMissMessage() {
-    if (onPcAt()) at::locate(23, 45); else pc98::locate(23, 45);
+    locate(23, 45);
     putString(sjis("数字をｸﾘｯｸ!" "                       "));
 }
 
