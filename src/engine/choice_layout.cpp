@@ -8,6 +8,7 @@
 #include "machine/mouse_services.h"
 #include "screen/drill_state.h"
 #include "screen/mouse_ops.h"
+#include "screen/screen_layout.h"
 
 namespace tvk::engine {
 
@@ -18,9 +19,8 @@ namespace {
 
 constexpr int FlowRightColumn = 70;  // label, text and two spaces end at or before it
 constexpr int BoxWidth = 35;
-constexpr int MaxChoiceText = 79;    // a choiceText entry holds 79 bytes and the NUL
 
-int rowHeight() { return (MachineMode & PcAtBit) ? 19 : 16; }
+int rowHeight() { return (MachineMode & PcAtBit) ? PcAtRowPixels : Pc98RowPixels; }
 
 bool endsChoice(unsigned char b) { return b == delimiterChar || b == '\n' || b == '\0'; }
 
@@ -31,9 +31,9 @@ const unsigned char* cutChoiceText(const unsigned char* p, int i) {
     int n = 0;
     bool longer = false;
     for (++p; !endsChoice(*p); ++p) {
-        if (n < MaxChoiceText) text[n++] = static_cast<char>(*p); else longer = true;
+        if (n < ChoiceTextBytes) text[n++] = static_cast<char>(*p); else longer = true;
     }
-    if (longer && isTrailByte(text, MaxChoiceText)) --n;
+    if (longer && isTrailByte(text, ChoiceTextBytes)) --n;
     text[n] = '\0';
     return p;
 }

@@ -4,6 +4,7 @@
 #include "machine/console_output.h"
 #include "machine/kit.h"
 #include "screen/drill_state.h"
+#include "screen/screen_layout.h"
 
 namespace tvk::engine {
 
@@ -41,7 +42,7 @@ QuestionView showQuestion() {
     }
     storeCursor = view.firstTextLine;
     for (int j = 0; j <= i; ++j) {
-        locate(2 * j + 5, view.margin);
+        locate(questionRow(j), view.margin);
         dosPrintf("%s", recordText(storeCursor));
         storeCursor = nextRecord(storeCursor);
     }

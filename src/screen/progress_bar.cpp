@@ -6,6 +6,7 @@
 #include "machine/console_output.h"
 #include "machine/kit.h"
 #include "machine/sjis.h"
+#include "screen/screen_layout.h"
 
 namespace tvk::screen {
 
@@ -14,7 +15,6 @@ using namespace machine;
 int progressCount = 0;
 
 namespace {
-constexpr int ScreenCols = 80;
 constexpr int WideStyleBelow = 35;  // from 35 questions on, one-column cells
 
 // Questions of each cell not yet done, for the bar drawn last.
@@ -30,7 +30,7 @@ int cellOf(int question) {
 void drawEmpty(int column, int row, int value) {
     locate(row, column);
     progressCount = value;
-    barCells = std::clamp(std::min(value, (ScreenCols - column) / cellWidth()), 0, std::max(value, 0));
+    barCells = std::clamp(std::min(value, (ScreenColumns - column) / cellWidth()), 0, std::max(value, 0));
     undoneInCell.assign(static_cast<std::size_t>(barCells), 0);
     questionDone.assign(static_cast<std::size_t>(std::max(value, 0)), false);
     for (int q = 1; q <= value; ++q) ++undoneInCell[static_cast<std::size_t>(cellOf(q))];
