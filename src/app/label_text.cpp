@@ -1,6 +1,6 @@
 #include "app/label_text.h"
 
-#include "host/sjis_text.h"
+#include "host/core/sjis_text.h"
 
 namespace tvk::app {
 

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "host/terminal/terminal_encoding.h"
+#include "host/core/terminal_encoding.h"
+#include "host/terminal/locale_codeset.h"
 
 namespace tvk::app {
 

@@ -15,7 +15,7 @@
 #include "engine/problem_file.h"
 #include "engine/question_view.h"
 #include "engine/start_up.h"
-#include "host/sjis_text.h"
+#include "host/core/sjis_text.h"
 #include "machine/dos_services.h"
 #include "machine/machine_mode.h"
 #include "platform/pc.h"

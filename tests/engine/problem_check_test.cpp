@@ -11,7 +11,7 @@
 #include "engine/problem_file.h"
 #include "engine/question_view.h"
 #include "engine/start_up.h"
-#include "host/sjis_text.h"
+#include "host/core/sjis_text.h"
 #include "machine/dos_services.h"
 #include "screen/drill_state.h"
 #include "screen/mouse_ops.h"

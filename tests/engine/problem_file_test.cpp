@@ -178,11 +178,38 @@ TEST_F(ProblemFileTest, LineEndsAndTheEndOfFileMarkDoNotChangeTheStore) {
         std::string bytes;
     };
     std::string sjis = toSjis(ExampleUtf8);
-    for (const auto& c : {Case{"CR LF", crlf(sjis)}, Case{"0x1A", sjis + "\x1A" "more\n#x\n1\n"},
-                          Case{"CR LF and 0x1A", crlf(sjis) + "\x1A\r\n#a\r\n"}}) {
+    auto lineEnds = [](std::string text, const std::string& end) {
+        for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += end.size())
+            text.replace(at, 1, end);
+        return text;
+    };
+    const Case cases[] = {
+        {"CR LF", crlf(sjis)},
+        {"0x1A", sjis + "\x1Amore\n#x\n1\n"},
+        {"CR LF and 0x1A", crlf(sjis) + "\x1A\r\n#a\r\n"},
+        // old Mac editors end lines with CR alone
+        {"CR alone", lineEnds(sjis, "\r")},
+        {"CR CR LF", lineEnds(sjis, "\r\r\n")},
+        {"UTF-8, CR alone", lineEnds(ExampleUtf8, "\r")},
+    };
+    for (const auto& c : cases) {
         screen::resetDrillState();
         EXPECT_EQ(load(c.bytes), 3) << c.name;
         EXPECT_EQ(LineStore, expected) << c.name;
+    }
+
+    // decoded first, then the line ends
+    screen::resetDrillState();
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("T\rL\rq _\r#a#b\r1\r")) utf16 += std::string{c, '\0'};
+    ASSERT_EQ(load(utf16), 1);
+    EXPECT_EQ(records()[4].text, "1\n");
+
+    // the lines of a fault's message are counted with the same line ends
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        screen::resetDrillState();
+        EXPECT_EQ(load(lineEnds("T\nL\n\nq _\n#a#b\n", end)), 0);
+        EXPECT_EQ(loadMessage(), "5行目：選択肢の後に答えの行がありません") << testing::PrintToString(end);
     }
 }
 

@@ -28,12 +28,20 @@ namespace fuzz_loader_detail {
 
 inline bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
-// The file as the text-mode reader delivers it: CR dropped, nothing after 0x1A.
+// The file as the loader reads it: nothing after 0x1A, CRs before a LF dropped, every other
+// CR a line end.
 inline std::string textModeView(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\x1A'));
     std::string out;
-    for (char c : bytes) {
-        if (c == '\x1A') break;
-        if (c != '\r') out += c;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r') {
+            out += bytes[i];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < bytes.size() && bytes[end] == '\r') ++end;
+        if (end == bytes.size() || bytes[end] != '\n') out.append(end - i, '\n');
+        i = end - 1;
     }
     return out;
 }
