@@ -6,6 +6,7 @@
 #include "machine/machine_mode.h"
 #include "platform/pc.h"
 #include "screen/drill_state.h"
+#include "screen/screen_layout.h"
 
 namespace tvk::check {
 
@@ -28,13 +29,13 @@ bool isChoiceLine(const unsigned char* record) {
 
 // Rows below the screen are dropped by the console, so the places count too.
 int lowestPlacedRow(const QuestionView& view, int rowHeight) {
-    int lowest = 2 * view.lastTextLine + 5;
+    int lowest = screen::questionRow(view.lastTextLine);
     if (view.freeForm) {
         unsigned char* p = view.firstTextLine;
         while (!isChoiceLine(p)) p = screen::nextRecord(p);
         int lines = 0;
         for (; isChoiceLine(p); p = screen::nextRecord(p)) ++lines;
-        lowest = std::max(lowest, 2 * view.lastTextLine + 7 + lines - 1);
+        lowest = std::max(lowest, screen::questionRow(view.lastTextLine + 1) + lines - 1);
     } else {
         for (const auto& box : screen::ChoiceTable)
             if (box.key != 0) lowest = std::max(lowest, box.y / rowHeight);
@@ -55,7 +56,7 @@ LaidOutQuestion layOutOnBothForms(unsigned char* firstTextLine) {
         for (auto& box : screen::ChoiceTable) box = screen::ChoiceBox{};
         screen::storeCursor = firstTextLine;
         out.view = showQuestion();
-        int rowHeight = (mode & machine::PcAtBit) ? 19 : 16;
+        int rowHeight = (mode & machine::PcAtBit) ? screen::PcAtRowPixels : screen::Pc98RowPixels;
         out.lowestRow = std::max({out.lowestRow, lowestWrittenRow(pc.screen()), lowestPlacedRow(out.view, rowHeight)});
     }
     machine::MachineMode = savedMode;

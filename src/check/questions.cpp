@@ -7,16 +7,12 @@
 #include "check/passes.h"
 #include "machine/sjis.h"
 #include "screen/drill_state.h"
+#include "screen/screen_layout.h"
 
 namespace tvk::check {
 
 namespace {
 using namespace screen;
-
-constexpr int ProgressCells = 70;
-constexpr int LastQuestionRow = 20;
-constexpr int ScreenColumns = 80;
-constexpr int MaxChoiceText = 79;
 
 bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool isChoiceLine(const unsigned char* record) { return record[1] == delimiterChar; }
@@ -234,9 +230,9 @@ int checkNumberedChoices(const StoredQuestion& q, const RecordLines& lines, Find
     }
     for (std::size_t i = 0; i < choices.size(); ++i) {
         auto bytes = static_cast<int>(choices[i].size());
-        if (bytes > MaxChoiceText)
-            findings.add(line, format("%zu番目の選択肢が79バイトを超える（%dバイト）", i + 1, bytes),
-                         format("choice %zu is over 79 bytes: %d", i + 1, bytes));
+        if (bytes > ChoiceTextBytes)
+            findings.add(line, format("%zu番目の選択肢が%dバイトを超える（%dバイト）", i + 1, ChoiceTextBytes, bytes),
+                         format("choice %zu is over %d bytes: %d", i + 1, ChoiceTextBytes, bytes));
     }
     for (int k = 0; k < std::min(n, ChoiceSlots); ++k) {
         int labelColumn = ChoiceTable[k].x / 8 - 1;
@@ -309,10 +305,11 @@ void checkQuestion(unsigned char* first, const RecordLines& lines, Findings& fin
     // An escape sequence may move the cursor or clear the screen: its rows cannot be told, and
     // the control character is reported already.
     if (laid.lowestRow > LastQuestionRow && !holdsEscape(q))
-        findings.add(lines.of(first),
-                     format("問題文と選択肢が%d行目まで続き、20行目を超えて進捗バーに重なる", laid.lowestRow),
-                     format("the text lines and choices run to row %d, past row 20 onto the progress bar",
-                            laid.lowestRow));
+        findings.add(
+            lines.of(first),
+            format("問題文と選択肢が%d行目まで続き、%d行目を超えて進捗バーに重なる", laid.lowestRow, LastQuestionRow),
+            format("the text lines and choices run to row %d, past row %d onto the progress bar", laid.lowestRow,
+                   LastQuestionRow));
 }
 
 }  // namespace
@@ -322,9 +319,10 @@ void checkLoadedQuestions(int questionCount, Findings& findings) {
     for (int n = 1; n <= questionCount; ++n) {
         seekQuestion(n);
         unsigned char* first = storeCursor;
-        if (n == ProgressCells + 1)
-            findings.add(lines.of(first), format("設問が70を超える（%d問）", questionCount),
-                         format("more than 70 questions: %d; the progress bar has room for 70", questionCount));
+        if (n == ProgressBarCells + 1)
+            findings.add(lines.of(first), format("設問が%dを超える（%d問）", ProgressBarCells, questionCount),
+                         format("more than %d questions: %d; the progress bar has room for %d", ProgressBarCells,
+                                questionCount, ProgressBarCells));
         checkQuestion(first, lines, findings);
     }
 }
