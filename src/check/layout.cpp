@@ -9,6 +9,7 @@
 #include "machine/machine_mode.h"
 #include "platform/pc.h"
 #include "screen/drill_state.h"
+#include "screen/screen_layout.h"
 
 namespace tvk::check {
 
@@ -52,13 +53,13 @@ int lowestWrittenRow(const TextScreen& screen) {
 // Rows below the screen are dropped by the console, so the places count too.
 int lowestPlacedRow(const LaidOutQuestion& laid, Record first, int rowHeight) {
     const QuestionView& view = laid.view;
-    int lowest = 2 * view.lastTextLine + 5;
+    int lowest = screen::questionRow(view.lastTextLine);
     if (view.freeForm) {
         Record p = first;
         while (!isChoiceLine(p)) p = recordAfter(p);
         int lines = 0;
         for (; isChoiceLine(p); p = recordAfter(p)) ++lines;
-        lowest = std::max(lowest, 2 * view.lastTextLine + 7 + lines - 1);
+        lowest = std::max(lowest, screen::questionRow(view.lastTextLine + 1) + lines - 1);
     } else {
         for (const auto& choice : laid.choices)
             if (choice.key != 0) lowest = std::max(lowest, choice.y / rowHeight);
@@ -86,7 +87,7 @@ LaidOutQuestion layOutOnBothForms(Record firstTextLine) {
         screen::storeCursor = screen::LineStore.data() + (firstTextLine - screen::LineStore.data());
         out.view = showQuestion();
         takeChoices(out);
-        int rowHeight = (mode & machine::PcAtBit) ? 19 : 16;
+        int rowHeight = (mode & machine::PcAtBit) ? screen::PcAtRowPixels : screen::Pc98RowPixels;
         out.lowestRow =
             std::max({out.lowestRow, lowestWrittenRow(pc.screen()), lowestPlacedRow(out, firstTextLine, rowHeight)});
     }

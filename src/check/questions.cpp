@@ -7,16 +7,12 @@
 #include "check/passes.h"
 #include "machine/sjis.h"
 #include "screen/drill_state.h"
+#include "screen/screen_layout.h"
 
 namespace tvk::check {
 
 namespace {
 using namespace screen;
-
-constexpr int ProgressCells = 70;
-constexpr int LastQuestionRow = 20;
-constexpr int ScreenColumns = 80;
-constexpr int MaxChoiceText = 79;
 
 bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
@@ -208,9 +204,9 @@ int checkNumberedChoices(const StoredQuestion& q, const LaidOutQuestion& laid, c
     }
     for (std::size_t i = 0; i < choices.size(); ++i) {
         auto bytes = static_cast<int>(choices[i].size());
-        if (bytes > MaxChoiceText)
-            findings.add(line, format("%zu番目の選択肢が79バイトを超える（%dバイト）", i + 1, bytes),
-                         format("choice %zu is over 79 bytes: %d", i + 1, bytes));
+        if (bytes > ChoiceTextBytes)
+            findings.add(line, format("%zu番目の選択肢が%dバイトを超える（%dバイト）", i + 1, ChoiceTextBytes, bytes),
+                         format("choice %zu is over %d bytes: %d", i + 1, ChoiceTextBytes, bytes));
     }
     for (int k = 0; k < std::min(n, ChoiceSlots); ++k) {
         const LaidChoice& choice = laid.choices[static_cast<std::size_t>(k)];
@@ -281,10 +277,11 @@ void checkQuestion(Record first, const StoreView& lines, Findings& findings) {
     // An escape sequence may move the cursor or clear the screen: its rows cannot be told, and
     // the control character is reported already.
     if (laid.lowestRow > LastQuestionRow && !holdsEscape(q))
-        findings.add(lines.lineOf(first),
-                     format("問題文と選択肢が%d行目まで続き、20行目を超えて進捗バーに重なる", laid.lowestRow),
-                     format("the text lines and choices run to row %d, past row 20 onto the progress bar",
-                            laid.lowestRow));
+        findings.add(
+            lines.lineOf(first),
+            format("問題文と選択肢が%d行目まで続き、%d行目を超えて進捗バーに重なる", laid.lowestRow, LastQuestionRow),
+            format("the text lines and choices run to row %d, past row %d onto the progress bar", laid.lowestRow,
+                   LastQuestionRow));
 }
 
 }  // namespace
@@ -292,10 +289,12 @@ void checkQuestion(Record first, const StoreView& lines, Findings& findings) {
 void checkLoadedQuestions(int questionCount, Findings& findings) {
     StoreView lines;
     for (int n = 1; n <= questionCount; ++n) {
-        Record first = lines.question(n);
-        if (n == ProgressCells + 1)
-            findings.add(lines.lineOf(first), format("設問が70を超える（%d問）", questionCount),
-                         format("more than 70 questions: %d; the progress bar has room for 70", questionCount));
+        seekQuestion(n);
+        unsigned char* first = storeCursor;
+        if (n == ProgressBarCells + 1)
+            findings.add(lines.lineOf(first), format("設問が%dを超える（%d問）", ProgressBarCells, questionCount),
+                         format("more than %d questions: %d; the progress bar has room for %d", ProgressBarCells,
+                                questionCount, ProgressBarCells));
         checkQuestion(first, lines, findings);
     }
 }

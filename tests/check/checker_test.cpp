@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/passes.h"
+#include "engine/drill_options.h"
 #include "engine/problem_file.h"
 #include "engine/question_view.h"
 #include "engine/start_up.h"
@@ -63,12 +64,7 @@ struct Checker {
         screen::resetMouseOps();
         engine::resetStartUp();
         engine::resetProblemFile();
-        for (const auto& o : options) {
-            auto value = static_cast<std::int16_t>(static_cast<signed char>(o.value));
-            if (o.letter == 'A') screen::delimiterChar = value;
-            if (o.letter == 'N') screen::choiceCount = value;
-            if (o.letter == 'S') screen::skipKey = value;
-        }
+        for (const auto& o : options) engine::setDrillOption(o.letter, engine::optionValue(o.value));
         return checkProblemFile("Q.TK");
     }
 };

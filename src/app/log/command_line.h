@@ -20,5 +20,6 @@ struct LogCommandLine {
 std::optional<LogCommandLine> parseLogCommandLine(const std::vector<std::string>& args, std::string& error);
 
 extern const char* const LogUsage;
+extern const char* const LogUsageJapanese;
 
 }  // namespace tvk::app
