@@ -31,6 +31,8 @@ std::optional<LogCommandLine> parseLogCommandLine(const std::vector<std::string>
             (common == CommonOption::Help ? line.help : line.version) = true;
         } else if (arg == "--csv") {
             line.csv = true;
+        } else if (arg == "--spreadsheet") {
+            line.csv = line.spreadsheet = true;
         } else if (auto by = longOption(args, i, "--by"); by.given) {
             if (!by.value) {
                 error = "--by needs label, file or day";
@@ -50,7 +52,7 @@ std::optional<LogCommandLine> parseLogCommandLine(const std::vector<std::string>
         }
     }
     if (line.csv && byGiven && !line.help && !line.version) {
-        error = "--csv gives one row per run; it takes no --by";
+        error = std::string(line.spreadsheet ? "--spreadsheet" : "--csv") + " gives one row per run; it takes no --by";
         return std::nullopt;
     }
     return line;

@@ -12,6 +12,7 @@ struct LogCommandLine {
     std::vector<std::string> files;  // empty: the drill's own history in this directory
     LogGrouping by = LogGrouping::Label;
     bool csv = false;
+    bool spreadsheet = false;  // with csv: the byte-order mark and CR LF
     bool help = false;
     bool version = false;
 };
