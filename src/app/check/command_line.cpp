@@ -12,9 +12,11 @@ namespace tvk::app {
 namespace {
 bool isOptionLetter(char c) { return engine::drillOption(c) != nullptr; }
 
-// "-Ac" as for the drill; "/Ac" too, though a longer name that begins with "/" is a path.
+// "-Ac" as for the drill, which reads the third byte alone ("-S!x" is -S!); "/Ac" too, though
+// a longer word that begins with "/" is a path.
 bool isDrillOption(std::string_view arg) {
-    return arg.size() == 3 && (arg[0] == '-' || arg[0] == '/') && isOptionLetter(arg[1]);
+    bool shaped = arg.size() == 3 ? arg[0] == '-' || arg[0] == '/' : arg.size() > 3 && arg[0] == '-';
+    return shaped && isOptionLetter(arg[1]);
 }
 
 std::optional<int> questionNumber(std::string_view text) {
