@@ -111,7 +111,7 @@ TerminalHost::TerminalHost(const TerminalSide& side, const HostSettings& setting
       renderer_(glyphs_),
       decoder_(TextToSjis(side.codeset)),
       negotiation_(glyphs_, side.mlterm),
-      nameCodeset_(iconvCodeset(side.codeset)),
+      nameCodeset_(fileNameCodeset(side.codeset)),
       sound_(std::move(sound)) {
     machineMode_ = settings.machineMode;
     mousePresent_ = settings.mousePresent;
