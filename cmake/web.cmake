@@ -9,3 +9,6 @@ add_subdirectory(src/machine)
 add_subdirectory(src/screen)
 add_subdirectory(src/engine)
 add_subdirectory(src/host/web)
+
+enable_testing()
+add_subdirectory(tests/web)
