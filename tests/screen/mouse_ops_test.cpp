@@ -18,7 +18,7 @@ TEST(MouseOps, NoDriverIsRecordedBeforeTheSetUp) {
 }
 
 TEST(MouseOps, ResetReportsTheDriverAndShowsNoPointerUntilAsked) {
-    test::EmulatedPc emu(0x10, true);
+    test::EmulatedPc emu(platform::PcAtBit, true);
     EXPECT_NE(mouseReset(), 0);
     EXPECT_EQ(emu.pc->view().pointerRow, -1);
     mouseShowCursor();
@@ -27,7 +27,7 @@ TEST(MouseOps, ResetReportsTheDriverAndShowsNoPointerUntilAsked) {
 }
 
 TEST(MouseOps, RangeThenPositionKeepsThePointerInside) {
-    test::EmulatedPc emu(0x10, true);
+    test::EmulatedPc emu(platform::PcAtBit, true);
     mouseReset();
     mouseSetRange(100, 50, 200, 150);
     struct Case {
@@ -41,7 +41,7 @@ TEST(MouseOps, RangeThenPositionKeepsThePointerInside) {
 }
 
 TEST(MouseOps, BottomRightRangeHoldsTheUsersPointer) {
-    test::EmulatedPc emu(0x10, true);
+    test::EmulatedPc emu(platform::PcAtBit, true);
     mouseReset();
     mouseSetRange(638, 478, 639, 479);
     EXPECT_EQ(mouseGetX(), 638) << "brought inside at once";
@@ -53,7 +53,7 @@ TEST(MouseOps, BottomRightRangeHoldsTheUsersPointer) {
 }
 
 TEST(MouseOps, ButtonsReadAsTheDriverReportsThem) {
-    test::EmulatedPc emu(0x10, true);
+    test::EmulatedPc emu(platform::PcAtBit, true);
     mouseReset();
     emu.host.press(1).press(3).press(2).release();
     EXPECT_EQ(mouseGetButtons(), 1);
@@ -63,7 +63,7 @@ TEST(MouseOps, ButtonsReadAsTheDriverReportsThem) {
 }
 
 TEST(MouseOps, WithoutADriverEveryReadIsZero) {
-    test::EmulatedPc emu(0x10, false);
+    test::EmulatedPc emu(platform::PcAtBit, false);
     EXPECT_EQ(mouseReset(), 0);
     mouseShowCursor();
     mouseSetRange(100, 50, 200, 150);

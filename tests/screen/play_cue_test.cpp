@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/sound/sound_wav_output.h"
+#include "host/core/sound/wav_output.h"
 #include "support/emulated_pc.h"
 #include "support/sound_analysis.h"
 #include "machine/kit.h"
@@ -26,9 +26,9 @@ struct Machine {
 };
 
 const Machine Machines[] = {
-    {"PcAt", 0x10, false, 1193181.0},
-    {"Pc98_8MHz", 0x20, true, 1996800.0},
-    {"Pc98_5MHz", 0x20, false, 2457600.0},
+    {"PcAt", platform::PcAtBit, false, 1193181.0},
+    {"Pc98_8MHz", platform::Pc98Bit, true, 1996800.0},
+    {"Pc98_5MHz", platform::Pc98Bit, false, 2457600.0},
     {"Other", 0x00, false, 2457600.0},
 };
 

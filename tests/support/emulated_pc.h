@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "host/script_host.h"
+#include "host/script/script_host.h"
 #include "platform/pc.h"
 
 namespace tvk::test {
 
 struct EmulatedPc {
-    explicit EmulatedPc(std::uint16_t mode = 0x10, bool mouse = true) {
+    explicit EmulatedPc(std::uint16_t mode = platform::PcAtBit, bool mouse = true) {
         host.machine(mode).mouseDriver(mouse);
         pc = std::make_unique<platform::Pc>(host);
         install = std::make_unique<platform::PcInstall>(*pc);
