@@ -8,6 +8,8 @@ add_subdirectory(src/platform)
 add_subdirectory(src/machine)
 add_subdirectory(src/screen)
 add_subdirectory(src/engine)
+add_subdirectory(src/check)
+add_subdirectory(src/host)
 add_subdirectory(src/host/web)
 
 enable_testing()

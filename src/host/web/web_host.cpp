@@ -8,8 +8,8 @@
 
 #include <emscripten.h>
 
-#include "host/sjis_text.h"
-#include "host/terminal/terminal_colours.h"
+#include "host/core/sjis_text.h"
+#include "host/core/terminal_colours.h"
 #include "host/web/web_page_calls.h"
 
 namespace tvk::host {
@@ -68,7 +68,7 @@ void WebHost::present(const platform::ScreenView& view) {
     lastScreen_ = s;
     lastPointerRow_ = view.pointerRow;
     lastPointerCol_ = view.pointerCol;
-    const bool pc98 = (view.machineMode & 0x10) == 0;
+    const bool pc98 = (view.machineMode & platform::PcAtBit) == 0;
     std::string glyphs;
     glyphs.reserve(TextScreen::Rows * TextScreen::Cols * 2);
     std::array<std::uint8_t, TextScreen::Rows * TextScreen::Cols * 3> cells{};
@@ -102,9 +102,7 @@ void WebHost::settle(bool mouseRead) {
             case web_input::EscPress: in = InputEvent::of(InputEvent::Kind::EscPress); break;
             case web_input::EscRepeat: in = InputEvent::of(InputEvent::Kind::EscRepeat); break;
             case web_input::EscRelease: in = InputEvent::of(InputEvent::Kind::EscRelease); break;
-            case web_input::Pointer:
-                in = InputEvent::mouse(e[2], e[3], static_cast<std::uint16_t>(e[4]));
-                break;
+            case web_input::Pointer: in = InputEvent::mouse(e[2], e[3], static_cast<std::uint16_t>(e[4])); break;
             case web_input::HangUp: hungUp_ = true; continue;
             default: continue;
             }

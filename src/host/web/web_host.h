@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/terminal/terminal_pc_input.h"
+#include "host/core/pc_input_feed.h"
 #include "platform/host.h"
 #include "platform/pc.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/drill_main.h"
-#include "host/host_settings.h"
+#include "host/core/host_settings.h"
 #include "host/web/web_host.h"
 #include "platform/pc.h"
 
