@@ -26,7 +26,7 @@ public:
     bool size(std::int64_t& bytes);
     bool byteAt(std::int64_t offset, char& c);  // false when it cannot be read
     std::int64_t appendSome(const char* bytes, std::size_t size);  // at the end; -1 on a failure
-    bool flush();                               // on the disk
+    bool flush();  // on the disk
     bool cutBack(std::int64_t size);
     bool close();
 

@@ -34,10 +34,10 @@ int wmain(int argc, wchar_t** wargv) {
     app::Utf8Arguments args(argc, wargv);
     std::string error;
     switch (app::tvkRequest(args.afterProgram(), error)) {
-        case app::TvkRequest::Help: return app::printText("tvk", app::TvkUsage);
-        case app::TvkRequest::Version: return app::printText("tvk", app::versionLine("tvk"));
-        case app::TvkRequest::Refused: std::fprintf(stderr, "tvk: %s\n", error.c_str()); return 2;
-        case app::TvkRequest::Run: break;
+    case app::TvkRequest::Help: return app::printText("tvk", app::TvkUsage);
+    case app::TvkRequest::Version: return app::printText("tvk", app::versionLine("tvk"));
+    case app::TvkRequest::Refused: std::fprintf(stderr, "tvk: %s\n", error.c_str()); return 2;
+    case app::TvkRequest::Run: break;
     }
     auto host = host::ConsoleHost::open(error);
     if (!host) {

@@ -30,7 +30,7 @@ int signalFor(DWORD ctrlType) {
     switch (ctrlType) {
     case CTRL_C_EVENT: return SigInt;
     case CTRL_BREAK_EVENT: return SigQuit;  // the terminal's other interrupt key, Ctrl-\ there
-    case CTRL_CLOSE_EVENT: return SigHup;   // the terminal went away
+    case CTRL_CLOSE_EVENT: return SigHup;  // the terminal went away
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT: return SigTerm;
     default: return 0;

@@ -21,7 +21,7 @@ constexpr DWORD RecordsPerRead = 128;
 constexpr int WindowRows = 25, WindowCols = 80;
 // Two glyphs whose width the console decides: an East Asian Ambiguous one and a wide one.
 constexpr const char* AmbiguousGlyph = "\xE2\x96\xA1";  // □
-constexpr const char* WideGlyph = "\xE6\x97\xA5";       // 日
+constexpr const char* WideGlyph = "\xE6\x97\xA5";  // 日
 
 HANDLE consoleHandle(DWORD which) {
     HANDLE h = GetStdHandle(which);
@@ -56,8 +56,9 @@ std::unique_ptr<ConsoleHost> ConsoleHost::open(std::string& whyNot) {
     }
     std::unique_ptr<SoundOutput> sound;
     try {
-        sound = openSoundOutput(settings->sound, ringBell,
-                                [](std::function<void()>) -> std::unique_ptr<SoundOutput> { return WaveOutput::open(); });
+        sound = openSoundOutput(settings->sound, ringBell, [](std::function<void()>) -> std::unique_ptr<SoundOutput> {
+            return WaveOutput::open();
+        });
     } catch (const std::runtime_error& e) {
         whyNot = e.what();
         return nullptr;
@@ -166,8 +167,10 @@ void ConsoleHost::present(const platform::ScreenView& view) {
 std::string ConsoleHost::leaveBytes() const {
     std::string s = "\x1b[0m";
     int row = renderer_.lastUsedRow();
-    if (row >= 0) s += "\x1b[" + std::to_string(row + 1) + "H\r\n";
-    else if (row == -1) s += "\x1b[H";
+    if (row >= 0)
+        s += "\x1b[" + std::to_string(row + 1) + "H\r\n";
+    else if (row == -1)
+        s += "\x1b[H";
     if (row >= -1) s += "\x1b[J";
     return s + "\x1b[?25h";
 }
@@ -236,8 +239,10 @@ void ConsoleHost::waitInput(std::int64_t timeout) {
     if (count == 3) CancelWaitableTimer(timer_);
     lastLook_ = steadyMicros();
     if (int sig = console_ctrl::taken(); sig && !ending_) ending_ = sig;
-    if (woke == WAIT_OBJECT_0) readRecords();
-    else if (woke == WAIT_FAILED) Sleep(1);
+    if (woke == WAIT_OBJECT_0)
+        readRecords();
+    else if (woke == WAIT_FAILED)
+        Sleep(1);
 }
 
 void ConsoleHost::readRecords() {

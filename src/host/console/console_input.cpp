@@ -17,9 +17,7 @@ std::uint16_t buttonsOf(DWORD state) {
 
 bool ConsoleInputTranslator::translate(const INPUT_RECORD& record, std::vector<InputEvent>& out) {
     switch (record.EventType) {
-    case KEY_EVENT:
-        key(record.Event.KeyEvent, out);
-        return false;
+    case KEY_EVENT: key(record.Event.KeyEvent, out); return false;
     case MOUSE_EVENT: {
         const MOUSE_EVENT_RECORD& m = record.Event.MouseEvent;
         if (m.dwEventFlags & (MOUSE_WHEELED | MOUSE_HWHEELED)) return false;
@@ -34,10 +32,8 @@ bool ConsoleInputTranslator::translate(const INPUT_RECORD& record, std::vector<I
             out.push_back(InputEvent::of(InputEvent::Kind::EscRelease));
         }
         return false;
-    case WINDOW_BUFFER_SIZE_EVENT:
-        return true;
-    default:
-        return false;
+    case WINDOW_BUFFER_SIZE_EVENT: return true;
+    default: return false;
     }
 }
 

@@ -42,9 +42,9 @@ bool enter(HANDLE input, HANDLE output) {
     SetConsoleMode(output, s.outputMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
                                DISABLE_NEWLINE_AUTO_RETURN);
     // processed input: Ctrl-C reaches the control handler, as a signal would
-    DWORD in = (s.inputMode | ENABLE_MOUSE_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS |
-                ENABLE_PROCESSED_INPUT) &
-               ~(ENABLE_QUICK_EDIT_MODE | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
+    DWORD in =
+        (s.inputMode | ENABLE_MOUSE_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS | ENABLE_PROCESSED_INPUT) &
+        ~(ENABLE_QUICK_EDIT_MODE | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
     SetConsoleMode(input, in);
     return true;
 }
@@ -61,7 +61,8 @@ void restore() {
     WriteFile(saved.output, leaveBytes, static_cast<DWORD>(std::strlen(leaveBytes)), &written, nullptr);
     // keys typed for the drill are the drill's: none reaches the shell
     FlushConsoleInputBuffer(saved.input);
-    SetConsoleMode(saved.input, saved.inputMode | (saved.inputMode & ENABLE_QUICK_EDIT_MODE ? ENABLE_EXTENDED_FLAGS : 0));
+    SetConsoleMode(saved.input,
+                   saved.inputMode | (saved.inputMode & ENABLE_QUICK_EDIT_MODE ? ENABLE_EXTENDED_FLAGS : 0));
     SetConsoleMode(saved.output, saved.outputMode);
     SetConsoleOutputCP(saved.outputCodePage);
     SetConsoleCP(saved.inputCodePage);

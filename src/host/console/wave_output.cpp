@@ -1,7 +1,7 @@
 #include "host/console/wave_output.h"
 
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <array>
