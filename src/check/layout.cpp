@@ -23,18 +23,14 @@ int lowestWrittenRow(const TextScreen& screen) {
     return 0;
 }
 
-bool isChoiceLine(const unsigned char* record) {
-    return record[1] == screen::delimiterChar;
-}
-
 // Rows below the screen are dropped by the console, so the places count too.
 int lowestPlacedRow(const QuestionView& view, int rowHeight) {
     int lowest = screen::questionRow(view.lastTextLine);
     if (view.freeForm) {
         unsigned char* p = view.firstTextLine;
-        while (!isChoiceLine(p)) p = screen::nextRecord(p);
+        while (!screen::isChoiceLine(p)) p = screen::nextRecord(p);
         int lines = 0;
-        for (; isChoiceLine(p); p = screen::nextRecord(p)) ++lines;
+        for (; screen::isChoiceLine(p); p = screen::nextRecord(p)) ++lines;
         lowest = std::max(lowest, screen::questionRow(view.lastTextLine + 1) + lines - 1);
     } else {
         for (const auto& box : screen::ChoiceTable)
