@@ -6,6 +6,7 @@
 //   esc down|repeat|up
 //   click ROW COL (0-based cells of the window; the pointer moves there first)
 //   ctrl-c
+//   sleep MS      before the next command
 // Usage: tvk_console_feed COMMANDS PROGRAM [ARG...]; ends with the program's exit status.
 #include <windows.h>
 
@@ -81,6 +82,10 @@ void run(const std::string& line) {
         put(mouseRecord(row, col, FROM_LEFT_1ST_BUTTON_PRESSED, 0));
         Sleep(30);
         put(mouseRecord(row, col, 0, 0));
+    } else if (verb == "sleep") {
+        int ms = 0;
+        in >> ms;
+        Sleep(static_cast<DWORD>(ms));
     } else if (verb == "ctrl-c") {
         GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
     } else if (!verb.empty()) {

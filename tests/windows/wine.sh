@@ -19,4 +19,8 @@ if [ ! -f "$WINEPREFIX/.tvk-ready" ]; then
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
+# The server and the system's services outlive the program: started (when they are not running)
+# by a process with none of the caller's files open, so that no caller waits for them to close
+# its pipes (ctest reads a test's output until every writer is gone).
+wine wineboot </dev/null >/dev/null 2>&1
 exec wine "$@"

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "app/common/utf8_console.h"
+
 namespace tvk::app {
 
 std::string utf8FromWide(std::wstring_view wide) {
@@ -22,6 +24,12 @@ std::vector<std::string_view> Utf8Arguments::afterProgram() const {
     std::vector<std::string_view> out;
     for (std::size_t i = 1; i < strings_.size(); ++i) out.push_back(strings_[i]);
     return out;
+}
+
+int withUtf8Arguments(int argc, wchar_t** argv, int (*program)(int argc, char** argv)) {
+    useUtf8Console();
+    Utf8Arguments args(argc, argv);
+    return program(args.argc(), args.argv());
 }
 
 }  // namespace tvk::app

@@ -22,6 +22,10 @@ private:
     std::vector<char*> pointers_;
 };
 
+// A program's main on Windows: its arguments in UTF-8, its output UTF-8 and VT colours as on
+// Linux (see utf8_console.h).
+int withUtf8Arguments(int argc, wchar_t** argv, int (*program)(int argc, char** argv));
+
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string utf8FromWide(std::wstring_view wide);
 

@@ -6,12 +6,15 @@
 #include <string>
 
 #include "app/common/program_output.h"
+#include "app/common/utf8_console.h"
 #include "app/common/wide_arguments.h"
 #include "app/tvk/command_line.h"
 #include "app/tvk/installed_sample.h"
 #include "engine/drill_main.h"
 #include "engine/start_up.h"
 #include "host/console/console_host.h"
+#include "platform/dos_name.h"
+#include "platform/dos_name.h"
 #include "platform/path_text.h"
 #include "platform/pc.h"
 
@@ -31,12 +34,15 @@ void enterFolderOfDroppedFile(const std::vector<std::string_view>& args) {
 
 int wmain(int argc, wchar_t** wargv) {
     using namespace tvk;
+    app::useUtf8Console();
     app::Utf8Arguments args(argc, wargv);
     std::string error;
-    switch (app::tvkRequest(args.afterProgram(), error)) {
-    case app::TvkRequest::Help: return app::printText("tvk", app::TvkUsage);
+    // as the drill finds its file: in the current directory, names in any case
+    auto namesFile = [](std::string_view arg) { return platform::findDosName(".", arg, ".TK").found; };
+    switch (app::tvkRequest(args.afterProgram(), error, namesFile)) {
+    case app::TvkRequest::Help: return app::printHelp("tvk", app::TvkUsage, app::TvkUsageJapanese);
     case app::TvkRequest::Version: return app::printText("tvk", app::versionLine("tvk"));
-    case app::TvkRequest::Refused: std::fprintf(stderr, "tvk: %s\n", error.c_str()); return 2;
+    case app::TvkRequest::Refused: return app::refuseCommandLine("tvk", error);
     case app::TvkRequest::Run: break;
     }
     auto host = host::ConsoleHost::open(error);

@@ -12,11 +12,18 @@ struct Saved {
     HANDLE input = INVALID_HANDLE_VALUE, output = INVALID_HANDLE_VALUE;
     DWORD inputMode = 0, outputMode = 0;
     UINT outputCodePage = 0, inputCodePage = 0;
+    COORD bufferSize{0, 0};  // set only where it was changed
 };
 Saved saved;
 std::atomic<bool> armed{false};
 std::mutex restoring;
+constexpr SHORT WineBufferColumns = 32000;
 char leaveBytes[64] = "\x1b[0m\x1b[?25h";
+
+bool underWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
 
 LONG WINAPI restoreOnCrash(EXCEPTION_POINTERS*) {
     restore();
@@ -46,6 +53,12 @@ bool enter(HANDLE input, HANDLE output) {
         (s.inputMode | ENABLE_MOUSE_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS | ENABLE_PROCESSED_INPUT) &
         ~(ENABLE_QUICK_EDIT_MODE | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
     SetConsoleMode(input, in);
+    // Wine's console hands the VT bytes on as they are, but counts each as a cell and breaks
+    // the line at the buffer's width: a buffer too wide to reach keeps them whole.
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (underWine() && GetConsoleScreenBufferInfo(output, &info) &&
+        SetConsoleScreenBufferSize(output, COORD{WineBufferColumns, info.dwSize.Y}))
+        saved.bufferSize = info.dwSize;
     return true;
 }
 
@@ -63,6 +76,7 @@ void restore() {
     FlushConsoleInputBuffer(saved.input);
     SetConsoleMode(saved.input,
                    saved.inputMode | (saved.inputMode & ENABLE_QUICK_EDIT_MODE ? ENABLE_EXTENDED_FLAGS : 0));
+    if (saved.bufferSize.X) SetConsoleScreenBufferSize(saved.output, saved.bufferSize);
     SetConsoleMode(saved.output, saved.outputMode);
     SetConsoleOutputCP(saved.outputCodePage);
     SetConsoleCP(saved.inputCodePage);

@@ -1,7 +1,8 @@
 #include "host/console/wave_output.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+// after windows.h, whose types it uses
+#include <mmsystem.h>
 
 #include <algorithm>
 #include <array>
