@@ -58,6 +58,7 @@ const char* glossOf(LoadFaultKind kind) {
         case LoadFaultKind::Utf32: return "UTF-32; save it as UTF-8 or Shift-JIS";
         case LoadFaultKind::BadUtf16: return "not valid UTF-16";
         case LoadFaultKind::NoEncoding: return "neither Shift-JIS, UTF-8 nor EUC-JP";
+        case LoadFaultKind::MixedEncoding: return "the encoding changes on this line; save the whole file in one";
         case LoadFaultKind::NoShiftJis: return "a character that Shift-JIS cannot hold";
         case LoadFaultKind::LineTooLong: return "a line over 252 bytes";
         case LoadFaultKind::TitleIsChoice:

@@ -57,8 +57,8 @@ bool readLimited(machine::DosFile& file, std::string& bytes, LoadFault& fault) {
 }
 }  // namespace
 
-bool decodeProblemText(std::string_view bytes, std::string& sjis, TextEncoding& found, LoadFault& fault) {
-    found = TextEncoding::None;
+bool decodeProblemText(std::string_view bytes, std::string& sjis, EncodingGuess& found, LoadFault& fault) {
+    found = {TextEncoding::None};
     if (bytes.starts_with(Utf32LeMark) || bytes.starts_with(Utf32BeMark)) {
         fault = {LoadFaultKind::Utf32, 0};
         return false;
@@ -74,32 +74,34 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, TextEncoding& 
             return false;
         }
         text = textMode(c.text);
-        found = TextEncoding::Utf8;
+        found.encoding = TextEncoding::Utf8;
     } else if (bytes.starts_with(Utf8Mark)) {
         text = textMode(bytes.substr(Utf8Mark.size()));
-        found = TextEncoding::Utf8;
+        found.encoding = TextEncoding::Utf8;
     } else {
         text = textMode(bytes);
     }
 
     if (std::size_t nul = text.find('\0'); nul != std::string::npos) {
-        bool utf16 = found == TextEncoding::None && looksLikeBomlessUtf16(bytes);
+        bool utf16 = found.encoding == TextEncoding::None && looksLikeBomlessUtf16(bytes);
         fault = {utf16 ? LoadFaultKind::Utf16NoBom : LoadFaultKind::NulByte, utf16 ? 0 : lineOf(text, nul)};
         return false;
     }
-    if (found == TextEncoding::None) {
-        EncodingGuess guess = guessEncoding(text);
-        found = guess.encoding;
-        if (found == TextEncoding::None) {
-            fault = {LoadFaultKind::NoEncoding, lineOf(text, guess.badAt), static_cast<unsigned char>(text[guess.badAt])};
+    if (found.encoding == TextEncoding::None) {
+        found = guessEncoding(text);
+        if (found.encoding == TextEncoding::None) {
+            // A file whose lines read in one encoding up to one that does not names that line.
+            fault = {found.changes ? LoadFaultKind::MixedEncoding : LoadFaultKind::NoEncoding,
+                     lineOf(text, found.badAt), static_cast<unsigned char>(text[found.badAt]), found.heldBy};
             return false;
         }
     }
-    if (found == TextEncoding::ShiftJis) {
+    if (found.encoding == TextEncoding::ShiftJis) {
         sjis = std::move(text);
         return true;
     }
-    machine::Converted c = machine::convertText(text, found == TextEncoding::Utf8 ? "UTF-8" : "EUC-JP-MS", "CP932");
+    machine::Converted c =
+        machine::convertText(text, found.encoding == TextEncoding::Utf8 ? "UTF-8" : "EUC-JP-MS", "CP932");
     if (!c.ok) {
         fault = {LoadFaultKind::NoShiftJis, lineOf(text, c.failedAt)};
         return false;
@@ -110,7 +112,7 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, TextEncoding& 
 
 bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& fault) {
     std::string bytes, text;
-    TextEncoding found;
+    EncodingGuess found;
     if (!readLimited(file, bytes, fault) || !decodeProblemText(bytes, text, found, fault)) return false;
     bytes.clear();
     bytes.shrink_to_fit();
