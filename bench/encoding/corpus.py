@@ -19,6 +19,8 @@ import unicodedata
 JAPANESE = re.compile(r"[\u3040-\u30ff\u4e00-\u9fff]")
 KANJI_RUN = re.compile(r"[\u4e00-\u9fff]{2,8}")
 KANA_RUN = re.compile(r"[\u30a1-\u30fa\u30fc]{2,}")
+# a list of the kana themselves, as tests spell them out: no text
+TABLE = re.compile(r"ァィゥ|ｧｨｩ|ぁぃぅ")
 CODECS = {"sjis": "cp932", "utf8": "utf-8", "euc": "euc_jp"}
 
 
@@ -42,7 +44,7 @@ def repo_lines(repo):
         for line in text.splitlines():
             line = re.sub(r"[`*|#\\]", " ", line).strip()
             line = re.sub(r"\s+", " ", line)[:60]
-            if JAPANESE.search(line) and line not in seen and encodable(line) and line.isprintable():
+            if JAPANESE.search(line) and line not in seen and encodable(line) and line.isprintable() and not TABLE.search(line):
                 seen.add(line)
                 lines.append(line)
     return lines

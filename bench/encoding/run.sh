@@ -21,7 +21,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 c++ -std=c++20 -O2 -I"$top/src" "$top/bench/encoding/guess.cpp" \
     "$build/src/engine/libtvk_engine.a" "$build/src/screen/libtvk_screen.a" \
-    "$build/src/machine/libtvk_machine.a" "$build/src/platform/libtvk_platform.a" -o "$work/guess"
+    "$build/src/machine/libtvk_machine.a" "$build/src/machine/libtvk_text.a" "$build/src/platform/libtvk_platform.a" -o "$work/guess"
 python3 "$top/bench/encoding/corpus.py" "$top" "$work/corpus"
 cut -f1 "$work/corpus/manifest.tsv" | xargs "$work/guess" >"$work/tvk.tsv"
 cut -f1 "$work/corpus/manifest.tsv" | xargs nkf --guess >"$work/nkf.txt"

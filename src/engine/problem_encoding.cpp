@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/sjis.h"
+#include "machine/text_conversion.h"
 
 namespace tvk::engine {
 
@@ -18,7 +18,7 @@ bool between(char32_t v, char32_t lo, char32_t hi) { return v >= lo && v <= hi; 
 struct Char {
     char32_t cp;
     std::uint8_t bytes;  // how many of the file's bytes it takes
-    bool rareKanji;      // beyond JIS level 1, where the reading's bytes tell
+    bool rareKanji;      // a kanji beyond JIS level 1
     std::uint8_t lead;   // Shift-JIS: the first byte of a double-byte character
     std::uint8_t trail;
 };
@@ -29,89 +29,34 @@ struct Reading {
     std::vector<Char> chars;
 };
 
-// Strict UTF-8: no overlong forms, surrogates or values past U+10FFFF.
-Reading readUtf8(std::string_view s) {
+// The converter's tables decide what is valid and what each character is. Kanji are rare
+// past JIS level 1, where Shift-JIS's level 2 starts.
+Reading readingOf(std::string_view s, TextEncoding encoding) {
+    using machine::Encoding;
+    Encoding from = encoding == TextEncoding::ShiftJis ? Encoding::Cp932
+                    : encoding == TextEncoding::EucJp  ? Encoding::EucJpMs
+                                                       : Encoding::Utf8;
     Reading r;
+    std::string sjis;
     for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int extra = 0;
-        unsigned low = 0x80, high = 0xBF;  // bounds of the second byte
-        if (b < 0x80) {
-            extra = 0;
-        } else if (between(b, 0xC2, 0xDF)) {
-            extra = 1;
-        } else if (between(b, 0xE0, 0xEF)) {
-            extra = 2;
-            if (b == 0xE0) low = 0xA0;
-            if (b == 0xED) high = 0x9F;
-        } else if (between(b, 0xF0, 0xF4)) {
-            extra = 3;
-            if (b == 0xF0) low = 0x90;
-            if (b == 0xF4) high = 0x8F;
-        } else {
+        machine::Decoded d = machine::decodeFirst(s.substr(i), from);
+        // EUC-JP's table takes the C1 control codes, which no text holds.
+        if (d.status != machine::DecodeStatus::Ok || (from == Encoding::EucJpMs && between(d.point, 0x80, 0x9F)))
             return {false, i, {}};
+        auto lead = static_cast<unsigned char>(s[i]);
+        auto trail = d.length > 1 ? static_cast<unsigned char>(s[i + 1]) : 0u;
+        if (from != Encoding::Cp932 && d.point >= 0x80) {
+            sjis.clear();
+            bool has = machine::encodeChar(d.point, Encoding::Cp932, sjis) && sjis.size() == 2;
+            lead = has ? static_cast<unsigned char>(sjis[0]) : 0xFF;
+            trail = has ? static_cast<unsigned char>(sjis[1]) : 0xFF;
         }
-        char32_t cp = extra == 0 ? b : (b & (0x3F >> extra));
-        for (int k = 1; k <= extra; ++k) {
-            std::size_t at = i + static_cast<std::size_t>(k);
-            auto c = at < s.size() ? static_cast<unsigned char>(s[at]) : 0u;
-            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return {false, i, {}};
-            cp = cp << 6 | (c & 0x3F);
-        }
-        r.chars.push_back({cp, static_cast<std::uint8_t>(extra + 1), false, 0, 0});
-        i += static_cast<std::size_t>(extra) + 1;
+        r.chars.push_back({d.point, static_cast<std::uint8_t>(d.length), (lead << 8 | trail) >= 0x989F,
+                           static_cast<std::uint8_t>(from == Encoding::Cp932 ? lead : 0),
+                           static_cast<std::uint8_t>(from == Encoding::Cp932 ? trail : 0)});
+        i += d.length;
     }
     return r;
-}
-
-std::vector<char32_t> codePoints(std::string_view utf8) {
-    std::vector<char32_t> out;
-    for (const Char& c : readUtf8(utf8).chars) out.push_back(c.cp);
-    return out;
-}
-
-// Shift-JIS and EUC-JP: the converter decides what is valid and what each character is; the
-// bytes say how long each is and how rare its kanji.
-Reading readDoubleByte(std::string_view s, TextEncoding encoding) {
-    bool sjis = encoding == TextEncoding::ShiftJis;
-    // EUC-JP's converter takes the C1 control codes, which no text holds.
-    std::size_t control = s.size();
-    for (std::size_t i = 0; !sjis && i < s.size() && control == s.size(); ++i) {
-        auto b = static_cast<unsigned char>(s[i]);
-        if (b == 0x8F) i += 2;
-        else if (b == 0x8E || b >= 0xA1) ++i;
-        else if (b >= 0x80) control = i;
-    }
-    machine::Converted c = machine::convertText(s, sjis ? "CP932" : "EUC-JP-MS", "UTF-8");
-    if (!c.ok || control < s.size()) return {false, std::min(control, c.ok ? s.size() : c.failedAt), {}};
-    std::vector<char32_t> cps = codePoints(c.text);
-    Reading r;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        auto at = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
-        std::size_t length = 1;
-        bool rare = false;
-        if (sjis && (between(b, 0x81, 0x9F) || between(b, 0xE0, 0xFC))) {
-            length = 2;
-            rare = (b << 8 | at(1)) >= 0x989F;
-        } else if (!sjis && b == 0x8F) {
-            length = 3;
-            rare = true;
-        } else if (!sjis && b >= 0x8E) {
-            length = 2;
-            rare = b >= 0xD0;
-        }
-        if (next >= cps.size()) return {false, i, {}};
-        r.chars.push_back({cps[next++], static_cast<std::uint8_t>(length), rare, static_cast<std::uint8_t>(sjis ? b : 0),
-                           static_cast<std::uint8_t>(sjis ? at(1) : 0)});
-        i += length;
-    }
-    return r;
-}
-
-Reading readingOf(std::string_view text, TextEncoding encoding) {
-    return encoding == TextEncoding::Utf8 ? readUtf8(text) : readDoubleByte(text, encoding);
 }
 
 // ---- kana: which runs a Japanese word can make
@@ -424,7 +369,8 @@ const char* encodingName(TextEncoding encoding) {
 
 bool looksLikeBomlessUtf16(std::string_view bytes) {
     for (bool littleEndian : {true, false}) {
-        machine::Converted c = machine::convertText(bytes, littleEndian ? "UTF-16LE" : "UTF-16BE", "UTF-8");
+        machine::Converted c = machine::convertText(
+            bytes, littleEndian ? machine::Encoding::Utf16Le : machine::Encoding::Utf16Be, machine::Encoding::Utf8);
         if (!c.ok || c.text.find('\0') != std::string::npos) continue;
         // A drill has a title, a label and a question, and ASCII in every line: line ends,
         // delimiters, answer keys. Other bytes with NULs read so make odd characters instead.

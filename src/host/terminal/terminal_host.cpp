@@ -123,7 +123,7 @@ TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, const H
     : glyphs_(codeset),
       renderer_(glyphs_),
       decoder_(TextToSjis(codeset)),
-      nameCodeset_(iconvCodeset(codeset)),
+      nameCodeset_(fileNameCodeset(codeset)),
       sound_(std::move(sound)) {
     machineMode_ = settings.machineMode;
     mousePresent_ = settings.mousePresent;
