@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "machine/sjis.h"
 #include "machine/text_conversion.h"
 
 namespace tvk::engine {
@@ -133,9 +134,9 @@ constexpr double Kana = 1.0;          // kana, Japanese punctuation, full-width 
 constexpr double Kanji = 0.9;         // JIS level 1, or any kanji where the reading cannot tell
 constexpr double RareKanji = 0.3;     // JIS level 2 and beyond
 constexpr double KanjiAlone = 0.45;   // kanji in a text of many and no kana
-constexpr double KanjiFew = 0.6;      // up to eight kanji and no kana
-constexpr double HalfWord = 0.7;      // half-width katakana in a run of three a word can make,
-constexpr double HalfLonger = 0.05;   // ... and this more for each kana more, up to eight
+constexpr double KanjiFew = 0.5;      // up to eight kanji and no kana
+constexpr double KanjiTwo = 0.6;      // one or two, and no kana
+constexpr double HalfWord = 0.75;     // half-width katakana in a run of three or more a word can make
 constexpr double HalfGlued = 0.6;     // the same run, glued to Latin letters or digits
 constexpr double HalfShort = 0.6;     // a run of one or two
 constexpr double HalfPunct = 0.6;     // ｡｢｣､･ beside half-width katakana
@@ -153,9 +154,10 @@ constexpr double Wrong = 0.1;         // what only a misreading gives: kana no w
 // pairs of half-width katakana make when read as EUC-JP.
 double kanjiWeight(int kanji, int kana, int all) {
     double share = all == 0 ? 0 : static_cast<double>(kana) / all;
-    if (share >= 0.2) return Kanji;
-    double alone = kanji <= 8 ? KanjiFew : KanjiAlone;
-    return alone + (Kanji - alone) * share / 0.2;
+    constexpr double Japanese = 0.3;  // a share of kana that Japanese text has at least
+    if (share >= Japanese) return Kanji;
+    double alone = kanji <= 2 ? KanjiTwo : kanji <= 8 ? KanjiFew : KanjiAlone;
+    return alone + (Kanji - alone) * share / Japanese;
 }
 
 double symbolWeight(char32_t c) {
@@ -204,11 +206,10 @@ double score(const std::vector<Char>& t, TextEncoding encoding) {
         std::size_t end = i;
         while (end < t.size() && isHalfKana(t[end].cp)) ++end;
         bool glued = isAsciiAlnum(cpAt(i, -1)) || isAsciiAlnum(cpAt(end - 1, 1));
-        double longer = HalfLonger * static_cast<double>(std::min<std::size_t>(end - i, 8) - 3);
         double weight = !katakanaRunHolds(t, i, end) ? Wrong
-                        : end - i <= 2                ? (glued ? Wrong : HalfShort)
-                        : glued                       ? HalfGlued
-                                                      : HalfWord + longer;
+                        : end - i <= 2               ? (glued ? Wrong : HalfShort)
+                        : glued                      ? HalfGlued
+                                                     : HalfWord;
         std::fill(w.begin() + static_cast<std::ptrdiff_t>(i), w.begin() + static_cast<std::ptrdiff_t>(end), weight);
         i = end;
     }
@@ -248,8 +249,13 @@ double score(const std::vector<Char>& t, TextEncoding encoding) {
         } else if (between(c, 0x80, 0x9F)) {
             weight = 0;
         } else if (between(c, 0xA0, 0xBF) || c == 0xD7 || c == 0xF7) {
-            bool beside = isAsciiAlnum(before) || isAsciiAlnum(after) || isLetter(before) || isLetter(after);
-            weight = beside ? Sign : LoneSign;
+            // 20°C, §3, a×b, and 6 ÷ 3 with a space between
+            auto word = [&](int step) {
+                char32_t n = cpAt(i, step);
+                if (n == ' ') n = cpAt(i, 2 * step);
+                return isAsciiAlnum(n) || isLetter(n);
+            };
+            weight = word(-1) || word(1) ? Sign : LoneSign;
         } else if (isLatinLetter(c) || isGreekOrCyrillic(c)) {
             bool inWord = isLetter(before) || isLetter(after) || isAsciiAlnum(before) || isAsciiAlnum(after);
             weight = inWord ? Sign : isGreekOrCyrillic(c) ? Uncommon : LoneLetter;
@@ -277,6 +283,16 @@ constexpr TextEncoding Readings[] = {TextEncoding::ShiftJis, TextEncoding::Utf8,
 std::size_t lineStart(std::string_view text, std::size_t at) {
     std::size_t nl = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
     return nl == std::string_view::npos ? 0 : nl + 1;
+}
+
+// A line as a reading gives it, in Shift-JIS and short enough to quote.
+std::string asShiftJis(std::string_view line, TextEncoding encoding) {
+    using machine::Encoding;
+    Encoding from = encoding == TextEncoding::ShiftJis ? Encoding::Cp932
+                    : encoding == TextEncoding::EucJp  ? Encoding::EucJpMs
+                                                       : Encoding::Utf8;
+    constexpr std::size_t Quoted = 40;
+    return std::string(machine::sjisFit(machine::convertLossy(line, from, Encoding::Cp932), Quoted));
 }
 
 bool isAscii(std::string_view text) {
@@ -349,10 +365,21 @@ EncodingGuess guessEncoding(std::string_view text) {
         return guess;
     }
     guess.encoding = Readings[best];
+    std::size_t second = best;
     for (std::size_t k = 0; k < 3; ++k) {
         if (k == best || scores[k] < Plausible || scores[k] < scores[best] - Near) continue;
-        if (guess.alternative == TextEncoding::None || scores[k] > readingScore(text, guess.alternative))
-            guess.alternative = Readings[k];
+        if (second == best || scores[k] > scores[second]) second = k;
+    }
+    if (second != best) {
+        guess.alternative = Readings[second];
+        std::size_t apart = 0;
+        while (static_cast<unsigned char>(text[apart]) < 0x80) ++apart;
+        std::size_t from = lineStart(text, apart), end = std::min(text.find('\n', apart), text.size());
+        guess.apartLine =
+            static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(from), '\n')) + 1;
+        std::string_view line = text.substr(from, end - from);
+        guess.takenText = asShiftJis(line, guess.encoding);
+        guess.alternativeText = asShiftJis(line, guess.alternative);
     }
     return guess;
 }

@@ -13,8 +13,12 @@ enum class TextEncoding { ShiftJis, Utf8, EucJp, None };
 
 struct EncodingGuess {
     TextEncoding encoding = TextEncoding::ShiftJis;
-    // Another reading that weighs nearly as much: the file reads as two texts.
+    // Another reading that weighs nearly as much: the file reads as two texts. The first line
+    // they read apart (1-based), its start in each reading, in Shift-JIS ("?" for what
+    // Shift-JIS lacks).
     TextEncoding alternative = TextEncoding::None;
+    int apartLine = 0;
+    std::string takenText, alternativeText;
     // None: the reading that holds furthest, 0-based where it fails, and whether it read other
     // text than ASCII on the lines before (a file whose encoding changes there).
     TextEncoding heldBy = TextEncoding::None;

@@ -58,7 +58,8 @@ bool readLimited(machine::DosFile& file, std::string& bytes, LoadFault& fault) {
 }  // namespace
 
 bool decodeProblemText(std::string_view bytes, std::string& sjis, EncodingGuess& found, LoadFault& fault) {
-    found = {TextEncoding::None};
+    found = EncodingGuess{};
+    found.encoding = TextEncoding::None;
     if (bytes.starts_with(Utf32LeMark) || bytes.starts_with(Utf32BeMark)) {
         fault = {LoadFaultKind::Utf32, 0};
         return false;
@@ -113,10 +114,12 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, EncodingGuess&
     return true;
 }
 
-bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& fault) {
+bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& fault, EncodingGuess* found) {
     std::string bytes, text;
-    EncodingGuess found;
-    if (!readLimited(file, bytes, fault) || !decodeProblemText(bytes, text, found, fault)) return false;
+    EncodingGuess guess;
+    bool decoded = readLimited(file, bytes, fault) && decodeProblemText(bytes, text, guess, fault);
+    if (found) *found = std::move(guess);
+    if (!decoded) return false;
     bytes.clear();
     bytes.shrink_to_fit();
 
@@ -131,7 +134,8 @@ bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& 
     return true;
 }
 
-bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, LoadFault& fault) {
+bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, LoadFault& fault,
+                      EncodingGuess* found) {
     pieces.clear();
     return readProblemLines(
         file,
@@ -139,7 +143,7 @@ bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, 
             pieces.push_back(piece);
             return true;
         },
-        fault);
+        fault, found);
 }
 
 }  // namespace tvk::engine
