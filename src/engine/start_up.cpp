@@ -107,6 +107,7 @@ void readOptions(int argc, char** argv, int first) {
         if (letter == '\0') continue;  // a lone "-" has no value byte to read
         if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
         // The value byte is a signed character: 0x80 and above give negative values.
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse)
         auto value = static_cast<std::int16_t>(static_cast<signed char>(arg[2]));
         for (const auto& option : Options)
             if (option.letter == letter) *option.field = option.stored(value);

@@ -12,6 +12,10 @@
 namespace tvk::engine {
 namespace {
 
+bool operator==(const HistoryClock& a, const HistoryClock& b) {
+    return a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute;
+}
+
 struct Seen {
     std::int64_t line, seconds, questions, right, wrong, cells;
     bool wellFormed;
@@ -19,10 +23,6 @@ struct Seen {
     std::string label;
     bool operator==(const Seen&) const = default;
 };
-
-bool operator==(const HistoryClock& a, const HistoryClock& b) {
-    return a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute;
-}
 
 Seen seen(const HistoryRecord& r) {
     return {r.lineNumber, r.seconds,    r.questions, r.right, r.wrong,

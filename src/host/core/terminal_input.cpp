@@ -162,7 +162,7 @@ void TerminalInputDecoder::escape(std::uint8_t b, std::int64_t now, std::vector<
 void TerminalInputDecoder::key(std::uint8_t b, std::vector<InputEvent>& out) { out.push_back(InputEvent::keyOf(b)); }
 
 void TerminalInputDecoder::csiFinal(std::uint8_t final, std::vector<InputEvent>& out) {
-    char lead = seq_.empty() ? 0 : seq_[0];
+    char lead = seq_.empty() ? '\0' : seq_[0];
     bool priv = lead == '<' || lead == '=' || lead == '>' || lead == '?';
     std::string_view body(seq_);
     if (priv) body.remove_prefix(1);
@@ -217,7 +217,7 @@ void TerminalInputDecoder::kittyKey(const Fields& f, std::vector<InputEvent>& ou
     mods &= ~Locks;
     if (mods == Ctrl) {
         // the terminal no longer turns these into signals: the host raises them
-        for (int k : {'c', 'z', '\\'})
+        for (char k : {'c', 'z', '\\'})
             if (code == k) return out.push_back(InputEvent::of(K::Interrupt, code & 0x1F));
         if (code >= '@' && code <= '~') key(static_cast<std::uint8_t>(code & 0x1F), out);
         return;
