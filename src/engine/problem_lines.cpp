@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine/sjis.h"
+#include "machine/text_conversion.h"
 
 namespace tvk::engine {
 
@@ -67,7 +67,9 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, TextEncoding& 
     bool utf16Le = bytes.starts_with(Utf16LeMark), utf16Be = bytes.starts_with(Utf16BeMark);
     if (utf16Le || utf16Be) {
         // Decoded before the text-mode rules: a 0x1A or 0x0D byte may be half of a character.
-        machine::Converted c = machine::convertText(bytes.substr(2), utf16Le ? "UTF-16LE" : "UTF-16BE", "UTF-8");
+        machine::Converted c =
+            machine::convertText(bytes.substr(2), utf16Le ? machine::Encoding::Utf16Le : machine::Encoding::Utf16Be,
+                                 machine::Encoding::Utf8);
         if (!c.ok) {
             std::string before = textMode(c.text);
             fault = {LoadFaultKind::BadUtf16, lineOf(before, before.size())};
@@ -99,7 +101,9 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, TextEncoding& 
         sjis = std::move(text);
         return true;
     }
-    machine::Converted c = machine::convertText(text, found == TextEncoding::Utf8 ? "UTF-8" : "EUC-JP-MS", "CP932");
+    machine::Converted c =
+        machine::convertText(text, found == TextEncoding::Utf8 ? machine::Encoding::Utf8 : machine::Encoding::EucJpMs,
+                             machine::Encoding::Cp932);
     if (!c.ok) {
         fault = {LoadFaultKind::NoShiftJis, lineOf(text, c.failedAt)};
         return false;

@@ -16,6 +16,7 @@
 #include "engine/start_up.h"
 #include "machine/dos_services.h"
 #include "machine/sjis.h"
+#include "machine/text_conversion.h"
 #include "screen/drill_state.h"
 #include "support/emulated_pc.h"
 
@@ -598,8 +599,17 @@ TEST_F(ProblemFileTest, AFileThatCannotBeReadSaysSo) {
 TEST_F(ProblemFileTest, EachEncodingIsReadAsItIs) {
     const std::string drill = "英語ドリル　その１\nLesson 1\n「海」の読みは ____ です.\n#うみ#やま\n1\n";
     const std::string sjis = toSjis(drill);
-    auto to = [](const std::string& utf8, const char* codeset) {
-        machine::Converted c = machine::convertText(utf8, "UTF-8", codeset);
+    auto to = [](const std::string& utf8, std::string_view codeset) {
+        if (codeset == "UTF-32LE") {  // refused before it is read: no converter of ours writes it
+            std::string out;
+            for (std::string_view rest = utf8; !rest.empty();) {
+                machine::Decoded d = machine::decodeFirst(rest, machine::Encoding::Utf8);
+                for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>(d.point >> shift & 0xFF);
+                rest.remove_prefix(d.length);
+            }
+            return out;
+        }
+        machine::Converted c = machine::convertText(utf8, machine::Encoding::Utf8, *machine::encodingNamed(codeset));
         EXPECT_TRUE(c.ok) << codeset;
         return c.text;
     };

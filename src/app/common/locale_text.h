@@ -1,9 +1,11 @@
 #pragma once
 // Text for the terminal in the locale's encoding: UTF-8 as it is where the locale is UTF-8 or
 // plain ASCII (a C locale nearly always sits on a UTF-8 terminal), converted otherwise.
-#include <iconv.h>
-
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "machine/text_conversion.h"
 
 namespace tvk::app {
 
@@ -16,10 +18,12 @@ public:
 
     // A character the locale's encoding lacks becomes '?'.
     std::string operator()(const std::string& utf8) const;
-    bool utf8() const { return cd_ == reinterpret_cast<iconv_t>(-1); }  // text passes as it is
+    bool utf8() const { return !ours_ && !system_; }  // text passes as it is
 
 private:
-    iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
+    class SystemConverter;  // a codeset none of our tables know, through the system's iconv
+    std::optional<machine::Encoding> ours_;
+    std::unique_ptr<SystemConverter> system_;
 };
 
 }  // namespace tvk::app

@@ -1,55 +1,9 @@
 #include "host/core/terminal_encoding.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 
 namespace tvk::host {
-
-class Iconv {
-public:
-    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Iconv() {
-        if (ok()) iconv_close(cd_);
-    }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    struct Result {
-        std::string out;
-        std::size_t consumed = 0;
-        int error = 0;  // 0, EINVAL (incomplete input) or EILSEQ
-    };
-    Result convert(std::string_view in) {
-        Result r;
-        if (!ok()) {
-            r.error = EILSEQ;
-            return r;
-        }
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char* src = const_cast<char*>(in.data());
-        std::size_t inLeft = in.size();
-        while (inLeft > 0) {
-            char buf[64];
-            char* dst = buf;
-            std::size_t outLeft = sizeof buf;
-            std::size_t n = iconv(cd_, &src, &inLeft, &dst, &outLeft);
-            r.out.append(buf, static_cast<std::size_t>(dst - buf));
-            if (n == static_cast<std::size_t>(-1) && errno != E2BIG) {
-                r.error = errno == EINVAL ? EINVAL : EILSEQ;
-                break;
-            }
-        }
-        r.consumed = in.size() - inLeft;
-        return r;
-    }
-
-private:
-    iconv_t cd_;
-};
 
 namespace {
 
@@ -60,23 +14,28 @@ std::string normalised(std::string_view codeset) {
     return s;
 }
 
-const char* iconvName(TerminalCharset cs, const std::string& codeset) {
-    return cs == TerminalCharset::Other ? codeset.c_str() : (cs == TerminalCharset::Utf8 ? "UTF-8" : "CP932");
-}
-
 }  // namespace
 
-std::string iconvCodeset(const std::string& codeset) { return iconvName(classifyCodeset(codeset), codeset); }
+std::string fileNameCodeset(const std::string& codeset) {
+    switch (classifyCodeset(codeset)) {
+        case TerminalCharset::Utf8: return "UTF-8";
+        case TerminalCharset::ShiftJis: return "CP932";
+        case TerminalCharset::EucJp: return "EUC-JP-MS";
+        case TerminalCharset::Other: break;
+    }
+    return codeset;
+}
 
 TerminalCharset classifyCodeset(std::string_view codeset) {
-    std::string n = normalised(codeset);
-    static const char* const sjisNames[] = {"SJIS", "SHIFTJIS", "CP932", "WINDOWS31J", "MSKANJI",
-                                            "SJISWIN", "SJISOPEN", "CSSHIFTJIS", "IBM943"};
     static const char* const asciiNames[] = {"", "ANSIX341968", "ASCII", "USASCII", "646", "C", "POSIX"};
-    if (n == "UTF8") return TerminalCharset::Utf8;
-    if (std::find(std::begin(sjisNames), std::end(sjisNames), n) != std::end(sjisNames)) return TerminalCharset::ShiftJis;
-    if (std::find(std::begin(asciiNames), std::end(asciiNames), n) != std::end(asciiNames)) return TerminalCharset::Utf8;
-    return TerminalCharset::Other;
+    if (std::find(std::begin(asciiNames), std::end(asciiNames), normalised(codeset)) != std::end(asciiNames))
+        return TerminalCharset::Utf8;
+    switch (machine::encodingNamed(codeset).value_or(machine::Encoding::Utf16Le)) {
+        case machine::Encoding::Utf8: return TerminalCharset::Utf8;
+        case machine::Encoding::Cp932: return TerminalCharset::ShiftJis;
+        case machine::Encoding::EucJpMs: return TerminalCharset::EucJp;
+        default: return TerminalCharset::Other;
+    }
 }
 
 char32_t firstCodePoint(std::string_view s) {
@@ -98,22 +57,39 @@ bool alwaysWide(char32_t cp) {
     return std::any_of(std::begin(wide), std::end(wide), [cp](auto r) { return cp >= r.first && cp <= r.second; });
 }
 
-GlyphEncoder::GlyphEncoder(const std::string& codeset)
-    : charset_(classifyCodeset(codeset)), fromSjis_(std::make_unique<Iconv>("UTF-8", "CP932")) {
-    if (charset_ == TerminalCharset::Other) {
-        toTerminal_ = std::make_unique<Iconv>(codeset.c_str(), "UTF-8");
-        if (!toTerminal_->ok()) charset_ = TerminalCharset::Utf8;  // an unknown codeset: the usual case
-    }
+namespace {
+
+bool ascii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-GlyphEncoder::~GlyphEncoder() = default;
+std::string sjisUtf8(std::string_view sjis) {
+    machine::Converted c = machine::convertText(sjis, machine::Encoding::Cp932, machine::Encoding::Utf8);
+    return c.ok ? c.text : std::string();
+}
+
+}  // namespace
+
+std::optional<std::string> GlyphEncoder::inTerminal(std::string_view utf8) const {
+    auto to = [utf8](machine::Encoding e) -> std::optional<std::string> {
+        machine::Converted c = machine::convertText(utf8, machine::Encoding::Utf8, e);
+        if (!c.ok) return std::nullopt;
+        return c.text;
+    };
+    switch (charset_) {
+        case TerminalCharset::Utf8: return std::string(utf8);
+        case TerminalCharset::ShiftJis: return to(machine::Encoding::Cp932);
+        case TerminalCharset::EucJp: return to(machine::Encoding::EucJpMs);
+        case TerminalCharset::Other: break;
+    }
+    if (ascii(utf8)) return std::string(utf8);
+    return std::nullopt;
+}
 
 Glyph GlyphEncoder::fromUtf8(const std::string& utf8, bool twoCells) {
     char32_t cp = firstCodePoint(utf8);
     int width = twoCells ? (alwaysWide(cp) ? 2 : 0) : 1;
-    if (charset_ == TerminalCharset::Utf8) return {utf8, width};
-    auto r = toTerminal_->convert(utf8);
-    if (r.error == 0) return {r.out, width};
+    if (auto bytes = inTerminal(utf8)) return {std::move(*bytes), width};
     return {twoCells ? "??" : "?", twoCells ? 2 : 1};  // two narrow marks keep the two columns exactly
 }
 
@@ -125,8 +101,8 @@ const Glyph& GlyphEncoder::single(std::uint8_t b) {
     if (charset_ == TerminalCharset::ShiftJis || key < 0x80) {
         g = {std::string(1, static_cast<char>(key)), 1};
     } else {
-        auto r = fromSjis_->convert(std::string(1, static_cast<char>(key)));
-        g = fromUtf8(r.error ? std::string("?") : r.out, false);
+        std::string utf8 = sjisUtf8(std::string(1, static_cast<char>(key)));
+        g = fromUtf8(utf8.empty() ? std::string("?") : utf8, false);
     }
     return cache_.emplace(key, std::move(g)).first->second;
 }
@@ -136,75 +112,53 @@ const Glyph& GlyphEncoder::pair(std::uint8_t lead, std::uint8_t trail) {
     auto it = cache_.find(key);
     if (it != cache_.end()) return it->second;
     const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-    auto r = fromSjis_->convert(std::string_view(in, 2));
-    bool valid = r.error == 0 && !r.out.empty();
+    std::string utf8 = sjisUtf8(std::string_view(in, 2));
+    bool valid = !utf8.empty();
     Glyph g;
     if (charset_ == TerminalCharset::ShiftJis) {
         // a Shift-JIS terminal draws every double-byte character in two cells
         g = valid ? Glyph{std::string(in, 2), 2} : Glyph{"\x81\x48", 2};
     } else {
-        g = fromUtf8(valid ? r.out : std::string("\xEF\xBC\x9F"), true);
+        g = fromUtf8(valid ? utf8 : std::string("\xEF\xBC\x9F"), true);
     }
     return cache_.emplace(key, std::move(g)).first->second;
 }
 
-std::string GlyphEncoder::text(std::string_view utf8) {
-    if (charset_ == TerminalCharset::Utf8) return std::string(utf8);
-    if (charset_ == TerminalCharset::ShiftJis) {
-        Iconv cd("CP932", "UTF-8");
-        auto r = cd.convert(utf8);
-        return r.error ? std::string() : r.out;
-    }
-    auto r = toTerminal_->convert(utf8);
-    return r.error ? std::string() : r.out;
-}
+std::string GlyphEncoder::text(std::string_view utf8) { return inTerminal(utf8).value_or(std::string()); }
 
 TextToSjis::TextToSjis(const std::string& codeset) {
-    auto cs = classifyCodeset(codeset);
-    cd_ = std::make_unique<Iconv>("CP932", iconvName(cs, codeset));
-    if (!cd_->ok()) cd_ = std::make_unique<Iconv>("CP932", "UTF-8");
-    unicode_ = std::make_unique<Iconv>("CP932", "UTF-8");
+    switch (classifyCodeset(codeset)) {
+        case TerminalCharset::Utf8: from_ = machine::Encoding::Utf8; break;
+        case TerminalCharset::ShiftJis: from_ = machine::Encoding::Cp932; break;
+        case TerminalCharset::EucJp: from_ = machine::Encoding::EucJpMs; break;
+        case TerminalCharset::Other: break;
+    }
 }
-
-TextToSjis::~TextToSjis() = default;
-TextToSjis::TextToSjis(TextToSjis&&) noexcept = default;
-TextToSjis& TextToSjis::operator=(TextToSjis&&) noexcept = default;
 
 std::string TextToSjis::feed(std::uint8_t byte) {
     constexpr std::size_t MaxPending = 8;  // longer than any character of any codeset
     pending_ += static_cast<char>(byte);
     std::string out;
     while (!pending_.empty()) {
-        auto r = cd_->convert(pending_);
-        out += r.out;
-        if (r.error == 0) {
-            pending_.clear();
-        } else if (r.error == EINVAL) {
-            pending_.erase(0, r.consumed);  // the start of a character: wait for the rest
-            break;
-        } else {
-            pending_.erase(0, r.consumed + 1);  // drop the byte that cannot start a character
+        if (!from_) {
+            if (static_cast<std::uint8_t>(pending_[0]) < 0x80) out += pending_[0];
+            pending_.erase(0, 1);
+            continue;
         }
+        machine::Decoded d = machine::decodeFirst(pending_, *from_);
+        if (d.status == machine::DecodeStatus::Incomplete) break;  // the start of a character: wait for the rest
+        // a byte that cannot start a character is dropped, and so is a character Shift-JIS lacks
+        if (d.status == machine::DecodeStatus::Ok) machine::encodeChar(d.point, machine::Encoding::Cp932, out);
+        pending_.erase(0, d.length);
     }
     if (pending_.size() > MaxPending) pending_.clear();
     return foldFullWidthAlnum(out);
 }
 
 std::string TextToSjis::codePoint(char32_t cp) {
-    if (cp >= 0x110000 || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
-    std::string utf8;
-    auto add = [&utf8](char32_t v) { utf8 += static_cast<char>(v); };
-    if (cp < 0x80) {
-        add(cp);
-    } else if (cp < 0x800) {
-        add(0xC0 | cp >> 6), add(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        add(0xE0 | cp >> 12), add(0x80 | (cp >> 6 & 0x3F)), add(0x80 | (cp & 0x3F));
-    } else {
-        add(0xF0 | cp >> 18), add(0x80 | (cp >> 12 & 0x3F)), add(0x80 | (cp >> 6 & 0x3F)), add(0x80 | (cp & 0x3F));
-    }
-    auto r = unicode_->convert(utf8);
-    return r.error ? std::string() : foldFullWidthAlnum(r.out);
+    std::string sjis;
+    if (!machine::encodeChar(cp, machine::Encoding::Cp932, sjis)) return {};
+    return foldFullWidthAlnum(sjis);
 }
 
 std::string foldFullWidthAlnum(std::string_view s) {

@@ -2,21 +2,22 @@
 // The terminal's character encoding: Shift-JIS cells out to it, its typed text back to
 // Shift-JIS keys.
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "machine/text_conversion.h"
+
 namespace tvk::host {
 
-enum class TerminalCharset { Utf8, ShiftJis, Other };
+// Other: a codeset we have no table for, spoken as ASCII; what it cannot show is a '?'.
+enum class TerminalCharset { Utf8, ShiftJis, EucJp, Other };
 
 // ASCII-only codesets (the C locale) count as UTF-8: the terminal behind them nearly always is.
 TerminalCharset classifyCodeset(std::string_view codeset);
-// The name iconv knows the codeset by, ASCII-only ones taken as UTF-8 as above.
-std::string iconvCodeset(const std::string& codeset);
-
-class Iconv;
+// The codeset file names are in, ASCII-only ones taken as UTF-8 as above.
+std::string fileNameCodeset(const std::string& codeset);
 
 // How a glyph lands in the terminal.
 struct Glyph {
@@ -28,10 +29,7 @@ struct Glyph {
 
 class GlyphEncoder {
 public:
-    explicit GlyphEncoder(const std::string& codeset);
-    ~GlyphEncoder();
-    GlyphEncoder(const GlyphEncoder&) = delete;
-    GlyphEncoder& operator=(const GlyphEncoder&) = delete;
+    explicit GlyphEncoder(const std::string& codeset) : charset_(classifyCodeset(codeset)) {}
 
     // ASCII and half-width katakana; every other single byte is drawn as a space.
     static bool printable(std::uint8_t b) { return (b >= 0x20 && b < 0x7F) || (b >= 0xA1 && b <= 0xDF); }
@@ -43,10 +41,9 @@ public:
 
 private:
     Glyph fromUtf8(const std::string& utf8, bool twoCells);
+    std::optional<std::string> inTerminal(std::string_view utf8) const;
 
     TerminalCharset charset_;
-    std::unique_ptr<Iconv> fromSjis_;   // CP932 to UTF-8
-    std::unique_ptr<Iconv> toTerminal_; // UTF-8 to the terminal's codeset (Other only)
     std::unordered_map<std::uint16_t, Glyph> cache_;
 };
 
@@ -55,9 +52,6 @@ private:
 class TextToSjis {
 public:
     explicit TextToSjis(const std::string& codeset);
-    ~TextToSjis();
-    TextToSjis(TextToSjis&&) noexcept;
-    TextToSjis& operator=(TextToSjis&&) noexcept;
 
     // The bytes of the characters this byte completes; invalid or unconvertible ones are dropped.
     std::string feed(std::uint8_t byte);
@@ -68,8 +62,7 @@ public:
     std::string codePoint(char32_t cp);
 
 private:
-    std::unique_ptr<Iconv> cd_;
-    std::unique_ptr<Iconv> unicode_;  // UTF-8 to CP932
+    std::optional<machine::Encoding> from_;  // none: ASCII only
     std::string pending_;
 };
 

@@ -8,11 +8,11 @@ namespace {
 
 TEST(TerminalEncoding, CodesetsByName) {
     const std::pair<const char*, TerminalCharset> table[] = {
-        {"UTF-8", TerminalCharset::Utf8},           {"utf8", TerminalCharset::Utf8},
-        {"ANSI_X3.4-1968", TerminalCharset::Utf8},  {"", TerminalCharset::Utf8},
-        {"SHIFT_JIS", TerminalCharset::ShiftJis},   {"SJIS", TerminalCharset::ShiftJis},
-        {"CP932", TerminalCharset::ShiftJis},       {"Windows-31J", TerminalCharset::ShiftJis},
-        {"EUC-JP", TerminalCharset::Other},         {"ISO-8859-1", TerminalCharset::Other},
+        {"UTF-8", TerminalCharset::Utf8},          {"utf8", TerminalCharset::Utf8},
+        {"ANSI_X3.4-1968", TerminalCharset::Utf8}, {"", TerminalCharset::Utf8},
+        {"SHIFT_JIS", TerminalCharset::ShiftJis},  {"SJIS", TerminalCharset::ShiftJis},
+        {"CP932", TerminalCharset::ShiftJis},      {"Windows-31J", TerminalCharset::ShiftJis},
+        {"EUC-JP", TerminalCharset::EucJp},        {"ISO-8859-1", TerminalCharset::Other},
     };
     for (auto [name, cs] : table) EXPECT_EQ(classifyCodeset(name), cs) << name;
 }
