@@ -16,6 +16,7 @@ bool operator==(const HistoryClock& a, const HistoryClock& b) {
     return a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute;
 }
 
+// declared after the clock's ==, which clang 14 (em++) must see to default this one
 struct Seen {
     std::int64_t line, seconds, questions, right, wrong, cells;
     bool wellFormed;
