@@ -23,7 +23,6 @@ const DrillOption* drillOption(char letter) {
     return nullptr;
 }
 
-// The value byte is a signed character, as the drill read it: 0x80 and above give negative values.
 std::int16_t optionValue(char byte) {
     return static_cast<std::int16_t>(static_cast<signed char>(byte));  // NOLINT(bugprone-signed-char-misuse)
 }
