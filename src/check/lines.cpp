@@ -47,11 +47,11 @@ bool isDroppedLine(std::string_view text) {
            text.starts_with("/t");
 }
 
-std::vector<PieceRole> lineRoles(const std::vector<ProblemLine>& pieces) {
+std::vector<PieceRole> lineRoles(const std::vector<ProblemLine>& pieces, int delimiter) {
     std::vector<PieceRole> roles;
     for (const auto& piece : pieces) {
         if (!roles.empty() && roles.back().lineNumber == piece.lineNumber) continue;
-        bool choice = static_cast<unsigned char>(piece.text[0]) == screen::delimiterChar;
+        bool choice = static_cast<unsigned char>(piece.text[0]) == delimiter;
         roles.push_back({piece.lineNumber, !isDroppedLine(piece.text), choice});
     }
     return roles;

@@ -12,6 +12,7 @@
 #include "app/common/program_output.h"
 #include "app/common/quiet_host.h"
 #include "check/checker.h"
+#include "engine/drill_options.h"
 #include "engine/problem_file.h"
 #include "engine/question_view.h"
 #include "engine/start_up.h"
@@ -38,14 +39,7 @@ void startFresh(const app::CheckCommandLine& line) {
     screen::resetMouseOps();
     engine::resetStartUp();
     engine::resetProblemFile();
-    for (const auto& option : line.options) {
-        switch (option.letter) {
-            case 'A': screen::delimiterChar = option.value; break;
-            case 'B': screen::beepEnabled = option.value == '1' ? 1 : 0; break;
-            case 'N': screen::choiceCount = option.value; break;
-            case 'S': screen::skipKey = option.value; break;
-        }
-    }
+    for (const auto& option : line.options) engine::setDrillOption(option.letter, option.value);
 }
 
 // As the drill finds its problem file: the name with ".TK", or as typed when it ends so, in
@@ -147,7 +141,7 @@ int main(int argc, char** argv) {
     app::LocaleText out;
     std::string error;
     auto line = app::parseCheckCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (auto answered = app::answerCommandLine("tvk-check", app::CheckUsage, line, error)) return *answered;
+    if (auto answered = app::answerCommandLine("tvk-check", app::CheckUsage, app::CheckUsageJapanese, line, error)) return *answered;
     try {
         app::QuietHost host;
         platform::Pc pc(host);

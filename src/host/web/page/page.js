@@ -158,8 +158,29 @@
     if (e.dataTransfer.files[0]) loadFile(e.dataTransfer.files[0]);
   });
 
-  // ?drill=NAME: NAME.TK beside the page, a name only, never a path elsewhere.
+  // A class page (tvk-pack) carries its drills: a list to pick from.
+  const decode = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+  const pack = (window.TVK_PACK || []).map((d) => ({name: d.name, title: d.title, bytes: decode(d.data)}));
+  if (pack.length) {
+    for (const [i, d] of pack.entries()) $('pack').add(new Option(d.title ? `${d.name}  ${d.title}` : d.name, String(i)));
+    $('pack-box').hidden = false;
+    $('pack').addEventListener('change', () => {
+      drill = pack[Number($('pack').value)];
+      params.set('drill', drill.name);
+      writeParams();
+      start();
+    });
+  }
+
+  // ?drill=NAME: one of the class page's drills, or NAME.TK beside the page; a name only,
+  // never a path elsewhere.
   async function loadNamed(name) {
+    const packed = pack.findIndex((d) => d.name.toUpperCase() === name.toUpperCase());
+    if (packed >= 0) {
+      drill = pack[packed];
+      $('pack').value = String(packed);
+      return true;
+    }
     if (!/^[A-Za-z0-9_-]+$/.test(name)) {
       say('問題ファイルの名前が正しくありません / Not a drill name: ' + name);
       return false;
@@ -227,7 +248,11 @@
   refreshHistory();
   window.addEventListener('storage', refreshHistory);
   (async () => {
-    if (params.get('drill') && !(await loadNamed(params.get('drill')))) return;
+    if (params.get('drill')) {
+      if (!(await loadNamed(params.get('drill')))) return;
+    } else if (pack.length) {
+      drill = pack[0];
+    }
     start();
   })();
 })();
