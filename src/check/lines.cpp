@@ -3,6 +3,7 @@
 #include <map>
 
 #include "check/passes.h"
+#include "platform/sjis_bytes.h"
 #include "screen/drill_state.h"
 #include "screen/screen_layout.h"
 
@@ -18,9 +19,6 @@ using screen::TitleRow;
 // from 1, as the guide counts them.
 constexpr int HeaderRoom = screen::ScreenColumns - HeaderColumn;
 
-bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool isTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-
 std::string_view withoutNewline(std::string_view s) { return s.ends_with('\n') ? s.substr(0, s.size() - 1) : s; }
 
 // The 1-based byte of the first character that Shift-JIS does not have, or of the first control
@@ -32,8 +30,8 @@ void findBadBytes(std::string_view text, int& invalidAt, int& controlAt) {
         int at = static_cast<int>(i) + 1;
         if (b < 0x20 || b == 0x7F) {
             if (!controlAt) controlAt = at;
-        } else if (isLead(b)) {
-            if (i + 1 < text.size() && isTrail(static_cast<unsigned char>(text[i + 1]))) {
+        } else if (platform::isSjisLeadByte(b)) {
+            if (i + 1 < text.size() && platform::canFollowSjisLead(static_cast<unsigned char>(text[i + 1]))) {
                 ++i;
             } else if (!invalidAt) {
                 invalidAt = at;

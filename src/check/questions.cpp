@@ -6,6 +6,8 @@
 
 #include "check/passes.h"
 #include "machine/sjis.h"
+#include "platform/sjis_bytes.h"
+#include "screen/choice_keys.h"
 #include "screen/drill_state.h"
 #include "screen/screen_layout.h"
 
@@ -14,20 +16,11 @@ namespace tvk::check {
 namespace {
 using namespace screen;
 
-bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-// "1".."9" name choices 0..8, "A".."P" choices 9..24; -1 for any other byte.
-int choiceIndexOf(int key) {
-    if (key >= '1' && key <= '9') return key - '1';
-    if (key >= 'A' && key <= 'P') return key - 'A' + 9;
-    return -1;
-}
-
 // Whether a text written from this column runs past the right edge; a double-byte character
 // that would straddle it moves whole to the next row.
 bool wraps(std::string_view text, int column) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        int width = isLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        int width = platform::isSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
         if (column + width > ScreenColumns) return true;
         column += width;
         i += static_cast<std::size_t>(width - 1);
@@ -36,15 +29,13 @@ bool wraps(std::string_view text, int column) {
 }
 
 // The character of -N and /N for a choice count of 1 to 25: the key of the highest choice.
-char choiceCountCharacter(int count) {
-    return static_cast<char>(count <= 9 ? '0' + count : 'A' + count - 10);
-}
+char choiceCountCharacter(int count) { return static_cast<char>(choiceKey(count - 1)); }
 
 // A line of keys and spaces only, such as "1" or "2 3": an answer line among the text lines.
 bool readsLikeAnswerLine(std::string_view text) {
     if (text.empty()) return false;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (i % 2 == 0 ? choiceIndexOf(text[i]) < 0 : text[i] != ' ') return false;
+        if (i % 2 == 0 ? choiceIndexOfKey(text[i]) < 0 : text[i] != ' ') return false;
     return true;
 }
 
@@ -134,7 +125,7 @@ void checkAnswerKeys(const StoredQuestion& q, const LaidOutQuestion& laid, int c
             break;
         }
         auto k = static_cast<unsigned char>(key);
-        int index = choiceIndexOf(key);
+        int index = choiceIndexOfKey(key);
         if (index < 0) {
             findings.add(line, "選択肢のキーでない解答キー" + keyJapanese(k),
                          "not a choice key in the answer line: " + keyEnglish(k));
@@ -175,7 +166,7 @@ void checkBlankWidths(const StoredQuestion& q, const LaidOutQuestion& laid, int 
         auto width = static_cast<int>(end - start);
 
         // the answer if it is too wide, else the widest choice that can be picked
-        int answer = choiceIndexOf(lines.answerKey(q.choiceLines[0], static_cast<int>(e)));
+        int answer = choiceIndexOfKey(lines.answerKey(q.choiceLines[0], static_cast<int>(e)));
         bool answerTooWide = answer >= 0 && answer < std::min(choices, ChoiceSlots) && widthOf(answer) > width;
         int shown = -1;
         for (int k = 0; k < pickable && !answerTooWide; ++k)
@@ -209,7 +200,7 @@ int checkNumberedChoices(const StoredQuestion& q, const LaidOutQuestion& laid, c
 
     for (std::size_t i = 1; i + 1 < text.size(); ++i) {
         auto b = static_cast<unsigned char>(text[i]);
-        if (!isLead(b)) continue;
+        if (!platform::isSjisLeadByte(b)) continue;
         if (static_cast<unsigned char>(text[i + 1]) == delimiterChar) {
             int at = static_cast<int>(i) + 2;  // the second byte, counted from 1
             findings.add(line, format("区切り文字のバイトが2バイト文字の中にある（%dバイト目）", at),

@@ -13,8 +13,6 @@ std::string_view textOf(Record record) {
     return text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
 }
 
-bool isChoiceLine(Record record) { return record[1] == screen::delimiterChar; }
-
 Record recordAfter(Record record) { return record + *record; }
 
 StoreView::StoreView() {

@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/drill_state.h"
+
 namespace tvk::check {
 
 using Record = const unsigned char*;
+using screen::isChoiceLine;
 
 std::string_view textOf(Record record);  // without its newline
-bool isChoiceLine(Record record);        // begins with the delimiter
 Record recordAfter(Record record);
 
 class StoreView {

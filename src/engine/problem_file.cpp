@@ -32,7 +32,7 @@ constexpr int InstructionBytes = sizeof instructionText - 1;
 // below stop there whatever they are asked.
 bool holdsRecord(const unsigned char* p) { return p < LineStore.data() + LineStore.size() && *p != 0; }
 const unsigned char* advance(const unsigned char* p) { return holdsRecord(p) ? p + *p : p; }
-bool isChoiceRecord(const unsigned char* p) { return holdsRecord(p) && p[1] == delimiterChar; }
+bool isChoiceRecord(const unsigned char* p) { return holdsRecord(p) && isChoiceLine(p); }
 
 void showLoadMessage(const char* text) { dosPrintf("\x1b[%d;%dH%s", 21, 15, text); }
 

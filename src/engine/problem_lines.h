@@ -19,7 +19,7 @@ namespace tvk::engine {
 constexpr int ProblemReadSize = 255;  // one read: at most this many bytes, through a newline
 // No problem file comes near this: the line store holds 20000 bytes, and even as UTF-16 with
 // long comments a file that fills it stays far below. Reading stops past it.
-constexpr std::size_t ProblemFileLimit = 256 * 1024;
+constexpr std::size_t ProblemFileLimit = std::size_t{256} * 1024;
 
 struct ProblemLine {
     std::string text;  // never empty; ends with its newline when the line had one

@@ -20,6 +20,7 @@
 #include "machine/dos_services.h"
 #include "machine/machine_mode.h"
 #include "platform/pc.h"
+#include "screen/choice_keys.h"
 #include "screen/drill_state.h"
 #include "screen/mouse_ops.h"
 
@@ -85,7 +86,7 @@ void printQuestionArea(const platform::TextScreen& screen, const app::LocaleText
 void printAnswers(const engine::QuestionView& view, const app::LocaleText& out) {
     for (std::size_t e = 0; e < view.blanks.size(); e += 2) {
         int key = engine::answerKeyFor(static_cast<int>(e));
-        int index = key >= '1' && key <= '9' ? key - '1' : key >= 'A' && key <= 'P' ? key - 'A' + 9 : -1;
+        int index = screen::choiceIndexOfKey(key);
         int blank = static_cast<int>(e / 2) + 1;
         std::string answer = index < 0 ? "?" : std::string(1, static_cast<char>(key));
         // free-form choices are written as whole lines: only the key names the right one
