@@ -76,7 +76,7 @@ void addNoBlank(const StoredQuestion& q, const StoreView& lines, Findings& findi
     for (Record record : q.textLines) {
         std::string_view text = textOf(record);
         for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-            if (!isLead(static_cast<unsigned char>(text[i]))) continue;
+            if (!platform::isSjisLeadByte(static_cast<unsigned char>(text[i]))) continue;
             std::string_view character = text.substr(i, 2);
             ++i;
             if (character == FullWidthUnderscore) {
