@@ -107,12 +107,13 @@ int checkLines(const std::vector<ProblemLine>& pieces, Findings& findings) {
                              format("a /T text over 79 bytes: %d; the drill cuts it", rest));
             int shown = std::min(rest, InstructionBytes);
             if (shown > HeaderRoom)
-                findings.add(number,
-                             format("/Tの指示文が%d桁で、%d桁目からでは画面の右端を超え、%d行目の凡例に入る（%d桁まで）",
-                                    shown, HeaderColumn + 1, LegendRow + 1, HeaderRoom),
-                             format("the /T text is %d columns wide: from column %d it runs past the right edge "
-                                    "into the key legend on row %d; %d columns fit",
-                                    shown, HeaderColumn + 1, LegendRow + 1, HeaderRoom));
+                findings.add(
+                    number,
+                    format("/Tの指示文が%d桁で、%d桁目からでは画面の右端を超え、%d行目の凡例に入る（%d桁まで）", shown,
+                           HeaderColumn + 1, LegendRow + 1, HeaderRoom),
+                    format("the /T text is %d columns wide: from column %d it runs past the right edge "
+                           "into the key legend on row %d; %d columns fit",
+                           shown, HeaderColumn + 1, LegendRow + 1, HeaderRoom));
         }
     }
 

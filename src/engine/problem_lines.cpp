@@ -109,7 +109,8 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, TextEncoding& 
         fault.character = machine::decodeFirst(all.substr(c.failedAt), from).point;
         std::size_t i = all.rfind('\n', c.failedAt == 0 ? 0 : c.failedAt - 1);
         i = i == std::string_view::npos || i >= c.failedAt ? 0 : i + 1;
-        for (fault.characterAt = 1; i < c.failedAt; ++fault.characterAt) i += machine::decodeFirst(all.substr(i), from).length;
+        for (fault.characterAt = 1; i < c.failedAt; ++fault.characterAt)
+            i += machine::decodeFirst(all.substr(i), from).length;
         return false;
     }
     sjis = std::move(c.text);

@@ -12,13 +12,13 @@ namespace {
 // A reason the system gives, in the programs' pairs of Japanese and English.
 std::string reasonFor(int error) {
     switch (error) {
-        case ENOENT:
-        case ENOTDIR: return "ファイルがない (no such file)";
-        case EACCES:
-        case EPERM: return "許可がない (permission denied)";
-        case ELOOP: return "シンボリックリンクが循環している (too many levels of symbolic links)";
-        case ENAMETOOLONG: return "名前が長すぎる (file name too long)";
-        default: return std::string("ファイルを読めない (") + std::strerror(error) + ")";
+    case ENOENT:
+    case ENOTDIR: return "ファイルがない (no such file)";
+    case EACCES:
+    case EPERM: return "許可がない (permission denied)";
+    case ELOOP: return "シンボリックリンクが循環している (too many levels of symbolic links)";
+    case ENAMETOOLONG: return "名前が長すぎる (file name too long)";
+    default: return std::string("ファイルを読めない (") + std::strerror(error) + ")";
     }
 }
 }  // namespace
