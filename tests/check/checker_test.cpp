@@ -178,6 +178,11 @@ std::vector<Case> faultyFiles() {
               "columns wide: from column 6 it runs past the right edge and wraps onto row 2; 75 columns fit)"}}},
         {"not Shift-JIS", "T\nL\n\x83 ____\n#a#b\n1\n", {{3, "neither Shift-JIS, UTF-8 nor EUC-JP"}}, {}, Saved::Raw},
         {"a NUL byte", std::string("T\nL\nQ\0 ____\n#a#b\n1\n", 20), {{3, "a NUL byte"}}, {}, Saved::Raw},
+        // 付属 in EUC-JP is also ﾉﾕﾂｰ in Shift-JIS: the drill takes the one, the author hears of both
+        {"two readings", "T\nL\n\xC9\xD5\xC2\xB0 ____\n#a#b\n1\n",
+         {{3, "シフトJISとして読みました「ﾉﾕﾂｰ ____」（EUC-JPなら「付属 ____」）"}}, {}, Saved::Raw},
+        {"UTF-8, then Shift-JIS", "T\nL\n問 ____\n#\x82\xA0#b\n1\n", {{4, "the encoding changes on this line"}}, {},
+         Saved::Raw},
         {"UTF-8 with a character Shift-JIS lacks", "T\nL\n問 ____ 😀\n#a#b\n1\n",
          {{3, "（8文字目のU+1F600） (a character that Shift-JIS cannot hold: U+1F600, character 8 of the line)"}},
          {},
