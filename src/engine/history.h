@@ -32,6 +32,8 @@ struct RunFigures {
     double speed;
 };
 RunFigures runFigures(std::int64_t right, std::int64_t wrong, std::int64_t seconds);
+// The cumulative accuracy and speed of the panel, over a history's sums.
+RunFigures historyFigures(const HistorySums& sums);
 
 void showHistoryTotals();
 // 0 when the record was written; 1 when the file could not be opened or written, after
