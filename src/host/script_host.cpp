@@ -171,6 +171,7 @@ bool ScriptHost::deliverHead(platform::InputKind kind, bool blocking, bool& stop
         if (now_ < pauseDeadline_) return false;
         pauseEnds_.push_back(pauseDeadline_);
         pauseDeadline_ = -1;
+        afterPause_ = true;
         return true;
     case Type::Snap:
         // taken when the program next asks for a key: the screen the learner answers
@@ -181,18 +182,20 @@ bool ScriptHost::deliverHead(platform::InputKind kind, bool blocking, bool& stop
         if (kind != InputKind::Keys && !blocking) return false;
         pc.typeKey(static_cast<std::uint8_t>(e.a));
         stop = true;
+        afterPause_ = false;
         return true;
     case Type::EscDown:
     case Type::EscUp:
         if (kind != InputKind::HeldKeys && !blocking) return false;
         pc.setKeyHeld(EscKey, e.type == Type::EscDown);
         stop = true;
+        afterPause_ = false;
         return true;
     case Type::MoveCell:
     case Type::MovePixel:
     case Type::Press:
     case Type::Release:
-        if (kind != InputKind::Mouse && !blocking) return false;
+        if (kind != InputKind::Mouse && !blocking && !afterPause_) return false;
         if (e.type == Type::MoveCell) pc.movePointerToCell(e.a, e.b);
         if (e.type == Type::MovePixel) pc.movePointerToPixel(e.a, e.b);
         if (e.type == Type::Press) pc.setButtons(static_cast<std::uint16_t>(e.a));
