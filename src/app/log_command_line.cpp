@@ -26,7 +26,7 @@ const char* const LogUsage =
     "\n"
     "Records hold month, day, hour and minute but no year: runs are taken in the order of\n"
     "their file, and a month that goes back starts a new year. Damaged lines are skipped\n"
-    "and counted at the end. Colour only on a terminal, and not when NO_COLOR is set.\n"
+    "and counted at the end. Colour only on a terminal, not with NO_COLOR or TERM=dumb.\n"
     "\n"
     "Exit status: 0 shown; 2 a file cannot be read, or the command line cannot be used.\n";
 

@@ -12,7 +12,7 @@ namespace tvk::app {
 class QuietHost : public platform::Host {
 public:
     void attach(platform::Pc&) override {}
-    std::uint16_t machineMode() override { return 0x10; }
+    std::uint16_t machineMode() override { return platform::PcAtBit; }
     bool mouseDriverPresent() override { return false; }
     std::int64_t steadyMicros() override { return now_; }
     bool sleepUntil(std::int64_t micros, platform::FrameWait) override {

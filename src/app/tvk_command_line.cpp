@@ -11,7 +11,7 @@ const char* const TvkUsage =
     "Runs the fill-in-the-blank drill of the problem file NAME.TK (the extension is added;\n"
     "NAME may have a directory part). Without NAME: a usage screen, then RENSYU00.TK of the\n"
     "current directory, or the installed sample where there is none. Pick the choice for\n"
-    "each blank with its key (1-9, A-P) or a click on its number; hold ESC to give up.\n"
+    "each blank with its key (1-9, A-P) or a click on its number; press ESC to give up.\n"
     "Every finished run adds a line to drilllog.dat in the current directory.\n"
     "\n"
     "Options: the character c follows the letter without a space (-S!, not -S !);\n"

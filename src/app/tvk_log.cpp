@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/locale_text.h"
@@ -21,9 +22,11 @@ using namespace tvk;
 
 constexpr int ExitFailed = 2;
 
+// TERM=dumb promises no escape sequences at all, so it counts as NO_COLOR does.
 bool colourWanted() {
     const char* noColour = std::getenv("NO_COLOR");
-    return isatty(STDOUT_FILENO) && !(noColour && *noColour);
+    const char* term = std::getenv("TERM");
+    return isatty(STDOUT_FILENO) && !(noColour && *noColour) && !(term && std::string_view(term) == "dumb");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ std::string env(const char* name) {
 template <typename T>
 using Names = std::pair<const char*, T>;
 
-constexpr Names<std::uint16_t> MachineNames[] = {{"at", 0x10}, {"pc98", 0x20}, {"other", 0}};
+constexpr Names<std::uint16_t> MachineNames[] = {{"at", platform::PcAtBit}, {"pc98", platform::Pc98Bit}, {"other", 0}};
 constexpr Names<bool> MouseNames[] = {{"on", true}, {"off", false}};
 constexpr Names<ColourMode> ColourNames[] = {{"dos", ColourMode::Dos}, {"terminal", ColourMode::Terminal}};
 

@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/machine_kind.h"
+
 #include "host/terminal/terminal_colours.h"
 
 namespace tvk::host {
 
 struct HostSettings {
-    std::uint16_t machineMode = 0x10;  // TVK_MACHINE: at (0x10), pc98 (0x20), other (0)
+    std::uint16_t machineMode = platform::PcAtBit;  // TVK_MACHINE: at, pc98, other (0)
     bool mousePresent = true;          // TVK_MOUSE: on, off
     std::string sound;                 // TVK_SOUND: "" or card, off, bell, wav:FILE
     ColourMode colours = ColourMode::Dos;  // TVK_COLORS: dos, terminal

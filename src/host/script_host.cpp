@@ -88,7 +88,7 @@ ScriptHost& ScriptHost::click(int row, int col, std::uint16_t buttons) {
 }
 ScriptHost& ScriptHost::pauseFrames(int frames) {
     Event e(Type::Pause);
-    e.micros = static_cast<std::int64_t>(frames) * 1'000'000 / 60;
+    e.micros = static_cast<std::int64_t>(frames) * 1'000'000 / platform::FrameClock::FramesPerSecond;
     script_.push_back(e);
     return *this;
 }

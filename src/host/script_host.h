@@ -73,7 +73,7 @@ public:
     const std::vector<std::int64_t>& pauseEnds() const { return pauseEnds_; }  // virtual times
     // Called with the screen at every present, at that virtual time.
     std::function<void(const platform::ScreenView&, std::int64_t micros)> onPresent;
-    double frames() const { return static_cast<double>(now_) * 60.0 / 1e6; }
+    double frames() const { return static_cast<double>(now_) * platform::FrameClock::FramesPerSecond / 1e6; }
 
     // Host
     void attach(platform::Pc& pc) override { pc_ = &pc; }
@@ -107,7 +107,7 @@ private:
     void advanceTo(std::int64_t micros);
 
     platform::Pc* pc_ = nullptr;
-    std::uint16_t machineMode_ = 0x10;
+    std::uint16_t machineMode_ = platform::PcAtBit;
     bool mousePresent_ = true;
     std::time_t calendarStart_;
     std::int64_t now_ = 0;

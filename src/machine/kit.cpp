@@ -79,7 +79,7 @@ void showSystemLine() {
 }
 void startTone(int frequency) {
     if (frequency <= 0) return;
-    auto counter = timerCounter(1193181L, frequency);
+    auto counter = timerCounter(platform::AtTimerClock, frequency);
     outportb(0x43, 0xB6);  // channel 2, low then high byte, square wave
     outportb(0x42, static_cast<std::uint8_t>(counter & 0xFF));
     outportb(0x42, static_cast<std::uint8_t>(counter >> 8));
@@ -105,8 +105,7 @@ void endKeySense() {
 }
 void setBeeperFrequency(int hz) {
     if (hz <= 0) return;
-    auto& bios = thePc().biosMemory();
-    long clock = (bios[platform::Pc::Pc98ClockTypeByte] & 0x80) ? 1996800L : 2457600L;
+    long clock = platform::pc98TimerClockFor(thePc().biosMemory()[platform::Pc::Pc98ClockTypeByte]);
     auto counter = timerCounter(clock, hz);
     outportb(0x3FDB, static_cast<std::uint8_t>(counter & 0xFF));
     outportb(0x3FDB, static_cast<std::uint8_t>(counter >> 8));

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/machine_kind.h"
+
 namespace tvk::machine {
 
-constexpr std::uint16_t PcAtBit = 0x10;
-constexpr std::uint16_t Pc98Bit = 0x20;
-constexpr std::uint16_t DosBoxBit = 0x8000;
+using platform::DosBoxBit;
+using platform::Pc98Bit;
+using platform::PcAtBit;
 
 // Recorded once by detectMachine; every machine-dependent step tests it.
 extern std::uint16_t MachineMode;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "platform/machine_kind.h"
+
 namespace tvk::platform {
 
 class Pc;
@@ -25,7 +27,7 @@ public:
     virtual ~Host() = default;
 
     virtual void attach(Pc& pc) = 0;               // the Pc whose input this host feeds
-    virtual std::uint16_t machineMode() = 0;      // what detectMachine reports
+    virtual std::uint16_t machineMode() = 0;      // what detectMachine reports: PcAtBit, Pc98Bit
     virtual bool mouseDriverPresent() = 0;
 
     virtual std::int64_t steadyMicros() = 0;      // the clock the frames are counted on

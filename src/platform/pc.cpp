@@ -22,14 +22,14 @@ PcInstall::~PcInstall() { current = nullptr; }
 
 Pc::Pc(Host& host)
     : host_(host), console_(screen_), graphics_(screen_), ports_([this](double hz) { host_.tone(hz); }) {
-    bios_[Pc98ClockTypeByte] = 0x80;  // our PC-98 is of the 8 MHz family: 1,996,800 Hz timer
+    bios_[Pc98ClockTypeByte] = 0x80;  // our PC-98 is of the 8 MHz family
     console_.setBell([this] { host_.bell(); });
     mouseDriver_.setInstalled(host.mouseDriverPresent());
     host_.attach(*this);
 }
 
 double Pc::pc98TimerClock() const {
-    return (bios_[Pc98ClockTypeByte] & 0x80) ? 1996800.0 : 2457600.0;
+    return static_cast<double>(pc98TimerClockFor(bios_[Pc98ClockTypeByte]));
 }
 
 void Pc::outPort(std::uint16_t port, std::uint8_t value) {
@@ -135,9 +135,7 @@ void Pc::setKeyHeld(std::uint8_t key, bool down) {
     }
 }
 
-Pointer& Pc::activePointer() {
-    return (machineMode_ & 0x10) ? mouseDriver_.pointer() : pc98Mouse_.pointer();
-}
+Pointer& Pc::activePointer() { return (machineMode_ & PcAtBit) ? mouseDriver_.pointer() : pc98Mouse_.pointer(); }
 
 void Pc::movePointerToCell(int row, int col) { activePointer().moveToCell(row, col); }
 void Pc::movePointerToPixel(int x, int y) { activePointer().moveTo(x, y); }
@@ -152,7 +150,7 @@ ScreenView Pc::view() const {
     ScreenView v{screen_};
     v.machineMode = machineMode_;
     const Pointer* p = nullptr;
-    if (machineMode_ & 0x10) {
+    if (machineMode_ & PcAtBit) {
         if (mouseDriver_.shown()) p = &mouseDriver_.pointer();
     } else if (pc98Mouse_.shown()) {
         p = &pc98Mouse_.pointer();

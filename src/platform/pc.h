@@ -109,7 +109,7 @@ private:
     SoundPorts ports_;
     DosFiles files_;
     std::array<std::uint8_t, 0x600> bios_{};
-    std::uint16_t machineMode_ = 0x10;
+    std::uint16_t machineMode_ = PcAtBit;
     std::uint16_t cursorShape_ = 0x0607;
     FrameClock frames_;
     FrameReads reads_ = FrameReads::None;  // what the looks for keys or mouse in this frame found

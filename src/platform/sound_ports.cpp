@@ -63,7 +63,7 @@ std::uint8_t SoundPorts::in(std::uint16_t port) const {
 
 void SoundPorts::update() {
     double hz = 0.0;
-    if ((port61_ & 3) == 3) hz = divide(AtTimerClock, atLoaded_);
+    if ((port61_ & 3) == 3) hz = divide(static_cast<double>(AtTimerClock), atLoaded_);
     if (beeperOn_) hz = divide(pc98Clock_, pc98Loaded_);
     if (hz != sounding_) {
         sounding_ = hz;

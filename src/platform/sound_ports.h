@@ -7,10 +7,17 @@
 
 namespace tvk::platform {
 
+// The interval timers' input clocks in Hz: a tone sounds at the clock divided by its counter.
+constexpr long AtTimerClock = 1193181;
+constexpr long Pc98TimerClock8MHz = 1996800;  // the 8 MHz family
+constexpr long Pc98TimerClock5MHz = 2457600;  // the 5 and 10 MHz families
+// Bit 7 of the PC-98 BIOS byte 0501h tells the families apart.
+constexpr long pc98TimerClockFor(std::uint8_t clockTypeByte) {
+    return (clockTypeByte & 0x80) ? Pc98TimerClock8MHz : Pc98TimerClock5MHz;
+}
+
 class SoundPorts {
 public:
-    static constexpr double AtTimerClock = 1193181.0;
-
     explicit SoundPorts(std::function<void(double)> tone) : tone_(std::move(tone)) {}
 
     void out(std::uint16_t port, std::uint8_t value);
@@ -33,7 +40,7 @@ private:
     std::uint16_t pc98Counter_ = 0;
     std::uint16_t pc98Loaded_ = 0;
     bool beeperOn_ = false;
-    double pc98Clock_ = 1996800.0;
+    double pc98Clock_ = Pc98TimerClock8MHz;
     double sounding_ = 0.0;
 };
 

@@ -41,5 +41,7 @@ script -qec "$log" /dev/null >tty.out </dev/null
 grep -q $'\e\\[1mLesson 1' tty.out || fail "no colour on a terminal"
 NO_COLOR=1 script -qec "$log" /dev/null >tty.out </dev/null
 grep -q $'\e' tty.out && fail "colour although NO_COLOR is set"
+TERM=dumb script -qec "$log" /dev/null >tty.out </dev/null
+grep -q $'\e' tty.out && fail "colour although TERM=dumb"
 
 exit $((failures > 0))

@@ -163,7 +163,7 @@ TEST(DrillLoop, SkippedQuestionComesBackAndLeavesTheTimeLineCyanOnPcAt) {
 }
 
 TEST(DrillLoop, SkipOnPc98GoesOnAtOnce) {
-    DrillRun d(0x20);
+    DrillRun d(platform::Pc98Bit);
     d.problem(Header + "Q1 _\n#a#b\n1\nQ2 _\n#a#b\n2\n");
     d.script().key('#').snap("next").key('2').key('1').key('\r');
     EXPECT_EQ(d.run(), 0);
@@ -182,7 +182,7 @@ TEST(DrillLoop, SkipKeyThatIsAChoiceKeyOnlySkips) {
 }
 
 TEST(DrillLoop, Pc98PausesAfterACleanQuestionAndPromptsAfterAWrongOne) {
-    DrillRun d(0x20);
+    DrillRun d(platform::Pc98Bit);
     d.problem(Header + "Q1 _\n#a#b\n1\nQ2 _\n#a#b\n2\nQ3 _\n#a#b\n1\n");
     d.script().key('1');                           // clean: 50 frames, no prompt
     d.script().key('1').key('2').snap("prompt").key('\r');

@@ -48,14 +48,14 @@ TEST(DrillTiming, PausesKeepTheirFramesFromTheInputThatStartedThem) {
         int frames;
     };
     const Case cases[] = {
-        {"a wrong pick stays red 20 frames", 0x10, OneBlank,
+        {"a wrong pick stays red 20 frames", platform::PcAtBit, OneBlank,
          [](host::ScriptHost& s) { s.pauseSeconds(Arrival).key('2').keys("1\r1\r"); }, 5, 12, "_", 20},
-        {"a click is scored after the 10-frame pause", 0x10, OneBlank,
+        {"a click is scored after the 10-frame pause", platform::PcAtBit, OneBlank,
          [](host::ScriptHost& s) { s.pauseSeconds(Arrival).click(8, 13).key('\r'); }, 4, 54, "(", 10},
-        {"the miss message after a click outside every box", 0x10, OneBlank,
+        {"the miss message after a click outside every box", platform::PcAtBit, OneBlank,
          [](host::ScriptHost& s) { s.pauseSeconds(Arrival).click(15, 70).pauseSeconds(1).key('1').key('\r'); }, 23, 45,
          "数", 10},
-        {"PC-98: 50 frames after a clean question", 0x20, Header + "A _ B\n#x#y\n1\nC _ D\n#x#y\n1\n",
+        {"PC-98: 50 frames after a clean question", platform::Pc98Bit, Header + "A _ B\n#x#y\n1\nC _ D\n#x#y\n1\n",
          [](host::ScriptHost& s) { s.pauseSeconds(Arrival).key('1').key('1').key('\r'); }, 5, 10, "C", 50},
     };
     for (const Case& c : cases) {

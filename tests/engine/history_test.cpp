@@ -54,11 +54,11 @@ struct ReaderCase {
 };
 
 struct HistoryTest : ::testing::Test {
-    test::EmulatedPc emu{0x10};
+    test::EmulatedPc emu{platform::PcAtBit};
     test::TempDir dir;
 
     void SetUp() override {
-        machine::MachineMode = 0x10;
+        machine::MachineMode = platform::PcAtBit;
         emu.pc->files().setBaseDirectory(dir.path);
         screen::resetDrillState();
         screen::resetProgressBar();

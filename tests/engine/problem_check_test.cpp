@@ -53,7 +53,7 @@ struct Checker {
     test::EmulatedPc emu;
     test::TempDir dir;
 
-    explicit Checker(std::uint16_t mode = 0x10) : emu(mode) { emu.pc->files().setBaseDirectory(dir.path); }
+    explicit Checker(std::uint16_t mode = platform::PcAtBit) : emu(mode) { emu.pc->files().setBaseDirectory(dir.path); }
 
     // A fresh run of the checker on one file, as tvk-check sets up each file it is given.
     std::optional<CheckResult> check(const std::string& bytes, const std::vector<Option>& options = {}) {
@@ -310,8 +310,8 @@ TEST_P(ShownAsTheDrillShows, RowsFiveToTwenty) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ShownAsTheDrillShows, ::testing::Values(0x10, 0x20),
-                         [](const auto& info) { return info.param == 0x10 ? "PcAt" : "Pc98"; });
+INSTANTIATE_TEST_SUITE_P(Forms, ShownAsTheDrillShows, ::testing::Values(platform::PcAtBit, platform::Pc98Bit),
+                         [](const auto& info) { return info.param == platform::PcAtBit ? "PcAt" : "Pc98"; });
 
 }  // namespace
 }  // namespace tvk::engine

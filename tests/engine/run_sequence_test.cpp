@@ -43,7 +43,7 @@ void scriptWholeRun(host::ScriptHost& s, bool pcAt) {
 class WholeRun : public ::testing::TestWithParam<std::uint16_t> {};
 
 TEST_P(WholeRun, CompletesWithHistoryAndShowsItsSumsAtTheNextStart) {
-    bool pcAt = GetParam() == 0x10;
+    bool pcAt = GetParam() == platform::PcAtBit;
     std::string form = pcAt ? "at" : "pc98";
     DrillRun d(GetParam());
     d.problem(TwoQuestions);
@@ -77,8 +77,8 @@ TEST_P(WholeRun, CompletesWithHistoryAndShowsItsSumsAtTheNextStart) {
     EXPECT_EQ(again.history(), record);  // the quit run added nothing
 }
 
-INSTANTIATE_TEST_SUITE_P(BothForms, WholeRun, ::testing::Values(0x10, 0x20),
-                         [](const auto& info) { return info.param == 0x10 ? "PcAt" : "Pc98"; });
+INSTANTIATE_TEST_SUITE_P(BothForms, WholeRun, ::testing::Values(platform::PcAtBit, platform::Pc98Bit),
+                         [](const auto& info) { return info.param == platform::PcAtBit ? "PcAt" : "Pc98"; });
 
 TEST(RunSequence, QuitShowsGiveUpAndTheClosingWaitEndsWhileEscIsHeld) {
     DrillRun d;
@@ -94,7 +94,7 @@ TEST(RunSequence, QuitShowsGiveUpAndTheClosingWaitEndsWhileEscIsHeld) {
 }
 
 TEST(RunSequence, StartTimeIsTakenAfterTheMouseMessageAndItsKey) {
-    DrillRun d(0x10, false);
+    DrillRun d(platform::PcAtBit, false);
     d.problem(TwoQuestions);
     d.script().pauseSeconds(180).key(' ');  // the learner reads the no-mouse message for 3 minutes
     d.script().keys("1\r1\r");

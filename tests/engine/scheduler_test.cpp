@@ -14,7 +14,7 @@ namespace tvk::engine {
 namespace {
 
 struct SchedulerTest : ::testing::Test {
-    test::EmulatedPc emu{0x10};
+    test::EmulatedPc emu{platform::PcAtBit};
     void SetUp() override { resetScheduler(); }
     void TearDown() override { resetScheduler(); }
 };

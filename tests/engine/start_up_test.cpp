@@ -45,7 +45,7 @@ struct StartUpTest : ::testing::Test {
     std::optional<test::EmulatedPc> pc;
     test::TempDir dir;
 
-    StartUpTest() { machine(0x10); }
+    StartUpTest() { machine(platform::PcAtBit); }
 
     void machine(std::uint16_t mode) {
         pc.reset();
@@ -120,7 +120,7 @@ TEST_F(StartUpTest, DefaultFileFromTheCurrentDirectoryElseTheInstalledSample) {
         {"none installed", false, "", 0, ""},
     };
     for (const auto& c : cases) {
-        machine(0x10);
+        machine(platform::PcAtBit);
         std::filesystem::remove(dir.path / "RENSYU00.TK");
         if (c.here) file("RENSYU00.TK");
         file("share/tvk/RENSYU00.TK", "installed\nL\nq _\n#a#b\n1\n");
@@ -142,7 +142,7 @@ TEST_F(StartUpTest, SingleOptionArgumentStillGivesTheUsageScreen) {
         int beep;
     };
     for (auto c : {Case{"-B0", 0}, Case{"/?", 1}, Case{"-", 1}}) {
-        machine(0x10);
+        machine(platform::PcAtBit);
         file("RENSYU00.TK");
         pc->host.key('\r');
         EXPECT_EQ(start({c.arg}), 1) << c.arg;
@@ -153,7 +153,7 @@ TEST_F(StartUpTest, SingleOptionArgumentStillGivesTheUsageScreen) {
 }
 
 TEST_F(StartUpTest, NamedFileIsShownAndPausesTwentyFrames) {
-    for (std::uint16_t mode : {0x10, 0x20, 0x00}) {
+    for (std::uint16_t mode : {platform::PcAtBit, platform::Pc98Bit, std::uint16_t{0}}) {
         machine(mode);
         file("K3T1.TK");
         EXPECT_EQ(start({"K3T1", "-b0", "-N8", "-S!"}), 1) << mode;
@@ -179,7 +179,7 @@ TEST_F(StartUpTest, NamedFileThatDoesNotOpenShowsTheNameAsTyped) {
         {{"K3T2"}, "K3T2"},
         {{"-B0", "K3T1"}, "-B0"},  // two arguments: the first is taken as the name
     };
-    for (std::uint16_t mode : {0x10, 0x20}) {
+    for (std::uint16_t mode : {platform::PcAtBit, platform::Pc98Bit}) {
         for (const auto& c : cases) {
             machine(mode);
             file("K3T1.TK");
@@ -232,7 +232,7 @@ TEST_F(StartUpTest, TheFileAnArgumentOpens) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dir.path);
         std::filesystem::create_directories(dir.path);
-        machine(0x10);
+        machine(platform::PcAtBit);
         for (const auto& f : c.files) file(f, f + "\n");
         std::vector<std::string> args;
         for (auto a : c.args) {
@@ -272,11 +272,11 @@ TEST_F(StartUpTest, NamesAreShownInTheScreensEncodingAndOpenedAsTyped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
-        machine(0x10);
+        machine(platform::PcAtBit);
         file(c.arg + ".TK");
         EXPECT_EQ(start({c.arg}), 1);
         EXPECT_EQ(row(20), std::string("           ") + c.shown + " ファイルを使用します");
-        machine(0x10);
+        machine(platform::PcAtBit);
         pc->host.key('\r');
         EXPECT_EQ(start({c.arg + "x"}), 0);
         EXPECT_EQ(row(19), std::string(9, ' ') + c.shown + "x ファイルオープンエラー!  ファイル名を確認して下さい!");
@@ -304,7 +304,7 @@ TEST_F(StartUpTest, OptionsStoreTheirThirdByteAsASignedCharacter) {
         {{"-x", "-", "/", "plain", "", "-?z"}, '#', 1, 5, '#'},
     };
     for (const auto& c : cases) {
-        machine(0x10);
+        machine(platform::PcAtBit);
         file("K3T1.TK");
         std::vector<std::string> args{"K3T1"};
         args.insert(args.end(), c.options.begin(), c.options.end());
@@ -318,7 +318,7 @@ TEST_F(StartUpTest, OptionsStoreTheirThirdByteAsASignedCharacter) {
 
 TEST_F(StartUpTest, AnyNameFitsAndMayCarryADirectory) {
     for (const std::string& name : {std::string(47, 'n'), std::string(200, 'm'), std::string("sub/dir/K3T1")}) {
-        machine(0x10);
+        machine(platform::PcAtBit);
         file(name + ".TK");
         EXPECT_EQ(start({name, "-A%"}), 1) << name;
         EXPECT_TRUE(problemFile) << name;
@@ -346,7 +346,7 @@ TEST_F(StartUpTest, DrillMainEndsWithStatusOneWhenTheRunCannotStart) {
          "テキストファイルが大きすぎます"},
     };
     for (const auto& c : cases) {
-        machine(0x10);
+        machine(platform::PcAtBit);
         if (!c.text.empty()) file("K3T1.TK", c.text);
         for (int i = 0; i < c.keys; ++i) pc->host.key('\r');
         screen::beepEnabled = 0;

@@ -13,7 +13,7 @@ namespace {
 using platform::InputKind;
 
 struct Script : ::testing::Test {
-    test::EmulatedPc e{0x10};
+    test::EmulatedPc e{platform::PcAtBit};
     ScriptHost& host = e.host;
     platform::Pc& pc = *e.pc;
 
@@ -77,7 +77,7 @@ TEST_F(Script, ClickIsMovePressRelease) {
 }
 
 TEST_F(Script, MouseEventsGoToTheBusMouseOffPcAt) {
-    test::EmulatedPc pc98{0x20};
+    test::EmulatedPc pc98{platform::Pc98Bit};
     pc98.host.moveToCell(24, 79).press();
     pc98.host.pollInput(InputKind::Mouse);
     EXPECT_EQ(pc98.pc->pc98Mouse().pointer().x(), 636);
@@ -232,8 +232,8 @@ TEST_F(Script, ABlockingKeyReadWithNothingLeftEndsAtOnce) {
 
 TEST_F(Script, SetUpAndClocks) {
     ScriptHost h;
-    h.machine(0x20).mouseDriver(false).calendarStart(1000);
-    EXPECT_EQ(h.machineMode(), 0x20);
+    h.machine(platform::Pc98Bit).mouseDriver(false).calendarStart(1000);
+    EXPECT_EQ(h.machineMode(), platform::Pc98Bit);
     EXPECT_FALSE(h.mouseDriverPresent());
     h.sleepUntil(2'500'000, platform::FrameWait::Full);
     EXPECT_EQ(h.calendarNow(), 1002);

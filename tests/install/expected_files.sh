@@ -7,9 +7,10 @@ expected_files() {
   {
     for program in "$@"; do echo "bin/$program"; done
     if [ -d "$source/man" ]; then
-      (cd "$source/man" && find . -type f -regex '.*/man[1-9]/[^/]*\.[1-9]' | sed 's|^\./|share/man/|')
+      # gzipped, as Debian's policy wants
+      (cd "$source/man" && find . -type f -regex '.*/man[1-9]/[^/]*\.[1-9]' | sed 's|^\./|share/man/|; s|$|.gz|')
     fi
-    for doc in README.md LICENSE CHANGELOG.md CONTRIBUTING.md; do echo "share/doc/tvk/$doc"; done
+    for doc in README.md LICENSE CHANGELOG.md copyright changelog.gz; do echo "share/doc/tvk/$doc"; done
     (cd "$source/docs" && find . -maxdepth 1 -type f -name '*.md' | sed 's|^\./|share/doc/tvk/docs/|')
     (cd "$source/docs" && find . -type f -name '*.png' | sed 's|^\./|share/doc/tvk/docs/|')  # the pages' pictures
     echo "share/tvk/RENSYU00.TK"

@@ -28,20 +28,31 @@ for program in "$@"; do
   cmp -s "$build/$program" "$prefix/bin/$program" || fail "bin/$program is not the program built"
 done
 cmp -s "$source/samples/RENSYU00.TK" "$prefix/share/tvk/RENSYU00.TK" || fail "the sample differs from samples/"
-for doc in README.md LICENSE CHANGELOG.md CONTRIBUTING.md; do
+for doc in README.md LICENSE CHANGELOG.md; do
   cmp -s "$source/$doc" "$prefix/share/doc/tvk/$doc" || fail "$doc differs from the source tree"
 done
+# each page as written, with the prefix installed to in place of PREFIX
 if [ -d "$prefix/share/man" ]; then
-  for page in $(cd "$prefix/share/man" && find . -type f); do
-    cmp -s "$source/man/$page" "$prefix/share/man/$page" || fail "man page $page differs from man/"
+  for page in $(cd "$prefix/share/man" && find . -type f -name '*.gz'); do
+    source_page="$source/man/${page%.gz}"
+    sed "s|\\\\%PREFIX|\\\\%$prefix|g" "$source_page" >"$work/page"
+    gzip -dc "$prefix/share/man/$page" | cmp -s - "$work/page" || fail "man page $page is not man/${page%.gz} for $prefix"
+    if gzip -dc "$prefix/share/man/$page" | grep -q PREFIX; then fail "man page $page still says PREFIX"; fi
   done
+  LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man1/tvk.1.gz" 2>/dev/null | grep -qF "$prefix/share/tvk/RENSYU00.TK" ||
+    fail "the installed tvk(1) does not name the installed sample $prefix/share/tvk/RENSYU00.TK"
 fi
+for file in copyright changelog.gz; do
+  [ -s "$prefix/share/doc/tvk/$file" ] || fail "share/doc/tvk/$file is missing or empty"
+done
+grep -q '^License: Expat' "$prefix/share/doc/tvk/copyright" || fail "copyright names no licence"
 
 # Relative links of the installed documents, [text](target), lead to installed files.
 while IFS= read -r doc; do
   dir="$(dirname "$doc")"
   { grep -oE '\]\([^)#[:space:]]+' "$doc" || true; } | sed 's/^](//' | { grep -vE '^[a-z]+:' || true; } | while IFS= read -r target; do
-    [ -e "$dir/$target" ] || echo "FAIL: ${doc#"$prefix/"} links $target, which is not installed"
+    # CONTRIBUTING.md is for those who change tvk, and stays in the source tree
+    [ "$(basename "$target")" = CONTRIBUTING.md ] || [ -e "$dir/$target" ] || echo "FAIL: ${doc#"$prefix/"} links $target, which is not installed"
   done
 done < <(find "$prefix/share/doc/tvk" -name '*.md') >"$work/links"
 if [ -s "$work/links" ]; then

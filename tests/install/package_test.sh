@@ -35,7 +35,7 @@ field() { dpkg-deb -f "${deb[0]}" "$1"; }
 [ "$(field Package)" = tvk ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$(sed -n 's/^project(tvk VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")" ] ||
   fail "Version: $(field Version)"
-[ "$(field Maintainer)" = "the tvk authors" ] || fail "Maintainer: $(field Maintainer)"
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer is not Name <address>: $(field Maintainer)"
 # not piped into grep -q: under pipefail, dpkg-deb killed by SIGPIPE when grep stops early fails the check
 description="$(field Description)"
 [[ "$description" == *fill-in-the-blank* ]] || fail "Description: $description"
@@ -57,6 +57,14 @@ for program in "$@"; do
       fail "$program is linked with $needed of $owner, which Depends does not name: $depends"
   done
 done
+
+# Debian's own checks: no error and no warning (lintian is part of the test tools)
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning --suppress-tags-from-file "$here/lintian-overrides" "${deb[0]}" >"$work/lintian" 2>&1 ||
+    { cat "$work/lintian"; fail "lintian"; }
+else
+  fail "no lintian (apt-get install lintian)"
+fi
 
 if ((failures)); then
   echo "$failures failure(s)"

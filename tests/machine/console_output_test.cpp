@@ -107,7 +107,7 @@ TEST_F(Output, BgiOpensOnlyWithTheLinkedDriverAndBoxesCells) {
 }
 
 TEST(OutputDetect, InitgraphWithDetectFillsInTheDriver) {
-    test::EmulatedPc e{0x10};
+    test::EmulatedPc e{PcAtBit};
     registerbgidriver(DOSVGA_driver);
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");

@@ -147,7 +147,7 @@ struct LateHost : Host {
     std::vector<std::int64_t> late;  // lateness of each wait in turn, then none
     std::vector<std::int64_t> wakes;
     void attach(Pc&) override {}
-    std::uint16_t machineMode() override { return 0x10; }
+    std::uint16_t machineMode() override { return PcAtBit; }
     bool mouseDriverPresent() override { return false; }
     std::int64_t steadyMicros() override { return now; }
     bool sleepUntil(std::int64_t deadline, FrameWait) override {

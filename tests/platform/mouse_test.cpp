@@ -140,7 +140,7 @@ TEST_P(HostCell, MapsToTheCentreAndClamps) {
     test::EmulatedPc e(p.mode);
     Pc& pc = *e.pc;
     pc.movePointerToCell(p.row, p.col);
-    const Pointer& ptr = (p.mode & 0x10) ? pc.mouseDriver().pointer() : pc.pc98Mouse().pointer();
+    const Pointer& ptr = (p.mode & PcAtBit) ? pc.mouseDriver().pointer() : pc.pc98Mouse().pointer();
     EXPECT_EQ((Position{ptr.x(), ptr.y()}), p.pixel);
     EXPECT_EQ(ptr.cellRow(), p.cellRow);
     EXPECT_EQ(ptr.cellCol(), p.cellCol);
@@ -148,16 +148,16 @@ TEST_P(HostCell, MapsToTheCentreAndClamps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pointer, HostCell,
-    ::testing::Values(CellCase{"AtTopLeft", 0x10, 0, 0, {4, 9}, 0, 0},
-                      CellCase{"AtCell", 0x10, 5, 10, {84, 104}, 5, 10},
-                      CellCase{"AtBottomRight", 0x10, 24, 79, {636, 465}, 24, 79},
-                      CellCase{"AtBelowTheScreen", 0x10, 25, 80, {639, 479}, 24, 79},
-                      CellCase{"AtNegative", 0x10, -2, -1, {0, 0}, 0, 0},
-                      CellCase{"AtHuge", 0x10, 2000000000, 2000000000, {639, 479}, 24, 79},
-                      CellCase{"Pc98TopLeft", 0x20, 0, 0, {4, 8}, 0, 0},
-                      CellCase{"Pc98AtCell", 0x20, 5, 10, {84, 88}, 5, 10},
-                      CellCase{"Pc98BottomRight", 0x20, 24, 79, {636, 392}, 24, 79},
-                      CellCase{"Pc98BelowTheScreen", 0x20, 30, 90, {639, 399}, 24, 79},
+    ::testing::Values(CellCase{"AtTopLeft", PcAtBit, 0, 0, {4, 9}, 0, 0},
+                      CellCase{"AtCell", PcAtBit, 5, 10, {84, 104}, 5, 10},
+                      CellCase{"AtBottomRight", PcAtBit, 24, 79, {636, 465}, 24, 79},
+                      CellCase{"AtBelowTheScreen", PcAtBit, 25, 80, {639, 479}, 24, 79},
+                      CellCase{"AtNegative", PcAtBit, -2, -1, {0, 0}, 0, 0},
+                      CellCase{"AtHuge", PcAtBit, 2000000000, 2000000000, {639, 479}, 24, 79},
+                      CellCase{"Pc98TopLeft", Pc98Bit, 0, 0, {4, 8}, 0, 0},
+                      CellCase{"Pc98AtCell", Pc98Bit, 5, 10, {84, 88}, 5, 10},
+                      CellCase{"Pc98BottomRight", Pc98Bit, 24, 79, {636, 392}, 24, 79},
+                      CellCase{"Pc98BelowTheScreen", Pc98Bit, 30, 90, {639, 399}, 24, 79},
                       CellCase{"OtherMachineUsesTheBusMouse", 0, 24, 0, {4, 392}, 24, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -173,7 +173,7 @@ TEST(Pointer, CellRowNeverPassesTheLastRow) {
 }
 
 TEST(Pointer, HostReportsKeepToTheLimits) {
-    test::EmulatedPc e(0x10);
+    test::EmulatedPc e(PcAtBit);
     Regs r;
     r.ax = 7;
     r.cx = 638;
@@ -221,7 +221,7 @@ TEST(Pc98Mouse, RangeBoundsTheMovesThatFollow) {
 }
 
 TEST(PcView, ShowsThePointerCellOnlyWhileTheCursorIsShown) {
-    test::EmulatedPc at(0x10);
+    test::EmulatedPc at(PcAtBit);
     Regs r;
     r.ax = 0;
     at.pc->mouseDriver().call(r);
@@ -232,7 +232,7 @@ TEST(PcView, ShowsThePointerCellOnlyWhileTheCursorIsShown) {
     EXPECT_EQ(at.pc->view().pointerRow, 24);
     EXPECT_EQ(at.pc->view().pointerCol, 79);
 
-    test::EmulatedPc pc98(0x20);
+    test::EmulatedPc pc98(Pc98Bit);
     pc98.pc->pc98Mouse().start();
     EXPECT_EQ(pc98.pc->view().pointerRow, -1);
     pc98.pc->pc98Mouse().show();
@@ -241,7 +241,7 @@ TEST(PcView, ShowsThePointerCellOnlyWhileTheCursorIsShown) {
 }
 
 TEST(PcView, NoDriverNoPointer) {
-    test::EmulatedPc e(0x10, false);
+    test::EmulatedPc e(PcAtBit, false);
     Regs r;
     r.ax = 0;
     e.pc->mouseDriver().call(r);

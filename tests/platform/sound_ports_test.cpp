@@ -109,7 +109,7 @@ TEST_F(PortsFixture, OtherPortsMakeNoSound) {
 
 // Through the Pc: the PC-98 clock follows BIOS byte 0000:0501h bit 7.
 TEST(PcSound, Pc98ClockFollowsTheBiosByte) {
-    test::EmulatedPc e(0x20);
+    test::EmulatedPc e(Pc98Bit);
     EXPECT_EQ(e.pc->biosMemory()[Pc::Pc98ClockTypeByte] & 0x80, 0x80);  // our machine: 8 MHz family
     EXPECT_DOUBLE_EQ(e.pc->pc98TimerClock(), 1996800.0);
     e.pc->outPort(0x3FDB, 0x00);

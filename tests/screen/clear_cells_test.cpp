@@ -52,7 +52,7 @@ TEST_F(ClearCellsTest, Pc98WritesExactlyTheWidthOnEveryRow) {
     };
     // widths 1, 6, 7, 13 and 80; the full-width rows follow one another
     for (Case c : {Case{40, 12, 40, 12}, Case{3, 9, 8, 10}, Case{72, 0, 78, 1}, Case{20, 20, 32, 22}, Case{0, 14, 79, 22}}) {
-        auto& s = start(0x20);
+        auto& s = start(platform::Pc98Bit);
         std::string what = "width " + std::to_string(c.right - c.left + 1);
         clearCells(c.left, c.top, c.right, c.bottom);
         expectOnlyCleared(s, c.left, c.top, c.right, c.bottom, what);
@@ -80,7 +80,7 @@ TEST_F(ClearCellsTest, PcAtPaintsOneBlackBarOverTheCellsPixels) {
         {3, 6, 5, 8, {24, 114, 47, 170, machine::SOLID_FILL, 0}},
     };
     for (const auto& c : cases) {
-        auto& s = start(0x10);
+        auto& s = start(platform::PcAtBit);
         machine::registerbgidriver(machine::DOSVGA_driver);
         int driver = machine::DETECT, mode = 0;
         machine::initgraph(&driver, &mode, "");

@@ -18,7 +18,7 @@ TEST(MouseOps, NoDriverIsRecordedBeforeTheSetUp) {
 }
 
 TEST(MouseOps, ResetReportsTheDriverAndShowsNoPointerUntilAsked) {
-    test::EmulatedPc emu(0x10, true);
+    test::EmulatedPc emu(platform::PcAtBit, true);
     EXPECT_NE(mouseReset(), 0);
     EXPECT_EQ(emu.pc->view().pointerRow, -1);
     mouseShowCursor();
@@ -27,7 +27,7 @@ TEST(MouseOps, ResetReportsTheDriverAndShowsNoPointerUntilAsked) {
 }
 
 TEST(MouseOps, RangeThenPositionKeepsThePointerInside) {
-    test::EmulatedPc emu(0x10, true);
+    test::EmulatedPc emu(platform::PcAtBit, true);
     mouseReset();
     mouseSetRange(100, 50, 200, 150);
     struct Case {
@@ -41,7 +41,7 @@ TEST(MouseOps, RangeThenPositionKeepsThePointerInside) {
 }
 
 TEST(MouseOps, BottomRightRangeHoldsTheUsersPointer) {
-    test::EmulatedPc emu(0x10, true);
+    test::EmulatedPc emu(platform::PcAtBit, true);
     mouseReset();
     mouseSetRange(638, 478, 639, 479);
     EXPECT_EQ(mouseGetX(), 638) << "brought inside at once";
@@ -55,7 +55,7 @@ TEST(MouseOps, BottomRightRangeHoldsTheUsersPointer) {
 }
 
 TEST(MouseOps, ButtonsReadAsTheDriverReportsThem) {
-    test::EmulatedPc emu(0x10, true);
+    test::EmulatedPc emu(platform::PcAtBit, true);
     mouseReset();
     emu.host.press(1).press(3).press(2).release();
     for (int want : {1, 3, 2, 0}) {  // a read a frame, as a polling program makes them
@@ -65,7 +65,7 @@ TEST(MouseOps, ButtonsReadAsTheDriverReportsThem) {
 }
 
 TEST(MouseOps, WithoutADriverEveryReadIsZero) {
-    test::EmulatedPc emu(0x10, false);
+    test::EmulatedPc emu(platform::PcAtBit, false);
     EXPECT_EQ(mouseReset(), 0);
     mouseShowCursor();
     mouseSetRange(100, 50, 200, 150);

@@ -26,9 +26,9 @@ struct Machine {
 };
 
 const Machine Machines[] = {
-    {"PcAt", 0x10, false, 1193181.0},
-    {"Pc98_8MHz", 0x20, true, 1996800.0},
-    {"Pc98_5MHz", 0x20, false, 2457600.0},
+    {"PcAt", platform::PcAtBit, false, 1193181.0},
+    {"Pc98_8MHz", platform::Pc98Bit, true, 1996800.0},
+    {"Pc98_5MHz", platform::Pc98Bit, false, 2457600.0},
     {"Other", 0x00, false, 2457600.0},
 };
 

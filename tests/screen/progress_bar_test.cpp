@@ -65,7 +65,7 @@ TEST_F(ProgressBarTest, BarsUpToSeventyQuestionsHaveACellEach) {
     const Case cases[] = {
         {20, 49, 7, 22}, {34, 77, 34, 76}, {35, 44, 35, 44}, {40, 49, 7, 16}, {70, 79, 70, 79},
     };
-    for (std::uint16_t mode : {0x10, 0x20}) {
+    for (std::uint16_t mode : {platform::PcAtBit, platform::Pc98Bit}) {
         for (const auto& c : cases) {
             start(mode);
             std::string what = std::to_string(c.count) + " questions, machine " + std::to_string(mode);
@@ -91,7 +91,7 @@ TEST_F(ProgressBarTest, BarsUpToSeventyQuestionsHaveACellEach) {
 }
 
 TEST_F(ProgressBarTest, EveryCallEndsInNormalColour) {
-    start(0x10);
+    start(platform::PcAtBit);
     machine::dosPrintf("\x1b[%dm", 33);
     drawProgressBar(0, 10, 21, 20);
     EXPECT_EQ(emu->pc->console().colour(), 0);
@@ -101,7 +101,7 @@ TEST_F(ProgressBarTest, EveryCallEndsInNormalColour) {
 }
 
 TEST_F(ProgressBarTest, FillsOutsideTheBarWriteNothing) {
-    start(0x10);
+    start(platform::PcAtBit);
     drawProgressBar(1, 10, 21, 1);  // before any bar is drawn
     drawProgressBar(0, 10, 21, 20);
     std::string before = emu->host.screenText();
@@ -114,7 +114,7 @@ TEST_F(ProgressBarTest, FillsOutsideTheBarWriteNothing) {
 // Above seventy questions each of the seventy cells stands for a run of consecutive
 // questions, filled when the whole run is done.
 TEST_F(ProgressBarTest, LongFilesShareSeventyCells) {
-    start(0x20);
+    start(platform::Pc98Bit);
     drawProgressBar(0, 10, 21, 100);
     EXPECT_EQ(progressCount, 100) << "the question count, for the history record";
     EXPECT_EQ(line(21, false), barText(70, false, {}));
@@ -128,7 +128,7 @@ TEST_F(ProgressBarTest, LongFilesShareSeventyCells) {
     drawProgressBar(1, 10, 21, 100);
     EXPECT_EQ(line(21, false), barText(70, false, {1, 70}));
 
-    start(0x10);
+    start(platform::PcAtBit);
     drawProgressBar(0, 10, 21, 500);
     for (int q = 500; q >= 1; q -= 2) drawProgressBar(1, 10, 21, q);
     EXPECT_EQ(line(21, false), barText(70, false, {})) << "half of every run done";

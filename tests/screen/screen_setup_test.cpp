@@ -50,7 +50,7 @@ struct Form {
     const char* name;
     std::uint16_t mode;
 };
-const Form Forms[] = {{"at", 0x10}, {"pc98", 0x20}, {"other", 0x00}};
+const Form Forms[] = {{"at", platform::PcAtBit}, {"pc98", platform::Pc98Bit}, {"other", 0x00}};
 
 TEST(ScreenSetup, HeaderInItsPlacesAndColours) {
     for (const Form& f : {Forms[0], Forms[1]}) {
@@ -64,7 +64,7 @@ TEST(ScreenSetup, HeaderInItsPlacesAndColours) {
 
 TEST(ScreenSetup, LegendShowsTheSkipKey) {
     for (char key : {'#', '@'}) {
-        Drill d(0x20);
+        Drill d(platform::Pc98Bit);
         skipKey = key;
         setUpScreen();
         EXPECT_EQ(d.row(3), std::string(18, ' ') + "正解: 削除   (" + key + ": スキップ) (ESC: 途中終了)");
@@ -73,7 +73,7 @@ TEST(ScreenSetup, LegendShowsTheSkipKey) {
 }
 
 TEST(ScreenSetup, LongTitleRunsOnPastRowZero) {
-    Drill d(0x10, true, std::string(100, 'T') + "\n");
+    Drill d(platform::PcAtBit, true, std::string(100, 'T') + "\n");
     setUpScreen();
     EXPECT_EQ(d.row(0), std::string(5, ' ') + std::string(75, 'T'));
     EXPECT_EQ(d.row(1), std::string(25, 'T'));
@@ -81,7 +81,7 @@ TEST(ScreenSetup, LongTitleRunsOnPastRowZero) {
 }
 
 TEST(ScreenSetup, ChoiceCountIsDecoded) {
-    Drill d(0x10);
+    Drill d(platform::PcAtBit);
     choiceCount = '9';
     setUpScreen();
     EXPECT_EQ(choiceCount, 9);
@@ -90,11 +90,11 @@ TEST(ScreenSetup, ChoiceCountIsDecoded) {
 TEST(ScreenSetup, MissingMouseDriverIsReportedUntilAKey) {
     {
         // With no key to come, the set-up stops in its wait, the message standing alone.
-        Drill d(0x10, false);
+        Drill d(platform::PcAtBit, false);
         EXPECT_THROW(setUpScreen(), host::ScriptExhausted);
         test::expectGolden("hist_setup_no_mouse_message", d.emu.host.screenText());
     }
-    Drill d(0x10, false);
+    Drill d(platform::PcAtBit, false);
     d.emu.host.key('x');
     setUpScreen();
     EXPECT_TRUE(d.emu.host.scriptDone());
@@ -105,7 +105,7 @@ TEST(ScreenSetup, MissingMouseDriverIsReportedUntilAKey) {
 }
 
 TEST(ScreenSetup, MouseDriverFoundIsShown) {
-    Drill d(0x10, true);
+    Drill d(platform::PcAtBit, true);
     setUpScreen();
     EXPECT_EQ(mouseInstalled, 1);
     EXPECT_TRUE(d.pc().mouseDriver().shown());
@@ -116,7 +116,7 @@ TEST(ScreenSetup, ResourcesAreTakenAndGivenBackOnEachForm) {
     for (const Form& f : Forms) {
         SCOPED_TRACE(f.name);
         Drill d(f.mode);
-        bool at = f.mode & 0x10;
+        bool at = f.mode & platform::PcAtBit;
         auto& pc = d.pc();
         setUpScreen();
         EXPECT_TRUE(pc.keySense);
@@ -152,7 +152,7 @@ TEST(ScreenSetup, ResourcesAreTakenAndGivenBackOnEachForm) {
 
 TEST(ScreenSetup, RestoreConsoleShowsTheAtCursorAndInputMethodLine) {
     for (std::uint16_t shape : {std::uint16_t{0x2607}, std::uint16_t{0x0607}, std::uint16_t{0x3F0D}}) {
-        Drill d(0x10);
+        Drill d(platform::PcAtBit);
         d.pc().setCursorShape(shape);
         d.pc().systemLine = false;
         restoreConsole();

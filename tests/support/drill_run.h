@@ -25,7 +25,7 @@ inline std::string dosText(const std::string& utf8) {
 }
 
 struct DrillRun {
-    explicit DrillRun(std::uint16_t mode = 0x10, bool mouse = true) : emu(mode, mouse) {
+    explicit DrillRun(std::uint16_t mode = platform::PcAtBit, bool mouse = true) : emu(mode, mouse) {
         emu.pc->files().setBaseDirectory(dir.path);
     }
 

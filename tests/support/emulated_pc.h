@@ -9,7 +9,7 @@
 namespace tvk::test {
 
 struct EmulatedPc {
-    explicit EmulatedPc(std::uint16_t mode = 0x10, bool mouse = true) {
+    explicit EmulatedPc(std::uint16_t mode = platform::PcAtBit, bool mouse = true) {
         host.machine(mode).mouseDriver(mouse);
         pc = std::make_unique<platform::Pc>(host);
         install = std::make_unique<platform::PcInstall>(*pc);

@@ -75,7 +75,7 @@ inline std::string runDrillCase(const std::filesystem::path& dir, std::string_vi
         loads = screen::delimiterChar < 0x80;
     }
 
-    const std::uint16_t mode = bytes.size() % 4 < 2 ? 0x10 : 0x20;
+    const std::uint16_t mode = bytes.size() % 4 < 2 ? platform::PcAtBit : platform::Pc98Bit;
     const bool wrongFirst = bytes.size() % 2 == 1;
     EmulatedPc emu(mode, bytes.size() % 8 < 6);
     emu.pc->files().setBaseDirectory(dir);

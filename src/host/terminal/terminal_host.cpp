@@ -107,7 +107,7 @@ TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, const H
     mousePresent_ = settings.mousePresent;
     const char* mlterm = std::getenv("MLTERM");  // mlterm's version, set for its children
     mlterm_ = mlterm && *mlterm;
-    renderer_.setColours(settings.colours, (machineMode_ & 0x10) == 0);
+    renderer_.setColours(settings.colours, (machineMode_ & platform::PcAtBit) == 0);
     startMicros_ = steadyMicros();
     static const bool atExitRestore = std::atexit(terminal_restore::restoreNow) == 0;
     (void)atExitRestore;

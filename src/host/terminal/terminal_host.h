@@ -98,7 +98,7 @@ private:
     TerminalInputDecoder decoder_;
     PcInputFeed feed_;
     platform::Pc* pc_ = nullptr;
-    std::uint16_t machineMode_ = 0x10;
+    std::uint16_t machineMode_ = platform::PcAtBit;
     bool mousePresent_ = true;
     std::int64_t startMicros_ = 0;
     std::int64_t lastLook_ = -1'000'000;  // when the terminal was last asked for input

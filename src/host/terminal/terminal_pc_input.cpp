@@ -54,7 +54,7 @@ void PcInputFeed::update(std::int64_t now, platform::Pc& pc, bool mouseRead) {
     }
     // after a button change the rest waits for the next frame, so the reads of that frame
     // see the pointer where the button went down or up
-    std::int64_t frame = now * 60 / 1'000'000;
+    std::int64_t frame = now * platform::FrameClock::FramesPerSecond / 1'000'000;
     if (frame == changeFrame_) return;
     while (!reports_.empty()) {
         const Report& r = reports_.front();

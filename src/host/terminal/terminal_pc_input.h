@@ -13,7 +13,7 @@ class PcInputFeed {
 public:
     // Without release events a lone ESC counts as held this long; each repeat extends it,
     // so a tap and a hold both reach a program that looks once a frame.
-    static constexpr std::int64_t EscHoldMicros = 8 * 1'000'000 / 60;
+    static constexpr std::int64_t EscHoldMicros = 8 * 1'000'000 / platform::FrameClock::FramesPerSecond;
     static constexpr std::size_t MaxQueuedReports = 64;
 
     // The terminal reports ESC's release: a press holds it until then. Otherwise a press is
