@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/history.h"
 #include "engine/problem_file.h"
 #include "engine/run_sequence.h"
 #include "engine/run_totals.h"
@@ -21,6 +22,7 @@ using namespace machine;
 int drillMain(int argc, char** argv) {
     screen::resetDrillState();
     resetRunTotals();
+    resetHistory();
     resetStartUp();
     resetProblemFile();
     resetScheduler();

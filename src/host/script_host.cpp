@@ -105,6 +105,11 @@ ScriptHost& ScriptHost::snap(std::string name) {
     return *this;
 }
 
+ScriptHost& ScriptHost::hangUp(int signal) {
+    script_.emplace_back(Type::HangUp, signal);
+    return *this;
+}
+
 const std::string& ScriptHost::snapshot(const std::string& name) const {
     auto it = snapshots_.find(name);
     if (it == snapshots_.end()) throw std::out_of_range("no snapshot named " + name);
@@ -173,6 +178,8 @@ bool ScriptHost::deliverHead(platform::InputKind kind, bool blocking, bool& stop
         pauseDeadline_ = -1;
         afterPause_ = true;
         return true;
+    case Type::HangUp:
+        throw platform::ProgramEnded{e.a};
     case Type::Snap:
         // taken when the program next asks for a key: the screen the learner answers
         if (kind != InputKind::Keys && !blocking) return false;

@@ -61,6 +61,8 @@ public:
     ScriptHost& pauseFrames(int frames);
     ScriptHost& pauseSeconds(double seconds);
     ScriptHost& snap(std::string name);
+    // The window closes, or a signal comes: every request from then on throws ProgramEnded.
+    ScriptHost& hangUp(int signal);
     bool scriptDone() const { return script_.empty(); }
 
     // Results
@@ -93,7 +95,7 @@ public:
     static constexpr std::int64_t StallMicros = 30LL * 60 * 1'000'000;
 
 private:
-    enum class Type { Key, EscDown, EscUp, MoveCell, MovePixel, Press, Release, Pause, Snap };
+    enum class Type { Key, EscDown, EscUp, MoveCell, MovePixel, Press, Release, Pause, Snap, HangUp };
     struct Event {
         explicit Event(Type t, int x = 0, int y = 0) : type(t), a(x), b(y) {}
         Type type;
