@@ -14,8 +14,8 @@ platform::Pointer& busPointer() {
 
 void int33(Regs& regs) {
     auto& pc = platform::pc();
+    // only a read looks at the mouse; the other functions take no input
     if (regs.ax == 3) pc.readMouse();
-    else pc.poll(platform::InputKind::Mouse);
     pc.mouseDriver().call(regs);
 }
 

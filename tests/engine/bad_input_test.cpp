@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/history.h"
 #include "support/drill_run.h"
 
 namespace tvk::engine {
@@ -88,6 +89,10 @@ TEST(DamagedHistory, NotARegularFileGetsNeitherReadNorWritten) {
             << d.screen();
         EXPECT_EQ(std::filesystem::symlink_status(log).type(), kind);
         EXPECT_TRUE(d.script().scriptDone());
+        // kept for standard error, once the terminal is handed back
+        ASSERT_TRUE(lostRecord.text.ends_with("\n"));
+        EXPECT_TRUE(isRecord(lostRecord.text.substr(0, lostRecord.text.size() - 1) + "\r\n")) << lostRecord.text;
+        EXPECT_EQ(lostRecord.file, "drilllog.dat");
     }
 }
 
