@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "app/installed_sample.h"
+#include "app/locale_text.h"
+#include "app/lost_record.h"
 #include "app/program_output.h"
 #include "app/tvk_command_line.h"
 #include "engine/drill_main.h"
+#include "engine/history.h"
 #include "engine/start_up.h"
 #include "host/terminal/terminal_host.h"
 #include "platform/pc.h"
@@ -33,7 +36,9 @@ int main(int argc, char** argv) {
         platform::PcInstall install(pc);
         status = host->run([&] { return engine::drillMain(argc, argv); });
     }
-    // told once the terminal is handed back, so that the message stays readable
+    // told once the terminal is handed back, so that the messages stay readable
+    if (std::string lost = app::lostRecordText(engine::lostRecord); !lost.empty())
+        std::fputs(app::LocaleText()(lost).c_str(), stderr);
     std::string soundFault = host->closeSound();
     if (!soundFault.empty()) {
         std::fprintf(stderr, "tvk: %s\n", soundFault.c_str());
