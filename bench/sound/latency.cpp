@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/sound/sound_card_output.h"
+#include "host/terminal/sound/card_output.h"
 
 int main() {
     auto card = tvk::host::CardOutput::open();

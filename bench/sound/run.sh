@@ -7,7 +7,8 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$top/build}
 out=$build/bench-sound-latency
 c++ -std=c++20 -O2 -I"$top/src" "$top/bench/sound/latency.cpp" \
-    "$build/src/host/libtvk_host.a" "$build/src/platform/libtvk_platform.a" \
+    "$build/src/host/terminal/libtvk_host_terminal.a" "$build/src/host/core/libtvk_host_core.a" \
+    "$build/src/platform/libtvk_platform.a" \
     $(pkg-config --cflags --libs portaudio-2.0) -o "$out"
 if [ "${TVK_BENCH_NULL_CARD:-}" = 1 ]; then
     home=$(mktemp -d)

@@ -8,6 +8,7 @@
 #include "machine/mouse_services.h"
 #include "screen/drill_state.h"
 #include "screen/mouse_ops.h"
+#include "screen/screen_layout.h"
 
 namespace tvk::engine {
 
@@ -18,13 +19,8 @@ namespace {
 
 constexpr int FlowRightColumn = 70;  // label, text and two spaces end at or before it
 constexpr int BoxWidth = 35;
-constexpr int MaxChoiceText = 79;    // a choiceText entry holds 79 bytes and the NUL
 
-int rowHeight() { return (MachineMode & PcAtBit) ? 19 : 16; }
-
-void locateCell(int row, int column) {
-    if (MachineMode & PcAtBit) at::locate(row, column); else pc98::locate(row, column);
-}
+int rowHeight() { return (MachineMode & PcAtBit) ? PcAtRowPixels : Pc98RowPixels; }
 
 bool endsChoice(unsigned char b) { return b == delimiterChar || b == '\n' || b == '\0'; }
 
@@ -35,9 +31,9 @@ const unsigned char* cutChoiceText(const unsigned char* p, int i) {
     int n = 0;
     bool longer = false;
     for (++p; !endsChoice(*p); ++p) {
-        if (n < MaxChoiceText) text[n++] = static_cast<char>(*p); else longer = true;
+        if (n < ChoiceTextBytes) text[n++] = static_cast<char>(*p); else longer = true;
     }
-    if (longer && isTrailByte(text, MaxChoiceText)) --n;
+    if (longer && isTrailByte(text, ChoiceTextBytes)) --n;
     text[n] = '\0';
     return p;
 }
@@ -62,7 +58,7 @@ void layoutChoices(int lastTextLine, int startColumn) {
             column = startColumn;
             ++row;
         }
-        locateCell(row, column);
+        locate(row, column);
         ChoiceTable[i].x = static_cast<std::int16_t>(8 * column + 8);
         ChoiceTable[i].y = static_cast<std::int16_t>(row * rowHeight());
         if (ChoiceTable[i].x > largestX) largestX = ChoiceTable[i].x;
@@ -120,7 +116,7 @@ void showChoiceLines(int lastTextLine, int startColumn) {
     }
 
     while (isChoiceLine(storeCursor)) {
-        locateCell(row, startColumn);
+        locate(row, startColumn);
         const char* text = recordText(storeCursor);
         // A lone delimiter without its newline has no third byte: its record ends there.
         if (text[1] != '\0') putString(text + 2);

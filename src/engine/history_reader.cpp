@@ -15,13 +15,31 @@ struct LineScan {
     std::size_t length = 0;
     std::int64_t lineNumber = 0;
 
-    // One byte of the file. CR counts nowhere; LF ends the line, and so does an end-of-file
-    // mark after some text: later runs append their records after the mark. A mark at the
-    // start of a line (sector padding, a mark after the last line end) is passed over.
+    // CRs not yet known to end a line: a run of them before a LF is the DOS line end and ends
+    // one line; without a LF after it (old Mac editors) each ends a line of its own.
+    int pendingCr = 0;
+
+    void endPendingLines(const HistoryVisitor& visit) {
+        for (; pendingCr > 0; --pendingCr) finish(visit);
+    }
+
+    // One of the bytes that end or end up outside a line. LF ends the line, and so does an
+    // end-of-file mark after some text: later runs append their records after the mark. A mark
+    // at the start of a line (sector padding, a mark after the last line end) is passed over.
     void take(char c, const HistoryVisitor& visit) {
-        if (c == '\n' || (c == '\x1A' && length > 0)) {
+        if (c == '\r') {
+            ++pendingCr;
+            return;
+        }
+        if (c == '\n') {
+            pendingCr = 0;
             finish(visit);
-        } else if (c != '\r' && c != '\x1A') {
+            return;
+        }
+        endPendingLines(visit);
+        if (c == '\x1A') {
+            if (length > 0) finish(visit);
+        } else {
             if (length < KeptColumns) head[length] = c;
             ++length;
         }
@@ -32,12 +50,19 @@ struct LineScan {
         while (!bytes.empty()) {
             std::size_t end = 0;
             while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r' && bytes[end] != '\x1A') ++end;
+            if (end > 0) endPendingLines(visit);
             if (length < KeptColumns) std::copy_n(bytes.data(), std::min(end, KeptColumns - length), head + length);
             length += end;
             if (end == bytes.size()) return;
             take(bytes[end], visit);
             bytes.remove_prefix(end + 1);
         }
+    }
+
+    // What is left when the bytes run out.
+    void close(const HistoryVisitor& visit) {
+        endPendingLines(visit);
+        if (length > 0) finish(visit);
     }
 
     std::size_t kept() const { return std::min(length, KeptColumns); }
@@ -104,13 +129,13 @@ void readHistory(machine::DosFile& file, const HistoryVisitor& visit) {
     LineScan line;
     char buffer[4096];
     while (std::size_t n = machine::fileRead(buffer, sizeof buffer, file)) line.take({buffer, n}, visit);
-    if (line.length > 0) line.finish(visit);
+    line.close(visit);
 }
 
 void readHistoryText(std::string_view bytes, const HistoryVisitor& visit) {
     LineScan line;
     line.take(bytes, visit);
-    if (line.length > 0) line.finish(visit);
+    line.close(visit);
 }
 
 }  // namespace tvk::engine

@@ -31,9 +31,10 @@ using HistoryVisitor = std::function<void(const HistoryRecord&)>;
 // what an end-of-file mark means. nullptr when it cannot be opened.
 machine::FileHandle openHistory(const char* name);
 
-// Lines are read whole whatever their length (a label is kept to its first LabelKept bytes);
-// CR bytes are dropped, and a line ends at LF or at an end-of-file mark (0x1A) that follows
-// some text, so records appended after a mark count. A last line without its end still counts.
+// Lines are read whole whatever their length (a label is kept to its first LabelKept bytes).
+// A line ends at LF, CR LF (CRs before a LF count as one line end) or a lone CR, and at an
+// end-of-file mark (0x1A) that follows some text, so records appended after a mark count. A
+// last line without its end still counts.
 constexpr std::size_t LabelKept = 1024;
 void readHistory(machine::DosFile& file, const HistoryVisitor& visit);  // a file from openHistory
 // The same over a history file's bytes.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine/sjis.h"
+#include "machine/text_conversion.h"
 
 namespace tvk::engine {
 
@@ -157,11 +157,13 @@ double utf8Score(std::string_view t) {
     return tally.mean();
 }
 
-// Valid where iconv takes every character: the tables know which code points are defined.
-bool decodes(std::string_view t, const char* codeset) { return machine::convertText(t, codeset, "UTF-8").ok; }
+// Valid where every character converts: the tables know which code points are defined.
+bool decodes(std::string_view t, machine::Encoding from) {
+    return machine::convertText(t, from, machine::Encoding::Utf8).ok;
+}
 
 std::size_t firstBadSjisByte(std::string_view t) {
-    machine::Converted c = machine::convertText(t, "CP932", "UTF-8");
+    machine::Converted c = machine::convertText(t, machine::Encoding::Cp932, machine::Encoding::Utf8);
     return c.ok ? t.size() : c.failedAt;
 }
 
@@ -169,8 +171,8 @@ std::size_t firstBadSjisByte(std::string_view t) {
 
 double readingScore(std::string_view text, TextEncoding encoding) {
     switch (encoding) {
-        case TextEncoding::ShiftJis: return decodes(text, "CP932") ? sjisScore(text) : -1;
-        case TextEncoding::EucJp: return decodes(text, "EUC-JP-MS") ? eucScore(text) : -1;
+        case TextEncoding::ShiftJis: return decodes(text, machine::Encoding::Cp932) ? sjisScore(text) : -1;
+        case TextEncoding::EucJp: return decodes(text, machine::Encoding::EucJpMs) ? eucScore(text) : -1;
         case TextEncoding::Utf8: return utf8Score(text);
         case TextEncoding::None: break;
     }
@@ -194,7 +196,8 @@ EncodingGuess guessEncoding(std::string_view text) {
 
 bool looksLikeBomlessUtf16(std::string_view bytes) {
     for (bool littleEndian : {true, false}) {
-        machine::Converted c = machine::convertText(bytes, littleEndian ? "UTF-16LE" : "UTF-16BE", "UTF-8");
+        machine::Converted c = machine::convertText(
+            bytes, littleEndian ? machine::Encoding::Utf16Le : machine::Encoding::Utf16Be, machine::Encoding::Utf8);
         if (!c.ok || c.text.find('\0') != std::string::npos) continue;
         // A drill has a title, a label and a question, and ASCII in every line: line ends,
         // delimiters, answer keys. Other bytes with NULs read so make odd characters instead.

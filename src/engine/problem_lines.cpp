@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine/sjis.h"
+#include "machine/text_conversion.h"
 
 namespace tvk::engine {
 
@@ -17,13 +17,27 @@ int lineOf(std::string_view text, std::size_t at) {
     return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
 }
 
-// CR dropped, nothing after the DOS end-of-file mark.
+// Nothing after the DOS end-of-file mark, and every line end a LF: CRs before a LF are the DOS
+// line end (a text-mode reader drops them), and a CR with no LF after it ends a line of its
+// own, as old Mac editors write them.
 std::string textMode(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find('\x1A'));
     std::string text;
     text.reserve(bytes.size());
-    for (char c : bytes)
-        if (c != '\r') text += c;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r') {
+            text += bytes[i];
+            continue;
+        }
+        std::size_t end = std::min(bytes.find_first_not_of('\r', i), bytes.size());
+        if (end < bytes.size() && bytes[end] == '\n') {
+            text += '\n';
+            i = end;
+        } else {
+            text.append(end - i, '\n');
+            i = end - 1;
+        }
+    }
     return text;
 }
 
@@ -53,9 +67,12 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, TextEncoding& 
     bool utf16Le = bytes.starts_with(Utf16LeMark), utf16Be = bytes.starts_with(Utf16BeMark);
     if (utf16Le || utf16Be) {
         // Decoded before the text-mode rules: a 0x1A or 0x0D byte may be half of a character.
-        machine::Converted c = machine::convertText(bytes.substr(2), utf16Le ? "UTF-16LE" : "UTF-16BE", "UTF-8");
+        machine::Converted c =
+            machine::convertText(bytes.substr(2), utf16Le ? machine::Encoding::Utf16Le : machine::Encoding::Utf16Be,
+                                 machine::Encoding::Utf8);
         if (!c.ok) {
-            fault = {LoadFaultKind::BadUtf16, lineOf(c.text, c.text.size())};
+            std::string before = textMode(c.text);
+            fault = {LoadFaultKind::BadUtf16, lineOf(before, before.size())};
             return false;
         }
         text = textMode(c.text);
@@ -84,7 +101,9 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, TextEncoding& 
         sjis = std::move(text);
         return true;
     }
-    machine::Converted c = machine::convertText(text, found == TextEncoding::Utf8 ? "UTF-8" : "EUC-JP-MS", "CP932");
+    machine::Converted c =
+        machine::convertText(text, found == TextEncoding::Utf8 ? machine::Encoding::Utf8 : machine::Encoding::EucJpMs,
+                             machine::Encoding::Cp932);
     if (!c.ok) {
         fault = {LoadFaultKind::NoShiftJis, lineOf(text, c.failedAt)};
         return false;

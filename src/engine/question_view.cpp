@@ -3,8 +3,8 @@
 #include "engine/choice_layout.h"
 #include "machine/console_output.h"
 #include "machine/kit.h"
-#include "machine/machine_mode.h"
 #include "screen/drill_state.h"
+#include "screen/screen_layout.h"
 
 namespace tvk::engine {
 
@@ -42,11 +42,7 @@ QuestionView showQuestion() {
     }
     storeCursor = view.firstTextLine;
     for (int j = 0; j <= i; ++j) {
-        if (MachineMode & PcAtBit) {
-            at::locate(2 * j + 5, view.margin);
-        } else {
-            pc98::locate(2 * j + 5, view.margin);
-        }
+        locate(questionRow(j), view.margin);
         dosPrintf("%s", recordText(storeCursor));
         storeCursor = nextRecord(storeCursor);
     }

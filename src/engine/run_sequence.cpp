@@ -10,6 +10,7 @@
 #include "machine/sjis.h"
 #include "screen/clear_cells.h"
 #include "screen/progress_bar.h"
+#include "screen/screen_layout.h"
 #include "screen/screen_setup.h"
 #include "screen/wait_answer.h"
 
@@ -32,7 +33,7 @@ int runSequence(int count) {
         hideTextCursor();
     }
     dosPrintf(sjis("総    数 %5d"), count);
-    drawProgressBar(0, 10, 21, count);
+    drawProgressBar(0, ProgressBarColumn, ProgressBarRow, count);
     rightCount = 0;
     wrongCount = 0;
     int completed = drillLoop();

@@ -1,5 +1,6 @@
 #include "machine/kit.h"
 
+#include "machine/machine_mode.h"
 #include "platform/pc.h"
 
 namespace tvk::machine {
@@ -52,6 +53,14 @@ int isTrailByte(const char* s, int i) {
 }
 
 void prepareTextScreen() {}
+
+void locate(int row, int column) {
+    if (MachineMode & PcAtBit) {
+        at::locate(row, column);
+    } else {
+        pc98::locate(row, column);
+    }
+}
 
 void outportb(std::uint16_t port, std::uint8_t value) { thePc().outPort(port, value); }
 std::uint8_t inportb(std::uint16_t port) { return thePc().inPort(port); }

@@ -19,6 +19,10 @@ int isTrailByte(const char* s, int i);
 
 void prepareTextScreen();
 
+// The cursor moved in the form of the machine detected (MachineMode): the drill's
+// "locate (for the machine)".
+void locate(int row, int column);
+
 namespace at {
 void locate(int row, int column);
 void startFrameSync();

@@ -11,16 +11,6 @@ namespace tvk::machine {
 // CP932 form is a programming error and throws.
 const char* sjis(const char* utf8);
 
-// Text converted between two iconv encodings. On failure (an invalid sequence, or a
-// character the target lacks) `text` holds what came before it, and `failedAt` is the offset
-// of the input that failed.
-struct Converted {
-    std::string text;
-    bool ok = true;
-    std::size_t failedAt = 0;
-};
-Converted convertText(std::string_view text, const char* from, const char* to);
-
 // Converts UTF-8 to CP932; nullopt when the text is not valid UTF-8 or a character has no
 // CP932 form. `failedAt` receives the byte offset of the first character that failed.
 std::optional<std::string> utf8ToSjis(std::string_view utf8, std::size_t* failedAt = nullptr);
@@ -28,8 +18,9 @@ std::optional<std::string> utf8ToSjis(std::string_view utf8, std::size_t* failed
 // The longest start of a Shift-JIS text that holds whole characters in at most `bytes` bytes.
 std::string_view sjisFit(std::string_view text, std::size_t bytes);
 
-// Text in `codeset` (an iconv name) to CP932, never failing: a byte that is not valid there,
-// or a character with no CP932 form, becomes "?".
+// Text in `codeset` (an iconv-style name; one we have no table for is read as UTF-8) to
+// CP932, never failing: a byte that is not valid there, or a character with no CP932 form,
+// becomes "?".
 std::string toSjisLossy(std::string_view text, const char* codeset);
 
 }  // namespace tvk::machine

@@ -53,7 +53,7 @@ public:
     virtual void tone(double hz) = 0;                  // 0 for silence
     virtual void bell() = 0;
 
-    // The iconv name of the encoding that file names and command-line arguments are in.
+    // The codeset (by its iconv name) that file names and command-line arguments are in.
     virtual const char* nameCodeset() { return "UTF-8"; }
 };
 

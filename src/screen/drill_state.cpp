@@ -14,7 +14,7 @@ unsigned char* storeCursor = nullptr;
 char instructionText[80];
 
 ChoiceBox ChoiceTable[ChoiceSlots];
-char choiceText[ChoiceSlots][80];
+char choiceText[ChoiceSlots][ChoiceTextBytes + 1];
 ChoiceArea choiceArea;
 
 namespace {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "screen/screen_layout.h"
+
 namespace tvk::screen {
 
 // DrillOptions: defaults hold from program start until an option or a directive
@@ -34,7 +36,7 @@ struct ChoiceBox {
     std::int16_t key = 0;  // '1'..'9', 'A'..'P'; 0 when cleared
 };
 extern ChoiceBox ChoiceTable[ChoiceSlots];
-extern char choiceText[ChoiceSlots][80];
+extern char choiceText[ChoiceSlots][ChoiceTextBytes + 1];
 
 struct ChoiceArea {
     std::int16_t left = 0, top = 0, right = 0, bottom = 0;

@@ -5,8 +5,8 @@
 
 #include "machine/console_output.h"
 #include "machine/kit.h"
-#include "machine/machine_mode.h"
 #include "machine/sjis.h"
+#include "screen/screen_layout.h"
 
 namespace tvk::screen {
 
@@ -15,7 +15,6 @@ using namespace machine;
 int progressCount = 0;
 
 namespace {
-constexpr int ScreenCols = 80;
 constexpr int WideStyleBelow = 35;  // from 35 questions on, one-column cells
 
 // Questions of each cell not yet done, for the bar drawn last.
@@ -28,18 +27,10 @@ int cellOf(int question) {
     return static_cast<int>(static_cast<long long>(question - 1) * barCells / progressCount);
 }
 
-void locateAt(int row, int column) {
-    if (MachineMode & PcAtBit) {
-        at::locate(row, column);
-    } else {
-        pc98::locate(row, column);
-    }
-}
-
 void drawEmpty(int column, int row, int value) {
-    locateAt(row, column);
+    locate(row, column);
     progressCount = value;
-    barCells = std::clamp(std::min(value, (ScreenCols - column) / cellWidth()), 0, std::max(value, 0));
+    barCells = std::clamp(std::min(value, (ScreenColumns - column) / cellWidth()), 0, std::max(value, 0));
     undoneInCell.assign(static_cast<std::size_t>(barCells), 0);
     questionDone.assign(static_cast<std::size_t>(std::max(value, 0)), false);
     for (int q = 1; q <= value; ++q) ++undoneInCell[static_cast<std::size_t>(cellOf(q))];
@@ -57,7 +48,7 @@ void fill(int column, int row, int question) {
         --undoneInCell[static_cast<std::size_t>(cell)];
     }
     if (undoneInCell[static_cast<std::size_t>(cell)] > 0) return;
-    locateAt(row, column + cellWidth() * cell);
+    locate(row, column + cellWidth() * cell);
     dosPrintf("\x1b[%dm", 34);
     putString(progressCount < WideStyleBelow ? sjis("■") : "*");
 }

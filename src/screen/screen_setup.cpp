@@ -31,17 +31,9 @@ const std::uint16_t ArrowCursorPattern[32] = {
 
 namespace {
 
-void locateFor(int row, int column) {
-    if (MachineMode & PcAtBit) {
-        at::locate(row, column);
-    } else {
-        pc98::locate(row, column);
-    }
-}
-
 void headerText(int colour, int row, int column, const char* text) {
     dosPrintf("\x1b[%dm", colour);
-    locateFor(row, column);
+    locate(row, column);
     putString(text);
 }
 
@@ -63,11 +55,11 @@ void drawHeader() {
     headerText(36, 2, 5, instruction.c_str());
     headerText(31, 3, 18, sjis("正解: 削除"));
     dosPrintf("\x1b[%dm", 35);
-    locateFor(3, 31);
+    locate(3, 31);
     putChar('(');
     putChar(skipKey);
     putString(sjis(": スキップ)"));
-    locateFor(3, 45);
+    locate(3, 45);
     dosPrintf("\x1b[%dm", 34);
     putString(sjis("(ESC: 途中終了)"));
     dosPrintf("\x1b[%dm", 0);

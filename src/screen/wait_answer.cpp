@@ -8,6 +8,7 @@
 #include "screen/drill_state.h"
 #include "screen/frame_wait.h"
 #include "screen/mouse_ops.h"
+#include "screen/screen_layout.h"
 
 namespace tvk::screen {
 
@@ -57,7 +58,7 @@ void pauseAfterClick() {
 }
 
 void showMissMessage() {
-    if (onPcAt()) at::locate(23, 45); else pc98::locate(23, 45);
+    locate(PromptRow, PromptColumn);
     putString(sjis("数字をｸﾘｯｸ!" "                       "));
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/run_totals.h"
-#include "host/sjis_text.h"
+#include "host/core/sjis_text.h"
 #include "support/drill_run.h"
 
 namespace tvk::engine {

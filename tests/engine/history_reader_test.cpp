@@ -125,5 +125,42 @@ TEST(HistoryReader, RecordsAfterAnEndOfFileMarkAreLinesOfTheirOwn) {
     }
 }
 
+// Every editor's line ends: CR alone (old Mac editors) ends a line as LF and CR LF do, so the
+// runs of such a file count one by one.
+TEST(HistoryReader, ReadsEveryFormOfLineEnd) {
+    const std::string a = " 3 3 9 7, 3 3 918,654020025004020 A", b = " 1 5 8 3, 1 5 8 3,005003003000003 B";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> labels;  // "" for a line that is no record
+    };
+    // A CR that is the last byte of one read and the LF the first of the next is one line end.
+    const std::string padded = a + std::string(4095 - a.size(), 'x');
+    const Case cases[] = {
+        {"LF", a + "\n" + b + "\n", {"A", "B"}},
+        {"CR LF", a + "\r\n" + b + "\r\n", {"A", "B"}},
+        {"CR alone", a + "\r" + b + "\r", {"A", "B"}},
+        {"CR alone, no line end at the end", a + "\r" + b, {"A", "B"}},
+        {"CR CR LF, as a text-mode writer of CR LF leaves it", a + "\r\r\n" + b + "\r\r\n", {"A", "B"}},
+        {"an empty line between CRs", a + "\r\r" + b + "\r", {"A", "", "B"}},
+        {"CR, then an end-of-file mark", a + "\r\x1a" + b + "\r", {"A", "B"}},
+        {"CR LF split between two reads", padded + "\r\n" + b + "\r\n", {"A" + padded.substr(a.size()), "B"}},
+        {"CR alone at the end of a read", padded + "\r" + b + "\r", {"A" + padded.substr(a.size()), "B"}},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir.path / "h", std::ios::binary | std::ios::trunc) << c.text;
+        for (const auto& records : {fromText(c.text), fromFile(dir.path / "h")}) {
+            ASSERT_EQ(records.size(), c.labels.size());
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                EXPECT_EQ(records[i].line, static_cast<std::int64_t>(i + 1));
+                EXPECT_EQ(records[i].wellFormed, !c.labels[i].empty());
+                EXPECT_EQ(records[i].label.substr(0, 64), c.labels[i].substr(0, 64));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tvk::engine

@@ -162,7 +162,8 @@ TEST_F(HistoryTest, RecordsAfterAnEndOfFileMarkCount) {
         {"sectors padded with marks", crlf + std::string(90, '\x1a') + crlf + "\x1a\x1a", 1308, 50, 8, 1308},
         {"a mark ends the line it cuts", crlf.substr(0, 30) + "\x1a" + crlf, 1308, 50, 8, 1308},
         {"a mark inside the columns", std::string(18, ' ') + "12\x1a" + crlf, 666, 25, 4, 654},
-        {"CR inside a line is dropped", std::string(18, ' ') + "1\r2\r3000005000\r\n", 123, 5, 0, 123},
+        // as old Mac editors save a file: each run on a line of its own, none merged into another
+        {"CR alone ends a line", crlf.substr(0, crlf.size() - 1) + crlf.substr(0, crlf.size() - 1), 1308, 50, 8, 1308},
     };
     expectBothReaders(cases);
 }

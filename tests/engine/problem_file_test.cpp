@@ -16,6 +16,7 @@
 #include "engine/start_up.h"
 #include "machine/dos_services.h"
 #include "machine/sjis.h"
+#include "machine/text_conversion.h"
 #include "screen/drill_state.h"
 #include "support/emulated_pc.h"
 
@@ -178,11 +179,38 @@ TEST_F(ProblemFileTest, LineEndsAndTheEndOfFileMarkDoNotChangeTheStore) {
         std::string bytes;
     };
     std::string sjis = toSjis(ExampleUtf8);
-    for (const auto& c : {Case{"CR LF", crlf(sjis)}, Case{"0x1A", sjis + "\x1A" "more\n#x\n1\n"},
-                          Case{"CR LF and 0x1A", crlf(sjis) + "\x1A\r\n#a\r\n"}}) {
+    auto lineEnds = [](std::string text, const std::string& end) {
+        for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += end.size())
+            text.replace(at, 1, end);
+        return text;
+    };
+    const Case cases[] = {
+        {"CR LF", crlf(sjis)},
+        {"0x1A", sjis + "\x1Amore\n#x\n1\n"},
+        {"CR LF and 0x1A", crlf(sjis) + "\x1A\r\n#a\r\n"},
+        // old Mac editors end lines with CR alone
+        {"CR alone", lineEnds(sjis, "\r")},
+        {"CR CR LF", lineEnds(sjis, "\r\r\n")},
+        {"UTF-8, CR alone", lineEnds(ExampleUtf8, "\r")},
+    };
+    for (const auto& c : cases) {
         screen::resetDrillState();
         EXPECT_EQ(load(c.bytes), 3) << c.name;
         EXPECT_EQ(LineStore, expected) << c.name;
+    }
+
+    // decoded first, then the line ends
+    screen::resetDrillState();
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("T\rL\rq _\r#a#b\r1\r")) utf16 += std::string{c, '\0'};
+    ASSERT_EQ(load(utf16), 1);
+    EXPECT_EQ(records()[4].text, "1\n");
+
+    // the lines of a fault's message are counted with the same line ends
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        screen::resetDrillState();
+        EXPECT_EQ(load(lineEnds("T\nL\n\nq _\n#a#b\n", end)), 0);
+        EXPECT_EQ(loadMessage(), "5行目：選択肢の後に答えの行がありません") << testing::PrintToString(end);
     }
 }
 
@@ -571,8 +599,17 @@ TEST_F(ProblemFileTest, AFileThatCannotBeReadSaysSo) {
 TEST_F(ProblemFileTest, EachEncodingIsReadAsItIs) {
     const std::string drill = "英語ドリル　その１\nLesson 1\n「海」の読みは ____ です.\n#うみ#やま\n1\n";
     const std::string sjis = toSjis(drill);
-    auto to = [](const std::string& utf8, const char* codeset) {
-        machine::Converted c = machine::convertText(utf8, "UTF-8", codeset);
+    auto to = [](const std::string& utf8, std::string_view codeset) {
+        if (codeset == "UTF-32LE") {  // refused before it is read: no converter of ours writes it
+            std::string out;
+            for (std::string_view rest = utf8; !rest.empty();) {
+                machine::Decoded d = machine::decodeFirst(rest, machine::Encoding::Utf8);
+                for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>(d.point >> shift & 0xFF);
+                rest.remove_prefix(d.length);
+            }
+            return out;
+        }
+        machine::Converted c = machine::convertText(utf8, machine::Encoding::Utf8, *machine::encodingNamed(codeset));
         EXPECT_TRUE(c.ok) << codeset;
         return c.text;
     };

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/sound/sound_wav_output.h"
+#include "host/core/sound/wav_output.h"
 #include "support/emulated_pc.h"
 #include "support/sound_analysis.h"
 #include "machine/kit.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "host/script_host.h"
+#include "host/script/script_host.h"
 #include "platform/pc.h"
 
 namespace tvk::test {

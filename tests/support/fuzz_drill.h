@@ -18,7 +18,7 @@
 #include "engine/history.h"
 #include "engine/problem_file.h"
 #include "engine/run_totals.h"
-#include "host/script_host.h"
+#include "host/script/script_host.h"
 #include "screen/drill_state.h"
 #include "screen/progress_bar.h"
 #include "support/emulated_pc.h"

@@ -29,11 +29,20 @@ inline std::int64_t column(std::string_view line, std::size_t from) {
     return negative ? -v : v;
 }
 
-// Lines are cut at LF and at an end-of-file mark that follows some text; CR counts nowhere.
+// Lines are cut at LF, at CRs (all those before a LF as one cut, each other one a cut of its
+// own) and at an end-of-file mark that follows some text.
 inline engine::HistorySums model(std::string_view bytes) {
     std::vector<std::string> lines(1);
-    for (char c : bytes) {
-        if (c == '\r') continue;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        char c = bytes[i];
+        if (c == '\r') {
+            std::size_t end = i;
+            while (end < bytes.size() && bytes[end] == '\r') ++end;
+            bool beforeLf = end < bytes.size() && bytes[end] == '\n';
+            for (std::size_t k = i; k < (beforeLf ? i : end); ++k) lines.emplace_back();
+            i = end - 1;
+            continue;
+        }
         if (c == '\n' || (c == '\x1A' && !lines.back().empty())) {
             lines.emplace_back();
         } else if (c != '\x1A') {

@@ -15,6 +15,7 @@
 #include "engine/start_up.h"
 #include "machine/dos_services.h"
 #include "machine/sjis.h"
+#include "machine/text_conversion.h"
 #include "screen/drill_state.h"
 #include "support/emulated_pc.h"
 
@@ -28,12 +29,20 @@ namespace fuzz_loader_detail {
 
 inline bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
-// The file as the text-mode reader delivers it: CR dropped, nothing after 0x1A.
+// The file as the loader reads it: nothing after 0x1A, CRs before a LF dropped, every other
+// CR a line end.
 inline std::string textModeView(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\x1A'));
     std::string out;
-    for (char c : bytes) {
-        if (c == '\x1A') break;
-        if (c != '\r') out += c;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r') {
+            out += bytes[i];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < bytes.size() && bytes[end] == '\r') ++end;
+        if (end == bytes.size() || bytes[end] != '\n') out.append(end - i, '\n');
+        i = end - 1;
     }
     return out;
 }
@@ -91,7 +100,8 @@ inline std::string sameAsUtf16(const std::filesystem::path& dir, std::string_vie
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return "";
     if (!engine::decodeProblemText(bytes, text, found, fault) || found != engine::TextEncoding::Utf8) return "";
     std::string_view body = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
-    machine::Converted utf16 = machine::convertText(textModeView(body), "UTF-8", "UTF-16LE");
+    machine::Converted utf16 =
+        machine::convertText(textModeView(body), machine::Encoding::Utf8, machine::Encoding::Utf16Le);
     if (!utf16.ok) return "";
     if (load(dir, "\xFF\xFE" + utf16.text, delimiter) != first) return "the same text as UTF-16 loads otherwise";
     return "";

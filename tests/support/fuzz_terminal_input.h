@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/terminal/terminal_input.h"
+#include "host/core/terminal_input.h"
 
 namespace tvk::test {
 

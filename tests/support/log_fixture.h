@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/locale_text.h"
-#include "app/log_run.h"
+#include "app/common/locale_text.h"
+#include "app/log/run.h"
 #include "support/emulated_pc.h"
 
 namespace tvk::test {

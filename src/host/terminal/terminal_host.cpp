@@ -10,13 +10,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
-#include "host/host_settings.h"
-#include "host/terminal/terminal_output.h"
-#include "host/terminal/terminal_restore.h"
-#include "host/terminal/terminal_type.h"
+#include "host/core/host_settings.h"
+#include "host/terminal/locale_codeset.h"
+#include "host/terminal/restore.h"
+#if TVK_SOUND_CARD
+#include "host/terminal/sound/pending_card.h"
+#endif
+#include "host/terminal/terminfo.h"
+#include "host/terminal/write_all.h"
 
 namespace tvk::host {
 
@@ -50,7 +56,23 @@ constexpr std::int64_t HeldRelookMicros = 50'000;
 
 std::string kittyFlags(char op, int flags) { return "\x1b[" + std::string(1, op) + std::to_string(flags) + "u"; }
 
+// The signal the terminal's line discipline would raise for this control byte.
+int signalOfKey(int control) {
+    static constexpr std::pair<int, int> signals[] = {{0x03, SIGINT}, {0x1A, SIGTSTP}, {0x1C, SIGQUIT}};
+    for (auto [key, sig] : signals)
+        if (key == control) return sig;
+    return SIGINT;
+}
+
 void ringBell() { writeAll(STDOUT_FILENO, "\a"); }
+
+#if TVK_SOUND_CARD
+std::unique_ptr<SoundOutput> openCard(std::function<void()> bell) {
+    return std::make_unique<PendingCard>(std::move(bell));
+}
+#else
+constexpr std::nullptr_t openCard = nullptr;
+#endif
 
 #if TVK_LINUX_CALLS
 // nullptr, waiting without end, for a negative timeout.
@@ -88,7 +110,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
     }
     std::unique_ptr<SoundOutput> sound;
     try {
-        sound = openSoundOutput(settings->sound, ringBell);
+        sound = openSoundOutput(settings->sound, ringBell, openCard);
     } catch (const std::runtime_error& e) {
         whyNot = e.what();
         return nullptr;
@@ -101,7 +123,7 @@ TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, const H
     : glyphs_(codeset),
       renderer_(glyphs_),
       decoder_(TextToSjis(codeset)),
-      nameCodeset_(iconvCodeset(codeset)),
+      nameCodeset_(fileNameCodeset(codeset)),
       sound_(std::move(sound)) {
     machineMode_ = settings.machineMode;
     mousePresent_ = settings.mousePresent;
@@ -376,7 +398,7 @@ void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
         break;
     case K::Interrupt:
         lastKeyAt_ = now;
-        onSignal(e.value);
+        onSignal(signalOfKey(e.value));
         break;
     default:
         if (e.kind != K::Mouse) lastKeyAt_ = now;

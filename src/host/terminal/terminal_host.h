@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "host/host_settings.h"
-#include "host/sound/sound_output.h"
-#include "host/terminal/terminal_encoding.h"
-#include "host/terminal/terminal_input.h"
-#include "host/terminal/terminal_pc_input.h"
-#include "host/terminal/terminal_probe.h"
-#include "host/terminal/terminal_renderer.h"
-#include "host/terminal/terminal_signals.h"
-#include "host/terminal/terminal_tty.h"
+#include "host/core/host_settings.h"
+#include "host/core/pc_input_feed.h"
+#include "host/core/sound/sound_output.h"
+#include "host/core/terminal_encoding.h"
+#include "host/core/terminal_input.h"
+#include "host/core/terminal_renderer.h"
+#include "host/terminal/glyph_width_probe.h"
+#include "host/terminal/signal_watch.h"
+#include "host/terminal/tty_mode.h"
 #include "platform/host.h"
 #include "platform/pc.h"
 

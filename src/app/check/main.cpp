@@ -1,0 +1,168 @@
+// tvk-check: reads problem files with the drill's own loader and layout and tells their authors
+// where a question cannot be answered or shown as written, or shows one question as laid out.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/check/command_line.h"
+#include "app/common/file_reason.h"
+#include "app/common/locale_text.h"
+#include "app/common/program_output.h"
+#include "app/common/quiet_host.h"
+#include "check/checker.h"
+#include "engine/problem_file.h"
+#include "engine/question_view.h"
+#include "engine/start_up.h"
+#include "host/core/sjis_text.h"
+#include "machine/dos_services.h"
+#include "machine/machine_mode.h"
+#include "platform/pc.h"
+#include "screen/drill_state.h"
+#include "screen/mouse_ops.h"
+
+namespace {
+
+using namespace tvk;
+
+constexpr int ExitClean = 0;
+constexpr int ExitProblems = 1;
+constexpr int ExitUnreadable = 2;
+constexpr int ExitUsage = 2;  // the command line cannot be used
+
+// Each file is checked as a fresh run of the drill would read it: a "/N" line of one file
+// does not carry over to the next.
+void startFresh(const app::CheckCommandLine& line) {
+    screen::resetDrillState();
+    screen::resetMouseOps();
+    engine::resetStartUp();
+    engine::resetProblemFile();
+    for (const auto& option : line.options) {
+        switch (option.letter) {
+            case 'A': screen::delimiterChar = option.value; break;
+            case 'B': screen::beepEnabled = option.value == '1' ? 1 : 0; break;
+            case 'N': screen::choiceCount = option.value; break;
+            case 'S': screen::skipKey = option.value; break;
+        }
+    }
+}
+
+// As the drill finds its problem file: the name with ".TK", or as typed when it ends so, in
+// any case, as DOS names are; failing that, a file named whole, whatever its extension.
+platform::DosName resolveName(const std::string& typed) {
+    auto found = machine::findDosName(typed, ".TK");
+    std::error_code ec;
+    if (!found.found && found.alike.empty() && std::filesystem::exists(typed, ec)) found = {typed, true, {}};
+    return found;
+}
+
+std::string whyNotFound(const platform::DosName& found, const std::string& name) {
+    if (found.alike.size() < 2) return app::whyUnreadable(name);
+    std::string names;
+    for (const auto& alike : found.alike) names += (names.empty() ? "" : ", ") + alike;
+    return "大文字小文字だけ違うファイルが複数ある (files that differ only in case: " + names + ")";
+}
+
+// File names are printed as the command line gave them, already in the locale's encoding.
+void report(const std::string& name, const check::CheckResult& result, const app::LocaleText& out) {
+    for (const auto& finding : result.findings) {
+        std::string where = finding.lineNumber > 0 ? name + ":" + std::to_string(finding.lineNumber) : name;
+        std::printf("%s: %s\n", where.c_str(), out(host::sjisToUtf8(finding.message)).c_str());
+    }
+    auto n = result.findings.size();
+    std::string summary = n == 0   ? "問題なし (no problems)"
+                          : n == 1 ? "1件の問題 (1 problem)"
+                                   : std::to_string(n) + "件の問題 (" + std::to_string(n) + " problems)";
+    std::printf("%s: %s\n", name.c_str(), out(summary).c_str());
+}
+
+// Rows 5 to 20, the question area, as the drill leaves them before it asks the first blank.
+void printQuestionArea(const platform::TextScreen& screen, const app::LocaleText& out) {
+    for (int row = 5; row <= 20; ++row) {
+        std::string text;
+        for (int col = 0; col < platform::TextScreen::Cols; ++col) text += host::cellGlyphUtf8(screen, row, col);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        std::printf("%s\n", out(text).c_str());
+    }
+}
+
+// Below the area, the right choice of each blank, as the answer line names it.
+void printAnswers(const engine::QuestionView& view, const app::LocaleText& out) {
+    for (std::size_t e = 0; e < view.blanks.size(); e += 2) {
+        int key = engine::answerKeyFor(static_cast<int>(e));
+        int index = key >= '1' && key <= '9' ? key - '1' : key >= 'A' && key <= 'P' ? key - 'A' + 9 : -1;
+        int blank = static_cast<int>(e / 2) + 1;
+        std::string answer = index < 0 ? "?" : std::string(1, static_cast<char>(key));
+        // free-form choices are written as whole lines: only the key names the right one
+        if (index >= 0 && !view.freeForm && screen::choiceText[index][0] != '\0')
+            answer += "." + host::sjisToUtf8(screen::choiceText[index]);
+        std::printf("%s\n", out("空所" + std::to_string(blank) + "の正解 (blank " + std::to_string(blank) +
+                                "): " + answer)
+                                .c_str());
+    }
+}
+
+int run(const app::CheckCommandLine& line, platform::Pc& pc, const app::LocaleText& out) {
+    int status = ExitClean;
+    for (const auto& given : line.files) {
+        auto found = resolveName(given);
+        const std::string& name = found.found ? found.name : given;
+        startFresh(line);
+        auto result = check::checkProblemFile(name.c_str());
+        if (!result) {
+            std::fprintf(stderr, "tvk-check: %s: %s\n", name.c_str(), out(whyNotFound(found, name)).c_str());
+            status = ExitUnreadable;
+            continue;
+        }
+        if (!line.showQuestion) {
+            report(name, *result, out);
+            if (!result->findings.empty() && status == ExitClean) status = ExitProblems;
+            continue;
+        }
+        if (result->questionCount == 0) {
+            report(name, *result, out);
+            return ExitProblems;
+        }
+        if (line.showQuestion > result->questionCount) {
+            int count = result->questionCount;
+            std::fprintf(stderr, "tvk-check: --show %d: %s\n", line.showQuestion,
+                         out(name + "の設問は" + std::to_string(count) + "問まで (" + name + " has " +
+                             std::to_string(count) + (count == 1 ? " question)" : " questions)"))
+                             .c_str());
+            return ExitUsage;
+        }
+        pc.screen().clear();
+        engine::seekQuestion(line.showQuestion);
+        auto view = engine::showQuestion();
+        printQuestionArea(pc.screen(), out);
+        printAnswers(view, out);
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::LocaleText out;
+    std::string error;
+    auto line = app::parseCheckCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (auto answered = app::answerCommandLine("tvk-check", app::CheckUsage, line, error)) return *answered;
+    try {
+        app::QuietHost host;
+        platform::Pc pc(host);
+        platform::PcInstall install(pc);
+        machine::detectMachine();
+        pc.setMachineMode(machine::MachineMode);
+        int status = run(*line, pc, out);
+        // a report that did not arrive whole must not pass for a clean one
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "tvk-check: cannot write to standard output\n");
+            return ExitUsage;
+        }
+        return status;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tvk-check: %s\n", e.what());
+        return ExitUnreadable;
+    }
+}

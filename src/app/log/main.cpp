@@ -1,0 +1,57 @@
+// tvk-log: the runs in drill history files as a learner or a teacher wants to see them,
+// read with the drill's own history reader.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/common/locale_text.h"
+#include "app/log/command_line.h"
+#include "app/log/run.h"
+#include "app/common/program_output.h"
+#include "app/common/quiet_host.h"
+#include "platform/pc.h"
+
+namespace {
+
+using namespace tvk;
+
+constexpr int ExitFailed = 2;
+
+// TERM=dumb promises no escape sequences at all, so it counts as NO_COLOR does.
+bool colourWanted() {
+    const char* noColour = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    return isatty(STDOUT_FILENO) && !(noColour && *noColour) && !(term && std::string_view(term) == "dumb");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::LocaleText text;
+    std::string error;
+    auto line = app::parseLogCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (auto answered = app::answerCommandLine("tvk-log", app::LogUsage, line, error)) return *answered;
+    try {
+        // the history is opened through the drill's own file services, name rules and all
+        app::QuietHost host;
+        platform::Pc pc(host);
+        platform::PcInstall install(pc);
+        app::LogStyle style{text, !line->csv && colourWanted(), text.utf8()};
+        auto out = [](const std::string& s) { std::fputs(s.c_str(), stdout); };
+        // a message keeps its place among the lines already shown
+        auto err = [](const std::string& s) {
+            std::fflush(stdout);
+            std::fputs(s.c_str(), stderr);
+        };
+        int status = app::runLog(*line, style, out, err);
+        return app::printText("tvk-log", "") == 0 ? status : ExitFailed;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tvk-log: %s\n", e.what());
+        return ExitFailed;
+    }
+}

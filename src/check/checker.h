@@ -1,0 +1,26 @@
+#pragma once
+// The checker for authors of problem files: every fault that would keep a question from being
+// answered or shown as written, found with the drill's own loader, readers and layout.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tvk::check {
+
+struct CheckFinding {
+    int lineNumber;       // 1-based as editors count; 0 for the file as a whole
+    std::string message;  // Shift-JIS: the Japanese message, then an English gloss in parentheses
+};
+
+struct CheckResult {
+    std::vector<CheckFinding> findings;  // in line order, no repeats
+    int questionCount = 0;               // as the drill would load it; 0 when it would refuse it
+};
+
+// Checks the named file with the options set as the command line sets them for the drill:
+// reads it, loads it into the LineStore (problemFile is used and closed), decodes the choice
+// count and lays every question out on the emulated screen in each machine form, leaving the
+// screen blank. Nothing when the file cannot be opened.
+std::optional<CheckResult> checkProblemFile(const char* name);
+
+}  // namespace tvk::check

@@ -1,0 +1,99 @@
+#pragma once
+// The emulated screen drawn in a real terminal: a shadow of what the terminal shows, and
+// for each frame only the bytes that bring it up to date.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/core/terminal_colours.h"
+#include "host/core/terminal_encoding.h"
+#include "platform/pc.h"
+
+namespace tvk::host {
+
+class TerminalRenderer {
+public:
+    static constexpr int MinRows = 24;  // row 24 of the emulated screen shows when there are 25
+    static constexpr int MinCols = 80;
+    // Blinking cells show and hide their glyphs for this long each (a blink a second), as the
+    // PC-98's text blink did; made here because many terminals ignore the blink attribute.
+    static constexpr std::int64_t BlinkHalfMicros = 500'000;
+
+    explicit TerminalRenderer(GlyphEncoder& glyphs) : glyphs_(glyphs) {}
+
+    // The terminal's size; a new size draws everything again (terminals reflow on resize).
+    void resize(int rows, int cols);
+    int columns() const { return cols_; }
+    // Something else wrote to the terminal: start again from a cleared screen.
+    void redrawWhole() { whole_ = true; }
+    void setSynchronized(bool on) { sync_ = on; }
+    void setColours(ColourMode mode, bool pc98);
+    // What the terminal was found to do: the cells it gives East Asian Ambiguous glyphs (0
+    // unknown), and whether it gives wide ones (kanji, kana) two. Until both are known every
+    // double-width glyph is placed with its own cursor move.
+    void setGlyphWidths(int ambiguous, bool wideIsTwo);
+
+    // The bytes for this frame at this time on the steady clock; empty when the terminal
+    // already shows it.
+    std::string render(const platform::ScreenView& view, std::int64_t nowMicros = 0);
+    // When the frame last rendered next looks different with nothing else changed (a blink);
+    // nullopt when it never does.
+    std::optional<std::int64_t> nextChangeMicros() const;
+
+    // The last terminal row showing anything (0-based); -1 when all is blank, -2 when
+    // nothing has been drawn yet.
+    int lastUsedRow() const;
+
+private:
+    struct Shown {
+        std::uint8_t ch = ' ';
+        std::uint8_t trail = 0;  // the second byte when `part` is Lead
+        platform::CellPart part = platform::CellPart::Single;
+        std::uint8_t colour = 0;
+        bool blink = false;
+        std::int8_t box = -1;
+        bool inverse = false;
+        bool operator==(const Shown&) const = default;
+    };
+    using Grid = std::array<Shown, platform::TextScreen::Cols * platform::TextScreen::Rows>;
+    static const Shown Undrawn;  // equal to no cell the screen can hold
+
+    bool sameAsLast(const platform::ScreenView& view, std::int64_t phase) const;
+    void remember(const platform::ScreenView& view, std::int64_t phase);
+    void desired(const platform::ScreenView& view, bool blinkHidden, Grid& grid);
+    void notice(std::string& out);
+    void draw(std::string& out, int row, int col, const Shown& s);
+    void moveTo(std::string& out, int row, int col, bool force = false);
+    void setAttributes(std::string& out, const Shown& s);
+
+    GlyphEncoder& glyphs_;
+    int rows_ = platform::TextScreen::Rows;
+    int cols_ = platform::TextScreen::Cols;
+    bool started_ = false;  // the first output pushes what the terminal showed into its history
+    bool whole_ = true;
+    bool noticeShown_ = false;
+    int noticeRows_ = 0;
+    bool sync_ = false;
+    ColourMode colours_ = ColourMode::Terminal;
+    bool pc98_ = false;
+    int ambiguousWidth_ = 0;
+    bool wideIsTwo_ = false;
+    Grid shown_{};
+    // The input of the last frame drawn, to tell an unchanged screen at a glance.
+    platform::TextScreen lastScreen_;
+    int lastPointerRow_ = -1, lastPointerCol_ = -1;
+    bool lastValid_ = false;
+    std::int64_t lastPhase_ = 0;  // blink half-periods since the clock's start
+    bool blinking_ = false;       // the last frame has blinking cells
+    // What the terminal is known to be at; -1 unknown.
+    int curRow_ = -1, curCol_ = -1;
+    std::string sgr_;  // the attributes last set; empty when unknown
+    int cursorShown_ = -1;
+};
+
+// A UTF-8 text cut to at most `cols` terminal columns.
+std::string fitColumns(std::string_view utf8, int cols);
+
+}  // namespace tvk::host

@@ -1,0 +1,25 @@
+#include "host/terminal/terminfo.h"
+
+#include <term.h>
+#include <unistd.h>
+
+#include <string_view>
+
+namespace tvk::host {
+
+std::optional<std::string> terminalUnfit(const char* term) {
+    if (!term || !*term) return std::nullopt;
+    std::string why = std::string("this terminal (TERM=") + term + ") cannot place the cursor";
+    // the database may lack it, yet its name says what it is
+    if (std::string_view(term) == "dumb") return why;
+    int err = 0;
+    bool found = setupterm(term, STDOUT_FILENO, &err) == 0;
+    const char* cup = found ? tigetstr(const_cast<char*>("cup")) : nullptr;
+    bool places = cup && cup != reinterpret_cast<char*>(-1) && *cup;
+    if (cur_term) del_curterm(cur_term);  // a refused entry is loaded too
+    if (found) return places ? std::nullopt : std::optional(why);
+    // refused: a hardcopy terminal (1); not found, generic, or no database at all (0, -1)
+    return err == 1 ? std::optional(why) : std::nullopt;
+}
+
+}  // namespace tvk::host

@@ -1,0 +1,252 @@
+#include "machine/text_conversion.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "machine/text_tables.h"
+
+namespace tvk::machine {
+
+namespace {
+
+std::uint8_t byteAt(std::string_view s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
+
+bool continuation(char b) { return (static_cast<std::uint8_t>(b) & 0xC0) == 0x80; }
+
+// As glibc's iconv reads UTF-8: a lead byte says how many bytes follow (up to the five of
+// the old 31-bit form), a text that ends while they continue is incomplete, and a whole
+// sequence is a character only in its shortest form, short of the surrogates and U+10FFFF.
+Decoded decodeUtf8(std::string_view s) {
+    std::uint8_t b = byteAt(s, 0);
+    if (b < 0x80) return {DecodeStatus::Ok, b, 1};
+    // clang-format off
+    std::size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF7 ? 4
+                       : b >= 0xF8 && b <= 0xFB ? 5 : b >= 0xFC && b <= 0xFD ? 6 : 0;
+    // clang-format on
+    if (length == 0) return {};
+    bool continued = std::all_of(s.begin() + 1, s.begin() + static_cast<std::ptrdiff_t>(std::min(length, s.size())),
+                                 [](char c) { return continuation(c); });
+    if (!continued) return {};
+    if (s.size() < length) return {DecodeStatus::Incomplete, 0, 1};
+    char32_t point = b & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) point = point << 6 | (byteAt(s, i) & 0x3F);
+    static constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (length > 4 || point < shortest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return {};
+    return {DecodeStatus::Ok, point, length};
+}
+
+Decoded decodeUtf16(std::string_view s, bool littleEndian) {
+    auto unit = [&](std::size_t i) -> char32_t {
+        return littleEndian ? byteAt(s, i) | byteAt(s, i + 1) << 8 : byteAt(s, i) << 8 | byteAt(s, i + 1);
+    };
+    if (s.size() < 2) return {DecodeStatus::Incomplete, 0, 1};
+    char32_t first = unit(0);
+    if (first < 0xD800 || first > 0xDFFF) return {DecodeStatus::Ok, first, 2};
+    if (first >= 0xDC00) return {};
+    if (s.size() < 4) return {DecodeStatus::Incomplete, 0, 1};
+    char32_t second = unit(2);
+    if (second < 0xDC00 || second > 0xDFFF) return {};
+    return {DecodeStatus::Ok, 0x10000 + ((first - 0xD800) << 10 | (second - 0xDC00)), 4};
+}
+
+char32_t tablePoint(const ByteTable& t, std::uint32_t code) {
+    auto run = std::upper_bound(t.runs.begin(), t.runs.end(), code,
+                                [](std::uint32_t c, const CodeRun& r) { return c < r.first; });
+    if (run == t.runs.begin()) return 0;
+    --run;
+    std::uint32_t i = code - run->first;
+    if (i >= run->count) return 0;
+    return run->linear ? run->base + i : t.points[run->base + i];
+}
+
+Decoded decodeTable(const ByteTable& t, std::string_view s) {
+    std::uint8_t lead = byteAt(s, 0);
+    std::size_t length = t.leadLength[lead];
+    if (length == 0) return {};
+    if (s.size() < length) {
+        bool stillIncomplete = s.size() < 2 || (t.threeByteSecond[byteAt(s, 1) >> 5] >> (byteAt(s, 1) & 31) & 1);
+        return {stillIncomplete ? DecodeStatus::Incomplete : DecodeStatus::Invalid, 0, 1};
+    }
+    std::uint32_t code = 0;
+    for (std::size_t i = 0; i < length; ++i) code = code << 8 | byteAt(s, i);
+    char32_t point = tablePoint(t, code);
+    if (point == 0 && code != 0) return {};
+    return {DecodeStatus::Ok, point, length};
+}
+
+// The encoder: the decoder read backwards, the lowest code of each character, then the
+// overrides.
+class Encoder {
+public:
+    explicit Encoder(const ByteTable& t) {
+        for (const CodeRun& r : t.runs)
+            for (std::uint32_t i = 0; i < r.count; ++i) {
+                char32_t point = r.linear ? r.base + i : t.points[r.base + i];
+                if (point != 0 || r.first + i == 0) codes_.emplace_back(point, r.first + i);
+            }
+        std::stable_sort(codes_.begin(), codes_.end(), [](auto a, auto b) { return a.first < b.first; });
+        codes_.erase(std::unique(codes_.begin(), codes_.end(), [](auto a, auto b) { return a.first == b.first; }),
+                     codes_.end());
+        for (const CodeOverride& o : t.overrides) {
+            auto it = find(o.point);
+            bool present = it != codes_.end() && it->first == o.point;
+            if (o.code == 0) {
+                if (present) codes_.erase(it);
+            } else if (present) {
+                it->second = o.code;
+            } else {
+                codes_.insert(it, {o.point, o.code});
+            }
+        }
+    }
+
+    bool encode(char32_t point, std::string& out) const {
+        auto it = find(point);
+        if (it == codes_.end() || it->first != point) return false;
+        std::uint32_t code = it->second;
+        for (int shift = code > 0xFFFF ? 16 : code > 0xFF ? 8 : 0; shift >= 0; shift -= 8)
+            out += static_cast<char>(code >> shift & 0xFF);
+        return true;
+    }
+
+private:
+    using Entry = std::pair<char32_t, std::uint32_t>;
+    std::vector<Entry>::iterator find(char32_t point) {
+        return std::lower_bound(codes_.begin(), codes_.end(), point, [](Entry e, char32_t p) { return e.first < p; });
+    }
+    std::vector<Entry>::const_iterator find(char32_t point) const {
+        return std::lower_bound(codes_.begin(), codes_.end(), point, [](Entry e, char32_t p) { return e.first < p; });
+    }
+    std::vector<Entry> codes_;
+};
+
+const Encoder& cp932Encoder() {
+    static const Encoder encoder(cp932Table);
+    return encoder;
+}
+
+const Encoder& eucJpMsEncoder() {
+    static const Encoder encoder(eucJpMsTable);
+    return encoder;
+}
+
+void appendUtf16(char32_t point, bool littleEndian, std::string& out) {
+    auto unit = [&](char32_t u) {
+        char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        out += littleEndian ? low : high;
+        out += littleEndian ? high : low;
+    };
+    if (point < 0x10000) {
+        unit(point);
+    } else {
+        unit(0xD800 + ((point - 0x10000) >> 10));
+        unit(0xDC00 + ((point - 0x10000) & 0x3FF));
+    }
+}
+
+std::string normalised(std::string_view name) {
+    std::string s;
+    for (char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+std::optional<Encoding> encodingNamed(std::string_view name) {
+    // clang-format off
+    static const std::pair<const char*, Encoding> names[] = {
+        {"UTF8", Encoding::Utf8}, {"UTF16LE", Encoding::Utf16Le}, {"UTF16BE", Encoding::Utf16Be},
+        {"CP932", Encoding::Cp932}, {"SJIS", Encoding::Cp932}, {"SHIFTJIS", Encoding::Cp932},
+        {"WINDOWS31J", Encoding::Cp932}, {"MSKANJI", Encoding::Cp932}, {"SJISWIN", Encoding::Cp932},
+        {"SJISOPEN", Encoding::Cp932}, {"CSSHIFTJIS", Encoding::Cp932}, {"IBM943", Encoding::Cp932},
+        {"EUCJP", Encoding::EucJpMs}, {"EUCJPMS", Encoding::EucJpMs}, {"EUCJPWIN", Encoding::EucJpMs},
+        {"EUCJPOPEN", Encoding::EucJpMs}, {"UJIS", Encoding::EucJpMs}, {"CSEUCPKDFMTJAPANESE", Encoding::EucJpMs},
+    };
+    // clang-format on
+    std::string n = normalised(name);
+    for (auto [known, encoding] : names)
+        if (n == known) return encoding;
+    return std::nullopt;
+}
+
+Decoded decodeFirst(std::string_view text, Encoding from) {
+    if (text.empty()) return {DecodeStatus::Incomplete, 0, 0};
+    switch (from) {
+        case Encoding::Cp932: return decodeTable(cp932Table, text);
+        case Encoding::EucJpMs: return decodeTable(eucJpMsTable, text);
+        case Encoding::Utf8: return decodeUtf8(text);
+        case Encoding::Utf16Le: return decodeUtf16(text, true);
+        case Encoding::Utf16Be: return decodeUtf16(text, false);
+    }
+    return {};
+}
+
+bool encodeChar(char32_t point, Encoding to, std::string& out) {
+    if (point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+    // glibc drops the tag characters, which only say what language a text is in, on the way
+    // to a codeset that has no such thing
+    bool tag = point >= 0xE0000 && point <= 0xE007F;
+    switch (to) {
+        case Encoding::Cp932: return tag || cp932Encoder().encode(point, out);
+        case Encoding::EucJpMs: return tag || eucJpMsEncoder().encode(point, out);
+        case Encoding::Utf8: appendUtf8(point, out); return true;
+        case Encoding::Utf16Le: appendUtf16(point, true, out); return true;
+        case Encoding::Utf16Be: appendUtf16(point, false, out); return true;
+    }
+    return false;
+}
+
+Converted convertText(std::string_view text, Encoding from, Encoding to) {
+    Converted result;
+    result.text.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        Decoded d = decodeFirst(text.substr(at), from);
+        if (d.status != DecodeStatus::Ok || !encodeChar(d.point, to, result.text)) {
+            result.ok = false;
+            result.incomplete = d.status == DecodeStatus::Incomplete;
+            result.failedAt = at;
+            return result;
+        }
+        at += d.length;
+    }
+    result.failedAt = text.size();
+    return result;
+}
+
+std::string convertLossy(std::string_view text, Encoding from, Encoding to) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        Decoded d = decodeFirst(text.substr(at), from);
+        if (d.status == DecodeStatus::Ok && encodeChar(d.point, to, out)) {
+            at += d.length;
+            continue;
+        }
+        std::size_t skip = d.status == DecodeStatus::Ok ? d.length : 1;
+        if (d.status != DecodeStatus::Ok && from == Encoding::Utf8)
+            while (skip < 4 && at + skip < text.size() && continuation(text[at + skip])) ++skip;
+        out += '?';
+        at += skip;
+    }
+    return out;
+}
+
+void appendUtf8(char32_t cp, std::string& out) {
+    auto add = [&out](char32_t v) { out += static_cast<char>(v); };
+    if (cp < 0x80) {
+        add(cp);
+    } else if (cp < 0x800) {
+        add(0xC0 | cp >> 6), add(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        add(0xE0 | cp >> 12), add(0x80 | (cp >> 6 & 0x3F)), add(0x80 | (cp & 0x3F));
+    } else {
+        add(0xF0 | cp >> 18), add(0x80 | (cp >> 12 & 0x3F)), add(0x80 | (cp >> 6 & 0x3F)), add(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace tvk::machine

@@ -1,0 +1,35 @@
+#pragma once
+// The drill's screen map, in 0-based rows and columns: where the drill writes, and what the
+// author's checker measures a problem file against.
+namespace tvk::screen {
+
+constexpr int ScreenRows = 25;
+constexpr int ScreenColumns = 80;
+constexpr int LastColumn = ScreenColumns - 1;
+
+// The question area: text line i on row 2i + 5 from the margin column, the choices below.
+constexpr int FirstQuestionRow = 5;
+constexpr int LastQuestionRow = 20;
+constexpr int questionRow(int textLine) { return 2 * textLine + FirstQuestionRow; }
+
+// The progress bar: one cell per question from its first cell; one-column cells fill the
+// row up to the right edge.
+constexpr int ProgressBarRow = 21;
+constexpr int ProgressBarColumn = 10;
+constexpr int ProgressBarCells = ScreenColumns - ProgressBarColumn;
+
+// The row of the closing accuracy line, blanked before every question.
+constexpr int ClosingLineRow = 22;
+
+// The prompt field: "入力！", the echo of each key, the texts between questions.
+constexpr int PromptRow = 23;
+constexpr int PromptColumn = 45;
+
+// A choice's text holds this many bytes; a longer one is cut.
+constexpr int ChoiceTextBytes = 79;
+
+// The pixel height of a text row, by which the choice boxes are placed and hit.
+constexpr int PcAtRowPixels = 19;
+constexpr int Pc98RowPixels = 16;
+
+}  // namespace tvk::screen
