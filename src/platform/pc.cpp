@@ -47,13 +47,13 @@ std::int64_t Pc::frameNow() { return frames_.frameAt(host_.steadyMicros()); }
 void Pc::present() { host_.present(view()); }
 
 void Pc::poll(InputKind kind) {
+    lookingForInput_ = true;
     host_.pollInput(kind);
     if (inputFound(kind)) reads_ = FrameReads::FoundInput;
     else if (reads_ == FrameReads::None) reads_ = FrameReads::FoundNothing;
 }
 
 void Pc::readMouse() {
-    mouseReadIn_ = waits_;
     poll(InputKind::Mouse);
     activePointer().noteRead(waits_);
 }
@@ -83,6 +83,7 @@ void Pc::waitFrame() {
     const bool polling = reads_ == FrameReads::FoundNothing;
     noteScreen(polling);
     FrameWait how = !polling ? FrameWait::Full : nothingCanChange() ? FrameWait::Idle : FrameWait::Input;
+    lookingForInput_ = polling;  // through the look at input that ends the wait
     std::int64_t now = host_.steadyMicros();
     std::int64_t deadline = frames_.nextBoundary(now);
     // A process kept off the CPU past a deadline would lose the frames it overslept, and every
@@ -119,6 +120,7 @@ bool Pc::nothingCanChange() const {
 void Pc::waitForKey() {
     waits_ += 2;
     activePointer().forgetStale(waits_);
+    lookingForInput_ = false;
     timedOutAt_ = -1;
     host_.pollInput(InputKind::Keys);
     while (keyboard_.empty()) {
@@ -142,7 +144,7 @@ void Pc::movePointerToPixel(int x, int y) { activePointer().moveTo(x, y); }
 void Pc::setButtons(std::uint16_t mask) {
     Pointer& p = activePointer();
     auto pressed = static_cast<std::uint16_t>(mask & ~p.buttons());
-    if (pressed && waits_ - mouseReadIn_ <= 1) p.notePress(pressed, waits_);
+    if (pressed && lookingForInput_) p.notePress(pressed, waits_);
     p.setButtons(mask);
 }
 

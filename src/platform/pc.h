@@ -76,8 +76,8 @@ public:
     void waitForKey();  // blocks until the type-ahead holds a key
     void poll(InputKind kind);  // the program reads input of this kind
     // The program reads the mouse's buttons or position (INT 33h function 3, the PC-98 mouse
-    // state). Only these reads are looks: a press counts where the program looks, and is kept
-    // for its next look only while it looks in every frame.
+    // state). A press made while the program looks for input (it polls, frame by frame) is
+    // kept for its next read; one made while it pauses or waits for a key is not.
     void readMouse();
     void flushKeys();
     void present();
@@ -117,8 +117,8 @@ private:
     int quietFrames_ = 0;                  // polling frames in a row on an unchanged screen
     TextScreen lastScreen_;
     int lastPointerRow_ = -1, lastPointerCol_ = -1;
-    std::int64_t waits_ = 0;            // frame waits so far, a blocking key wait counting two
-    std::int64_t mouseReadIn_ = -2;     // the wait of the last look at the mouse
+    std::int64_t waits_ = 0;               // frame waits so far, a blocking key wait counting two
+    bool lookingForInput_ = false;         // the program polls: in a frame wait that input may end, or a look
 };
 
 // The one Pc of the process, for the layers above, which call plain functions.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/run_totals.h"
-#include "host/sjis_text.h"
+#include "host/core/sjis_text.h"
 #include "support/drill_run.h"
 
 namespace tvk::engine {

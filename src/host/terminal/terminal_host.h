@@ -75,7 +75,7 @@ private:
     bool kittyReleases() const;  // the terminal reports every key's release
     void onSignal(int sig);
     void hangUp();
-    void settle(bool mouseRead);  // timeouts, then Ended when the program must end
+    void settle();  // timeouts, then Ended when the program must end
     std::optional<std::int64_t> redrawDeadline() const;
     void measure();
     void awaitProbe();                   // the glyph widths, briefly, before the first frame
