@@ -48,9 +48,9 @@ std::string historyRecord() {
     // The label's line end is the record's; without one the next record would join this line.
     std::string label = screen::labelLine();
     if (label.empty() || label.back() != '\n') label += '\n';
-    record += format("%03d%03d%03d%03d%03d %s", recordField(totalSeconds), recordField(questionCount),
-                     recordField(rightCount), recordField(wrongCount), recordField(screen::progressCount),
-                     label.c_str());
+    record +=
+        format("%03d%03d%03d%03d%03d %s", recordField(totalSeconds), recordField(questionCount),
+               recordField(rightCount), recordField(wrongCount), recordField(screen::progressCount), label.c_str());
     return record;
 }
 
@@ -164,7 +164,8 @@ int appendHistory() {
     int error = machine::fileErrno();
     lostRecord = {record, name, error};
     // over the whole closing line, with the file and why
-    std::string message = std::string(sjis("ファイルが開けません")) + " " + machine::screenName(name) + reasonText(error);
+    std::string message =
+        std::string(sjis("ファイルが開けません")) + " " + machine::screenName(name) + reasonText(error);
     constexpr std::size_t LineCells = 80 - 14;  // a Shift-JIS byte is a cell
     if (message.size() < LineCells) message.append(LineCells - message.size(), ' ');
     dosPrintf("\x1b[%d;%dH%s", 22, 15, message.c_str());

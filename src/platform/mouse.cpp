@@ -94,9 +94,7 @@ void MouseDriver::call(Regs& r) {
         r.cx = static_cast<std::uint16_t>(pointer_.readX());
         r.dx = static_cast<std::uint16_t>(pointer_.readY());
         break;
-    case 4:
-        pointer_.place(s16(r.cx), s16(r.dx));
-        break;
+    case 4: pointer_.place(s16(r.cx), s16(r.dx)); break;
     case 7:
         pointer_.setLimitsX(s16(r.cx), s16(r.dx));
         break;

@@ -117,8 +117,8 @@ private:
     int quietFrames_ = 0;                  // polling frames in a row on an unchanged screen
     TextScreen lastScreen_;
     int lastPointerRow_ = -1, lastPointerCol_ = -1;
-    std::int64_t waits_ = 0;               // frame waits so far, a blocking key wait counting two
-    bool lookingForInput_ = false;         // the program polls: in a frame wait that input may end, or a look
+    std::int64_t waits_ = 0;  // frame waits so far, a blocking key wait counting two
+    bool lookingForInput_ = false;  // the program polls: in a frame wait that input may end, or a look
 };
 
 // The one Pc of the process, for the layers above, which call plain functions.

@@ -61,13 +61,15 @@ TEST(DamagedHistory, NotARegularFileGetsNeitherReadNorWritten) {
     };
     const Case cases[] = {
         // a FIFO without a writer would block a reader, and one without a reader a writer
-        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "普通のファイルでない"},
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         "普通のファイルでない"},
         {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
          "ディレクトリである"},
         {"an endless device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
          "普通のファイルでない"},
         {"a device that keeps nothing",
-         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/null", p); }, "普通のファイルでない"},
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/null", p); },
+         "普通のファイルでない"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +82,8 @@ TEST(DamagedHistory, NotARegularFileGetsNeitherReadNorWritten) {
         d.script().snap("notice").key(' ').snap("question").keys("1\r");
         EXPECT_EQ(d.run(), 1);
         const std::string& notice = d.script().snapshot("notice");
-        EXPECT_EQ(rowOf(notice, 18), std::string(10, ' ') + "drilllog.dat に学習の記録を書き込めません（" + c.why + "）");
+        EXPECT_EQ(rowOf(notice, 18),
+                  std::string(10, ' ') + "drilllog.dat に学習の記録を書き込めません（" + c.why + "）");
         EXPECT_EQ(rowOf(notice, 22), std::string(10, ' ') + "何かキーを押してください (press a key)");
         EXPECT_EQ(rowOf(d.script().snapshot("question"), 18), "") << "the notice is gone before the question";
         EXPECT_NE(rowOf(d.screen(), 2).find("合計時間 00:00"), std::string::npos) << d.screen();

@@ -398,7 +398,8 @@ TEST_F(HistoryTest, UnopenableFileReports) {
     exampleRun();
     emu.pc->console().write(std::string("\x1b[22;15H") + machine::sjis("おめでとう！   完全に終了！  (^_^)  (^_^)/"));
     EXPECT_EQ(appendHistory(), 1);
-    EXPECT_EQ(row(21), "ファイルが開けません drilllog.dat（ディレクトリである）") << "the whole closing line is replaced";
+    EXPECT_EQ(row(21), "ファイルが開けません drilllog.dat（ディレクトリである）")
+        << "the whole closing line is replaced";
     EXPECT_EQ(lostRecord.text, Example);
     EXPECT_EQ(lostRecord.error, EISDIR);
 }

@@ -32,20 +32,33 @@ TEST(PauseClicks, ClicksDuringAPauseAreNotReplayedAsPicks) {
     // each script gives a click that came late a second to show before the next key
     const Case cases[] = {
         {"PC-98: a click 330 ms into the 50-frame pause after a right pick", platform::Pc98Bit, TwoQuestions,
-         [](host::ScriptHost& s) { s.key('1').pauseFrames(20).click(ChoiceRow, Choice1).pauseSeconds(1).key('2'); }, 2, 0},
+         [](host::ScriptHost& s) { s.key('1').pauseFrames(20).click(ChoiceRow, Choice1).pauseSeconds(1).key('2'); }, 2,
+         0},
         {"PC/AT: a double-click on a wrong choice is one wrong pick", platform::PcAtBit, OneQuestion,
          [](host::ScriptHost& s) {
-             s.click(ChoiceRow, Choice2).pauseFrames(DoubleClickFrames).click(ChoiceRow, Choice2).pauseSeconds(1).keys("1\r1");
+             s.click(ChoiceRow, Choice2)
+                 .pauseFrames(DoubleClickFrames)
+                 .click(ChoiceRow, Choice2)
+                 .pauseSeconds(1)
+                 .keys("1\r1");
          },
          2, 1},
         {"PC-98: a double-click on a wrong choice is one wrong pick", platform::Pc98Bit, OneQuestion,
          [](host::ScriptHost& s) {
-             s.click(ChoiceRow, Choice2).pauseFrames(DoubleClickFrames).click(ChoiceRow, Choice2).pauseSeconds(1).keys("1\r1");
+             s.click(ChoiceRow, Choice2)
+                 .pauseFrames(DoubleClickFrames)
+                 .click(ChoiceRow, Choice2)
+                 .pauseSeconds(1)
+                 .keys("1\r1");
          },
          2, 1},
         {"PC-98: a double-click on the right choice gives the next question nothing", platform::Pc98Bit, TwoQuestions,
          [](host::ScriptHost& s) {
-             s.click(ChoiceRow, Choice1).pauseFrames(DoubleClickFrames).click(ChoiceRow, Choice1).pauseSeconds(1).key('2');
+             s.click(ChoiceRow, Choice1)
+                 .pauseFrames(DoubleClickFrames)
+                 .click(ChoiceRow, Choice1)
+                 .pauseSeconds(1)
+                 .key('2');
          },
          2, 0},
         {"a click during the start-up pause answers nothing", platform::PcAtBit, OneQuestion,
@@ -73,7 +86,12 @@ TEST(PauseClicks, ClicksDuringAPauseAreNotReplayedAsPicks) {
 TEST(PauseClicks, ADoubleClickOnTheRightChoiceLeavesThePromptWaiting) {
     DrillRun d(platform::PcAtBit);
     d.problem(TwoQuestions);
-    d.script().click(ChoiceRow, Choice1).pauseFrames(DoubleClickFrames).click(ChoiceRow, Choice1).pauseSeconds(1).snap("after");
+    d.script()
+        .click(ChoiceRow, Choice1)
+        .pauseFrames(DoubleClickFrames)
+        .click(ChoiceRow, Choice1)
+        .pauseSeconds(1)
+        .snap("after");
     d.script().key('\r').snap("second").keys("2\r");
     EXPECT_EQ(d.run({"Q", "-B0"}), 0);
     EXPECT_NE(rowOf(d.script().snapshot("after"), 23).find("で次へ"), std::string::npos)

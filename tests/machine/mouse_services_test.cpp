@@ -67,8 +67,8 @@ TEST_F(Pc98MouseOps, ClicksFromTheScriptWhileStarted) {
     EXPECT_EQ(pc98MouseButtons(), 0);  // not started: no buttons, and nothing is taken
     pc98MouseStart(0, 7);
     EXPECT_EQ(pc98MouseButtons(), 1);  // the move and the press arrive at the first read
-    EXPECT_EQ(pc98MouseX(), 84);       // the release comes with this one, but the reads of
-    EXPECT_EQ(pc98MouseY(), 88);       // this frame still see the press, where it was made
+    EXPECT_EQ(pc98MouseX(), 84);  // the release comes with this one, but the reads of
+    EXPECT_EQ(pc98MouseY(), 88);  // this frame still see the press, where it was made
     EXPECT_EQ(pc98MouseButtons(), 1);
     e.pc->waitFrame();
     EXPECT_EQ(pc98MouseButtons(), 0);

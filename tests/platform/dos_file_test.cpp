@@ -152,12 +152,14 @@ TEST_F(DosFileFixture, WhyAnAppendWouldFailIsKnownBeforehand) {
     };
     const Case cases[] = {
         {"a new file", "new.dat", [](const std::filesystem::path&) {}, 0, true},
-        {"a file", "log.dat", [](const std::filesystem::path& d) { std::ofstream(d / "log.dat") << "old\r\n"; }, 0, true},
+        {"a file", "log.dat", [](const std::filesystem::path& d) { std::ofstream(d / "log.dat") << "old\r\n"; }, 0,
+         true},
         {"a directory", "sub", [](const std::filesystem::path& d) { std::filesystem::create_directory(d / "sub"); },
          EISDIR, true},
         {"a FIFO", "fifo", [](const std::filesystem::path& d) { ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0); },
          FileNotRegular, true},
-        {"a device", "null", [](const std::filesystem::path& d) { std::filesystem::create_symlink("/dev/null", d / "null"); },
+        {"a device", "null",
+         [](const std::filesystem::path& d) { std::filesystem::create_symlink("/dev/null", d / "null"); },
          FileNotRegular, true},
         {"no such folder", "missing/log.dat", [](const std::filesystem::path&) {}, ENOENT, true},
         {"a read-only file", "ro.dat",
@@ -169,7 +171,8 @@ TEST_F(DosFileFixture, WhyAnAppendWouldFailIsKnownBeforehand) {
         {"a new file in a read-only folder", "ro/new.dat",
          [](const std::filesystem::path& d) {
              std::filesystem::create_directory(d / "ro");
-             std::filesystem::permissions(d / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+             std::filesystem::permissions(d / "ro",
+                                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
          },
          EACCES, false},
     };

@@ -180,8 +180,7 @@ bool ScriptHost::deliverHead(platform::InputKind kind, bool blocking, bool& stop
         pauseDeadline_ = -1;
         afterPause_ = true;
         return true;
-    case Type::HangUp:
-        throw platform::ProgramEnded{e.a};
+    case Type::HangUp: throw platform::ProgramEnded{e.a};
     case Type::Snap:
         // taken when the program next asks for a key: the screen the learner answers
         if (kind != InputKind::Keys && !blocking) return false;
