@@ -9,6 +9,7 @@
 #include "machine/console_output.h"
 #include "machine/dos_services.h"
 #include "machine/sjis.h"
+#include "platform/sjis_bytes.h"
 #include "screen/drill_state.h"
 
 namespace tvk::check {
@@ -83,14 +84,14 @@ void addLoadFault(const LoadFault& fault, Findings& findings) {
 std::string keyJapanese(unsigned char b) {
     if (b == ' ') return "「空白」";
     if (b > ' ' && b < 0x7F) return format("「%c」", b);
-    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) return "（全角文字）";
+    if (platform::isSjisLeadByte(b)) return "（全角文字）";
     return format("（0x%02X）", b);
 }
 
 std::string keyEnglish(unsigned char b) {
     if (b == ' ') return "a space";
     if (b > ' ' && b < 0x7F) return format("'%c'", b);
-    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) return "a full-width character";
+    if (platform::isSjisLeadByte(b)) return "a full-width character";
     return format("byte 0x%02X", b);
 }
 

@@ -2,6 +2,7 @@
 #include <map>
 
 #include "check/passes.h"
+#include "platform/sjis_bytes.h"
 #include "screen/drill_state.h"
 
 namespace tvk::check {
@@ -9,9 +10,6 @@ namespace tvk::check {
 namespace {
 constexpr int MaxRecordLength = 255;
 constexpr int InstructionBytes = 79;
-
-bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool isTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 std::string_view withoutNewline(std::string_view s) { return s.ends_with('\n') ? s.substr(0, s.size() - 1) : s; }
 
@@ -24,8 +22,8 @@ void findBadBytes(std::string_view text, int& invalidAt, int& controlAt) {
         int at = static_cast<int>(i) + 1;
         if (b < 0x20 || b == 0x7F) {
             if (!controlAt) controlAt = at;
-        } else if (isLead(b)) {
-            if (i + 1 < text.size() && isTrail(static_cast<unsigned char>(text[i + 1]))) {
+        } else if (platform::isSjisLeadByte(b)) {
+            if (i + 1 < text.size() && platform::canFollowSjisLead(static_cast<unsigned char>(text[i + 1]))) {
                 ++i;
             } else if (!invalidAt) {
                 invalidAt = at;
@@ -47,11 +45,11 @@ bool isDroppedLine(std::string_view text) {
            text.starts_with("/t");
 }
 
-std::vector<PieceRole> lineRoles(const std::vector<ProblemLine>& pieces) {
+std::vector<PieceRole> lineRoles(const std::vector<ProblemLine>& pieces, int delimiter) {
     std::vector<PieceRole> roles;
     for (const auto& piece : pieces) {
         if (!roles.empty() && roles.back().lineNumber == piece.lineNumber) continue;
-        bool choice = static_cast<unsigned char>(piece.text[0]) == screen::delimiterChar;
+        bool choice = static_cast<unsigned char>(piece.text[0]) == delimiter;
         roles.push_back({piece.lineNumber, !isDroppedLine(piece.text), choice});
     }
     return roles;

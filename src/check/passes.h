@@ -1,15 +1,18 @@
 #pragma once
 // The checker's passes, each over what the loader leaves: the pieces it read, the roles of the
 // file's lines, and, once it has loaded the file, the LineStore.
+#include <array>
 #include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "check/checker.h"
+#include "check/store_view.h"
 #include "engine/problem_file.h"
 #include "engine/problem_lines.h"
 #include "engine/question_view.h"
+#include "screen/drill_state.h"
 
 namespace tvk::check {
 
@@ -51,8 +54,9 @@ void addLoadFault(const LoadFault& fault, Findings& findings);
 // Whether the loader keeps a line of this text or drops it as a comment or directive.
 bool isDroppedLine(std::string_view text);
 
-// One role per file line, as the loader would give it if it took each line whole.
-std::vector<PieceRole> lineRoles(const std::vector<ProblemLine>& pieces);
+// One role per file line, as the loader would give it if it took each line whole, with this
+// delimiter (the drill's, unless told).
+std::vector<PieceRole> lineRoles(const std::vector<ProblemLine>& pieces, int delimiter = screen::delimiterChar);
 
 // Bytes, lengths and limits of the lines, whatever their place in the questions. Returns the
 // first line that no longer fits the LineStore, 0 when all fit.
@@ -87,12 +91,18 @@ std::string keyJapanese(unsigned char b);
 std::string keyEnglish(unsigned char b);
 
 // The question that begins at this record, laid out as the drill lays it out on PC/AT and on
-// PC-98: the view of the last form, and the lowest screen row that either form writes, or puts
-// a text line or a choice on.
+// PC-98: the view and the numbered choices of the last form, and the lowest screen row that
+// either form writes, or puts a text line or a choice on.
+struct LaidChoice {
+    int x = 0, y = 0;  // the choice's hit box, as the drill's table holds it
+    int key = 0;       // 0: no such choice
+    std::string text;  // Shift-JIS, as the drill cut it
+};
 struct LaidOutQuestion {
     QuestionView view;
+    std::array<LaidChoice, screen::ChoiceSlots> choices;
     int lowestRow = 0;
 };
-LaidOutQuestion layOutOnBothForms(unsigned char* firstTextLine);
+LaidOutQuestion layOutOnBothForms(Record firstTextLine);
 
 }  // namespace tvk::check

@@ -6,6 +6,8 @@
 
 #include "check/passes.h"
 #include "machine/sjis.h"
+#include "platform/sjis_bytes.h"
+#include "screen/choice_keys.h"
 #include "screen/drill_state.h"
 #include "screen/screen_layout.h"
 
@@ -14,26 +16,11 @@ namespace tvk::check {
 namespace {
 using namespace screen;
 
-bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool isChoiceLine(const unsigned char* record) { return record[1] == delimiterChar; }
-
-std::string_view textOf(unsigned char* record) {
-    std::string_view text(recordText(record), static_cast<std::size_t>(record[0] - 2));
-    return text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
-}
-
-// "1".."9" name choices 0..8, "A".."P" choices 9..24; -1 for any other byte.
-int choiceIndexOf(int key) {
-    if (key >= '1' && key <= '9') return key - '1';
-    if (key >= 'A' && key <= 'P') return key - 'A' + 9;
-    return -1;
-}
-
 // Whether a text written from this column runs past the right edge; a double-byte character
 // that would straddle it moves whole to the next row.
 bool wraps(std::string_view text, int column) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        int width = isLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        int width = platform::isSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
         if (column + width > ScreenColumns) return true;
         column += width;
         i += static_cast<std::size_t>(width - 1);
@@ -42,50 +29,29 @@ bool wraps(std::string_view text, int column) {
 }
 
 // The character of -N and /N for a choice count of 1 to 25: the key of the highest choice.
-char choiceCountCharacter(int count) {
-    return static_cast<char>(count <= 9 ? '0' + count : 'A' + count - 10);
-}
+char choiceCountCharacter(int count) { return static_cast<char>(choiceKey(count - 1)); }
 
 // A line of keys and spaces only, such as "1" or "2 3": an answer line among the text lines.
 bool readsLikeAnswerLine(std::string_view text) {
     if (text.empty()) return false;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (i % 2 == 0 ? choiceIndexOf(text[i]) < 0 : text[i] != ' ') return false;
+        if (i % 2 == 0 ? choiceIndexOfKey(text[i]) < 0 : text[i] != ' ') return false;
     return true;
 }
 
 struct StoredQuestion {
-    std::vector<unsigned char*> textLines;
-    std::vector<unsigned char*> choiceLines;
-    unsigned char* answerLine = nullptr;
+    std::vector<Record> textLines;
+    std::vector<Record> choiceLines;
+    Record answerLine = nullptr;
 };
 
-StoredQuestion questionAt(unsigned char* p) {
+StoredQuestion questionAt(Record p) {
     StoredQuestion q;
-    for (; !isChoiceLine(p); p = nextRecord(p)) q.textLines.push_back(p);
-    for (; isChoiceLine(p); p = nextRecord(p)) q.choiceLines.push_back(p);
+    for (; !isChoiceLine(p); p = recordAfter(p)) q.textLines.push_back(p);
+    for (; isChoiceLine(p); p = recordAfter(p)) q.choiceLines.push_back(p);
     q.answerLine = p;
     return q;
 }
-
-// The file line of each record: the kept pieces of the load, in store order.
-struct RecordLines {
-    RecordLines() {
-        unsigned char* p = LineStore.data();
-        for (const auto& role : pieceRoles) {
-            if (!role.kept) continue;
-            records.push_back(p);
-            lines.push_back(role.lineNumber);
-            p = nextRecord(p);
-        }
-    }
-    int of(const unsigned char* record) const {
-        auto at = std::find(records.begin(), records.end(), record);
-        return at == records.end() ? 0 : lines[static_cast<std::size_t>(at - records.begin())];
-    }
-    std::vector<const unsigned char*> records;
-    std::vector<int> lines;
-};
 
 // The texts between delimiters, cut byte by byte as the layout cuts them.
 std::vector<std::string_view> numberedChoices(std::string_view line) {
@@ -101,11 +67,11 @@ std::vector<std::string_view> numberedChoices(std::string_view line) {
     return choices;
 }
 
-void checkTextLines(const StoredQuestion& q, const LaidOutQuestion& laid, const RecordLines& lines, Findings& findings) {
+void checkTextLines(const StoredQuestion& q, const LaidOutQuestion& laid, const StoreView& lines, Findings& findings) {
     if (laid.view.blanks.empty())
-        findings.add(lines.of(q.textLines[0]), "空所（_）がない", "no blank: the question is done without being asked");
+        findings.add(lines.lineOf(q.textLines[0]), "空所（_）がない", "no blank: the question is done without being asked");
     for (std::size_t j = 0; j < q.textLines.size(); ++j) {
-        int line = lines.of(q.textLines[j]);
+        int line = lines.lineOf(q.textLines[j]);
         std::string_view text = textOf(q.textLines[j]);
         if (wraps(text, laid.view.margin))
             findings.add(line, "問題文の行が画面の右端を超えて折り返される",
@@ -116,14 +82,13 @@ void checkTextLines(const StoredQuestion& q, const LaidOutQuestion& laid, const 
     }
 }
 
-void checkAnswerKeys(const StoredQuestion& q, const LaidOutQuestion& laid, int choices, const RecordLines& lines,
+void checkAnswerKeys(const StoredQuestion& q, const LaidOutQuestion& laid, int choices, const StoreView& lines,
                      Findings& findings) {
-    int line = lines.of(q.answerLine);
+    int line = lines.lineOf(q.answerLine);
     auto blanks = static_cast<int>(laid.view.blanks.size() / 2);
     int keys = static_cast<int>(textOf(q.answerLine).size() + 1) / 2;
-    storeCursor = q.choiceLines[0];
     for (int b = 0; b < blanks; ++b) {
-        int key = answerKeyFor(2 * b);
+        int key = lines.answerKey(q.choiceLines[0], 2 * b);
         if (key == 0 || key == '\n') {
             findings.add(line, format("解答キーが空所より少ない（空所%d、キー%d）", blanks, keys),
                          format("fewer answer keys than blanks: %d blank%s, %d key%s", blanks, blanks == 1 ? "" : "s",
@@ -131,7 +96,7 @@ void checkAnswerKeys(const StoredQuestion& q, const LaidOutQuestion& laid, int c
             break;
         }
         auto k = static_cast<unsigned char>(key);
-        int index = choiceIndexOf(key);
+        int index = choiceIndexOfKey(key);
         if (index < 0) {
             findings.add(line, "選択肢のキーでない解答キー" + keyJapanese(k),
                          "not a choice key in the answer line: " + keyEnglish(k));
@@ -155,17 +120,16 @@ std::string inSjis(const std::string& utf8) { return machine::utf8ToSjis(utf8).v
 // The drill writes the picked choice from the blank's first underscore on, over whatever
 // follows, and erases a wrong one with as many underscores: a choice wider than its blank
 // overwrites the text behind it until the question ends.
-void checkBlankWidths(const StoredQuestion& q, const LaidOutQuestion& laid, int choices, const RecordLines& lines,
+void checkBlankWidths(const StoredQuestion& q, const LaidOutQuestion& laid, int choices, const StoreView& lines,
                       Findings& findings) {
     int pickable = std::min({choices, ChoiceSlots, static_cast<int>(choiceCount)});
-    auto widthOf = [](int k) { return static_cast<int>(std::strlen(choiceText[k])); };
+    auto widthOf = [&](int k) { return static_cast<int>(laid.choices[static_cast<std::size_t>(k)].text.size()); };
     int widest = 0;
     for (int k = 0; k < pickable; ++k) widest = std::max(widest, widthOf(k));
 
     const BlankList& blanks = laid.view.blanks;
-    storeCursor = q.choiceLines[0];
     for (std::size_t e = 0; e < blanks.size(); e += 2) {
-        unsigned char* record = q.textLines[static_cast<std::size_t>(blanks[e])];
+        Record record = q.textLines[static_cast<std::size_t>(blanks[e])];
         std::string_view text = textOf(record);
         auto start = static_cast<std::size_t>(blanks[e + 1]);
         std::size_t end = start;
@@ -173,7 +137,7 @@ void checkBlankWidths(const StoredQuestion& q, const LaidOutQuestion& laid, int 
         auto width = static_cast<int>(end - start);
 
         // the answer if it is too wide, else the widest choice that can be picked
-        int answer = choiceIndexOf(answerKeyFor(static_cast<int>(e)));
+        int answer = choiceIndexOfKey(lines.answerKey(q.choiceLines[0], static_cast<int>(e)));
         bool answerTooWide = answer >= 0 && answer < std::min(choices, ChoiceSlots) && widthOf(answer) > width;
         int shown = -1;
         for (int k = 0; k < pickable && !answerTooWide; ++k)
@@ -186,11 +150,11 @@ void checkBlankWidths(const StoredQuestion& q, const LaidOutQuestion& laid, int 
         int first = static_cast<int>(start) + 1, last = static_cast<int>(end);
         int needed = std::max(widest, widthOf(shown));
         std::string japanese =
-            inSjis(answerTooWide ? "解答「" : "選択肢「") + choiceText[shown] +
+            inSjis(answerTooWide ? "解答「" : "選択肢「") + laid.choices[static_cast<std::size_t>(shown)].text +
             inSjis(format("」は%d桁で、%d〜%d桁目の空所（%d桁）より広く、%s後ろの文字を上書きする：下線を%d個にする",
                           widthOf(shown), first, last, width, answerTooWide ? "" : "選ぶと", needed));
         std::string what = answerTooWide ? "the answer" : format("choice %d", shown + 1);
-        findings.addSjis(lines.of(record), japanese,
+        findings.addSjis(lines.lineOf(record), japanese,
                          format("%s is %d columns wide, its blank at columns %d-%d only %d: %s, it overwrites the "
                                 "text after it; make the blank %d underscores",
                                 what.c_str(), widthOf(shown), first, last, width,
@@ -199,14 +163,15 @@ void checkBlankWidths(const StoredQuestion& q, const LaidOutQuestion& laid, int 
 }
 
 // Returns the number of choices.
-int checkNumberedChoices(const StoredQuestion& q, const RecordLines& lines, Findings& findings) {
-    unsigned char* first = q.choiceLines[0];
-    int line = lines.of(first);
+int checkNumberedChoices(const StoredQuestion& q, const LaidOutQuestion& laid, const StoreView& lines,
+                         Findings& findings) {
+    Record first = q.choiceLines[0];
+    int line = lines.lineOf(first);
     std::string_view text = textOf(first);
 
     for (std::size_t i = 1; i + 1 < text.size(); ++i) {
         auto b = static_cast<unsigned char>(text[i]);
-        if (!isLead(b)) continue;
+        if (!platform::isSjisLeadByte(b)) continue;
         if (static_cast<unsigned char>(text[i + 1]) == delimiterChar) {
             int at = static_cast<int>(i) + 2;  // the second byte, counted from 1
             findings.add(line, format("区切り文字のバイトが2バイト文字の中にある（%dバイト目）", at),
@@ -235,23 +200,23 @@ int checkNumberedChoices(const StoredQuestion& q, const RecordLines& lines, Find
                          format("choice %zu is over %d bytes: %d", i + 1, ChoiceTextBytes, bytes));
     }
     for (int k = 0; k < std::min(n, ChoiceSlots); ++k) {
-        int labelColumn = ChoiceTable[k].x / 8 - 1;
-        if (wraps(choiceText[k], labelColumn + 3)) {
+        const LaidChoice& choice = laid.choices[static_cast<std::size_t>(k)];
+        if (wraps(choice.text, choice.x / 8 - 1 + 3)) {
             findings.add(line, "選択肢が画面の右端を超えて折り返される",
                          "a choice runs past the right edge of the screen and wraps");
             break;
         }
     }
     if (q.choiceLines.size() > 1)
-        findings.add(lines.of(q.choiceLines[1]), "番号つき選択肢の2行目以降は表示されない",
+        findings.add(lines.lineOf(q.choiceLines[1]), "番号つき選択肢の2行目以降は表示されない",
                      "numbered choices take one line: this further choice line is not shown");
     return n;
 }
 
-void checkFreeFormChoices(const StoredQuestion& q, const LaidOutQuestion& laid, const RecordLines& lines,
+void checkFreeFormChoices(const StoredQuestion& q, const LaidOutQuestion& laid, const StoreView& lines,
                           Findings& findings) {
-    for (unsigned char* record : q.choiceLines) {
-        int line = lines.of(record);
+    for (Record record : q.choiceLines) {
+        int line = lines.lineOf(record);
         std::string_view text = textOf(record);
         if (text.size() < 2 || static_cast<unsigned char>(text[1]) != delimiterChar)
             findings.add(line, "自由形式の選択肢の行が区切り文字2つで始まらない",
@@ -262,17 +227,15 @@ void checkFreeFormChoices(const StoredQuestion& q, const LaidOutQuestion& laid, 
     }
 }
 
-std::vector<unsigned char*> questionsInSpans(const std::vector<QuestionSpan>& spans, int endLine,
-                                            const RecordLines& lines) {
-    std::vector<unsigned char*> starts;
-    const auto& records = lines.records;
-    auto n = records.size();
-    auto isChoiceAt = [&](std::size_t i) { return isChoiceLine(records[i]); };
+std::vector<Record> questionsInSpans(const std::vector<QuestionSpan>& spans, int endLine, const StoreView& lines) {
+    std::vector<Record> starts;
+    auto n = lines.size();
+    auto isChoiceAt = [&](std::size_t i) { return isChoiceLine(lines.record(i)); };
     for (const auto& span : spans) {
         std::size_t i = 2;  // behind the title and the label
         if (span.firstLine > 0) {
             i = 0;
-            while (i < n && lines.lines[i] < span.firstLine) ++i;
+            while (i < n && lines.line(i) < span.firstLine) ++i;
         }
         int end = std::min(span.endLine, endLine);
         while (i < n) {
@@ -280,8 +243,8 @@ std::vector<unsigned char*> questionsInSpans(const std::vector<QuestionSpan>& sp
             while (j < n && !isChoiceAt(j)) ++j;
             std::size_t k = j;
             while (k < n && isChoiceAt(k)) ++k;
-            if (j == i || j == n || k == n || lines.lines[k] >= end) break;
-            starts.push_back(const_cast<unsigned char*>(records[i]));
+            if (j == i || j == n || k == n || lines.line(k) >= end) break;
+            starts.push_back(lines.record(i));
             i = k + 1;
         }
     }
@@ -289,16 +252,16 @@ std::vector<unsigned char*> questionsInSpans(const std::vector<QuestionSpan>& sp
 }
 
 bool holdsEscape(const StoredQuestion& q) {
-    auto escape = [](unsigned char* record) { return textOf(record).find('\x1b') != std::string_view::npos; };
+    auto escape = [](Record record) { return textOf(record).find('\x1b') != std::string_view::npos; };
     return std::any_of(q.textLines.begin(), q.textLines.end(), escape) ||
            std::any_of(q.choiceLines.begin(), q.choiceLines.end(), escape);
 }
 
-void checkQuestion(unsigned char* first, const RecordLines& lines, Findings& findings) {
+void checkQuestion(Record first, const StoreView& lines, Findings& findings) {
     LaidOutQuestion laid = layOutOnBothForms(first);
     StoredQuestion q = questionAt(first);
     checkTextLines(q, laid, lines, findings);
-    int choices = laid.view.freeForm ? 0 : checkNumberedChoices(q, lines, findings);
+    int choices = laid.view.freeForm ? 0 : checkNumberedChoices(q, laid, lines, findings);
     if (laid.view.freeForm) checkFreeFormChoices(q, laid, lines, findings);
     checkAnswerKeys(q, laid, choices, lines, findings);
     if (!laid.view.freeForm) checkBlankWidths(q, laid, choices, lines, findings);
@@ -306,7 +269,7 @@ void checkQuestion(unsigned char* first, const RecordLines& lines, Findings& fin
     // the control character is reported already.
     if (laid.lowestRow > LastQuestionRow && !holdsEscape(q))
         findings.add(
-            lines.of(first),
+            lines.lineOf(first),
             format("問題文と選択肢が%d行目まで続き、%d行目を超えて進捗バーに重なる", laid.lowestRow, LastQuestionRow),
             format("the text lines and choices run to row %d, past row %d onto the progress bar", laid.lowestRow,
                    LastQuestionRow));
@@ -315,12 +278,12 @@ void checkQuestion(unsigned char* first, const RecordLines& lines, Findings& fin
 }  // namespace
 
 void checkLoadedQuestions(int questionCount, Findings& findings) {
-    RecordLines lines;
+    StoreView lines;
     for (int n = 1; n <= questionCount; ++n) {
         seekQuestion(n);
         unsigned char* first = storeCursor;
         if (n == ProgressBarCells + 1)
-            findings.add(lines.of(first), format("設問が%dを超える（%d問）", ProgressBarCells, questionCount),
+            findings.add(lines.lineOf(first), format("設問が%dを超える（%d問）", ProgressBarCells, questionCount),
                          format("more than %d questions: %d; the progress bar has room for %d", ProgressBarCells,
                                 questionCount, ProgressBarCells));
         checkQuestion(first, lines, findings);
@@ -328,8 +291,8 @@ void checkLoadedQuestions(int questionCount, Findings& findings) {
 }
 
 void checkQuestionsIn(const std::vector<QuestionSpan>& spans, int endLine, Findings& findings) {
-    RecordLines lines;
-    for (unsigned char* first : questionsInSpans(spans, endLine, lines)) checkQuestion(first, lines, findings);
+    StoreView lines;
+    for (Record first : questionsInSpans(spans, endLine, lines)) checkQuestion(first, lines, findings);
 }
 
 }  // namespace tvk::check

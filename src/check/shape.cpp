@@ -6,7 +6,6 @@
 #include <set>
 
 #include "check/passes.h"
-#include "screen/drill_state.h"
 
 namespace tvk::check {
 
@@ -126,7 +125,6 @@ std::vector<QuestionSpan> checkShape(const std::vector<PieceRole>& roles, Findin
 }
 
 int delimiterThatFits(const std::vector<ProblemLine>& pieces) {
-    const auto given = screen::delimiterChar;
     std::set<unsigned char> tried;
     int fits = 0;
     for (const auto& piece : pieces) {
@@ -134,15 +132,13 @@ int delimiterThatFits(const std::vector<ProblemLine>& pieces) {
         // punctuation only: letters and digits begin text and answer lines
         bool candidate = c > ' ' && c < 0x7F && !std::isalnum(c) && c != '/' && c != '_';
         if (!candidate || !tried.insert(c).second) continue;
-        screen::delimiterChar = c;
         Findings faults;
-        checkShape(lineRoles(pieces), faults);
+        checkShape(lineRoles(pieces, c), faults);
         if (std::move(faults).sorted().empty()) {
             fits = c;
             break;
         }
     }
-    screen::delimiterChar = given;
     return fits;
 }
 

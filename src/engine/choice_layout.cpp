@@ -6,6 +6,7 @@
 #include "machine/kit.h"
 #include "machine/machine_mode.h"
 #include "machine/mouse_services.h"
+#include "screen/choice_keys.h"
 #include "screen/drill_state.h"
 #include "screen/mouse_ops.h"
 #include "screen/screen_layout.h"
@@ -38,10 +39,6 @@ const unsigned char* cutChoiceText(const unsigned char* p, int i) {
     return p;
 }
 
-bool isChoiceLine(unsigned char* record) {
-    return static_cast<unsigned char>(*recordText(record)) == delimiterChar;
-}
-
 }  // namespace
 
 void layoutChoices(int lastTextLine, int startColumn) {
@@ -63,12 +60,11 @@ void layoutChoices(int lastTextLine, int startColumn) {
         ChoiceTable[i].y = static_cast<std::int16_t>(row * rowHeight());
         if (ChoiceTable[i].x > largestX) largestX = ChoiceTable[i].x;
 
+        ChoiceTable[i].key = choiceKey(i);
         if (i < 9) {
             dosPrintf("%2d.", i + 1);
-            ChoiceTable[i].key = static_cast<std::int16_t>('1' + i);
         } else {
-            dosPrintf(" %c.", 'A' + (i - 9));
-            ChoiceTable[i].key = static_cast<std::int16_t>('A' + (i - 9));
+            dosPrintf(" %c.", ChoiceTable[i].key);
         }
         dosPrintf("\x1b[%dm", 36);
         putString(choiceText[i]);

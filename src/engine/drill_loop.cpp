@@ -13,6 +13,7 @@
 #include "machine/kit.h"
 #include "machine/machine_mode.h"
 #include "machine/sjis.h"
+#include "screen/choice_keys.h"
 #include "screen/clear_cells.h"
 #include "screen/drill_state.h"
 #include "screen/frame_wait.h"
@@ -52,13 +53,6 @@ struct QuestionPicks {
     bool skipped = false;
     bool quit = false;
 };
-
-// Key to choice index: "1" gives 0, "A" gives 9; -1 when the code names no entry.
-int choiceIndexFor(int k) {
-    int x = k - 49;
-    if (x > 9) x -= 7;
-    return (x >= 0 && x < ChoiceSlots) ? x : -1;
-}
 
 void showPrompt() {
     locate(PromptRow, PromptColumn);

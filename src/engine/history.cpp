@@ -109,6 +109,21 @@ RunFigures runFigures(std::int64_t right, std::int64_t wrong, std::int64_t secon
             static_cast<double>(right) * 60.0 / static_cast<double>(seconds)};
 }
 
+RunFigures historyFigures(const HistorySums& sums) {
+    std::int64_t right = sums.rightCount, wrong = sums.wrongCount;
+    if (right + wrong == 0) {
+        right = 0;
+        wrong = 1;
+    }
+    double accuracy = static_cast<double>(right) * 100.0 / static_cast<double>(right + wrong);
+    std::int64_t speedSeconds = sums.speedSeconds;
+    if (speedSeconds == 0) {
+        right = 0;
+        speedSeconds = 1;
+    }
+    return {accuracy, static_cast<double>(right) * 60.0 / static_cast<double>(speedSeconds)};
+}
+
 void showHistoryTotals() {
     startTime = machine::calendarTime();
     dosPrintf("\x1b[%dm", 33);
@@ -136,20 +151,11 @@ void showHistoryTotals() {
     dosPrintf("\x1b[%d;%dH", 3, 65);
     dosPrintf(sjis("累積時間%3lld:%02lld"), static_cast<long long>(sums.totalSeconds / 3600),
               static_cast<long long>(sums.totalSeconds / 60 % 60));
-    std::int64_t right = sums.rightCount, wrong = sums.wrongCount;
-    if (right + wrong == 0) {
-        right = 0;
-        wrong = 1;
-    }
+    RunFigures figures = historyFigures(sums);
     dosPrintf("\x1b[%d;%dH", 4, 65);
-    dosPrintf(sjis("正 解 率 %5.1f"), static_cast<double>(right) * 100.0 / static_cast<double>(right + wrong));
-    std::int64_t speedSeconds = sums.speedSeconds;
-    if (speedSeconds == 0) {
-        right = 0;
-        speedSeconds = 1;
-    }
+    dosPrintf(sjis("正 解 率 %5.1f"), figures.accuracy);
     dosPrintf("\x1b[%d;%dH", 5, 65);
-    dosPrintf(sjis("平均速度 %5.1f"), static_cast<double>(right) * 60.0 / static_cast<double>(speedSeconds));
+    dosPrintf(sjis("平均速度 %5.1f"), figures.speed);
     dosPrintf("\x1b[%dm", 0);
 }
 

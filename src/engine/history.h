@@ -33,6 +33,8 @@ struct RunFigures {
     double speed;
 };
 RunFigures runFigures(std::int64_t right, std::int64_t wrong, std::int64_t seconds);
+// The cumulative accuracy and speed of the panel, over a history's sums.
+RunFigures historyFigures(const HistorySums& sums);
 
 // A completed run's record that could not be appended, the file's name and why (errno's
 // values): tvk prints it once the terminal is handed back, so that the learner can keep it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "machine/text_conversion.h"
+#include "platform/sjis_bytes.h"
 
 namespace tvk::engine {
 
@@ -25,8 +26,6 @@ constexpr double Margin = 0.1;
 
 bool between(unsigned v, unsigned lo, unsigned hi) { return v >= lo && v <= hi; }
 
-bool isSjisLead(unsigned b) { return between(b, 0x81, 0x9F) || between(b, 0xE0, 0xFC); }
-
 struct Tally {
     double sum = 0;
     int count = 0;
@@ -48,9 +47,9 @@ double sjisScore(std::string_view t) {
             tally.add(halfWidth(b));
             continue;
         }
-        if (!isSjisLead(b) || i + 1 >= t.size()) return -1;
+        if (!platform::isSjisLeadByte(b) || i + 1 >= t.size()) return -1;
         auto trail = static_cast<unsigned char>(t[++i]);
-        if (!between(trail, 0x40, 0xFC) || trail == 0x7F) return -1;
+        if (!platform::canFollowSjisLead(trail)) return -1;
         double w = between(b, 0x81, 0x83)   ? Common
                    : b == 0x84 || b == 0x87 ? Uncommon
                    : between(b, 0x88, 0x98) ? Kanji
@@ -102,33 +101,10 @@ double eucScore(std::string_view t) {
 // false when the text is not that.
 bool utf8CodePoints(std::string_view s, std::u32string& out) {
     for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int extra;
-        unsigned low = 0x80, high = 0xBF;  // bounds of the second byte
-        if (b < 0x80) {
-            extra = 0;
-        } else if (between(b, 0xC2, 0xDF)) {
-            extra = 1;
-        } else if (between(b, 0xE0, 0xEF)) {
-            extra = 2;
-            if (b == 0xE0) low = 0xA0;
-            if (b == 0xED) high = 0x9F;
-        } else if (between(b, 0xF0, 0xF4)) {
-            extra = 3;
-            if (b == 0xF0) low = 0x90;
-            if (b == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= s.size() && extra > 0) return false;
-        char32_t cp = extra == 0 ? b : (b & (0x3F >> extra));
-        for (int k = 1; k <= extra; ++k) {
-            auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
-            cp = cp << 6 | (c & 0x3F);
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
+        machine::Decoded d = machine::decodeFirst(s.substr(i), machine::Encoding::Utf8);
+        if (d.status != machine::DecodeStatus::Ok) return false;
+        out.push_back(d.point);
+        i += d.length;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/problem_lines.h"
 #include "engine/start_up.h"
@@ -30,8 +31,8 @@ constexpr int InstructionBytes = sizeof instructionText - 1;
 // Past the last record the block holds zeros, and no record has the length 0: the walks
 // below stop there whatever they are asked.
 bool holdsRecord(const unsigned char* p) { return p < LineStore.data() + LineStore.size() && *p != 0; }
-unsigned char* advance(unsigned char* p) { return holdsRecord(p) ? nextRecord(p) : p; }
-bool isChoiceRecord(const unsigned char* p) { return holdsRecord(p) && p[1] == delimiterChar; }
+const unsigned char* advance(const unsigned char* p) { return holdsRecord(p) ? p + *p : p; }
+bool isChoiceRecord(const unsigned char* p) { return holdsRecord(p) && isChoiceLine(p); }
 
 void showLoadMessage(const char* text) { dosPrintf("\x1b[%d;%dH%s", 21, 15, text); }
 
@@ -202,27 +203,34 @@ LoadFault checkQuestionShape(const std::vector<PieceRole>& pieces, int count) {
     return {};
 }
 
-void seekQuestion(int n) {
-    if (LineStore.empty()) return;
-    storeCursor = advance(advance(LineStore.data()));
-    unsigned char* start = storeCursor;
-    for (int i = 1; i < n && holdsRecord(storeCursor);) {
-        storeCursor = advance(storeCursor);
-        if (isChoiceRecord(storeCursor) && !isChoiceRecord(advance(storeCursor))) {
-            storeCursor = advance(advance(storeCursor));
-            start = storeCursor;
+const unsigned char* questionRecord(int n) {
+    if (LineStore.empty()) return nullptr;
+    const unsigned char* cursor = advance(advance(std::as_const(LineStore).data()));
+    const unsigned char* start = cursor;
+    for (int i = 1; i < n && holdsRecord(cursor);) {
+        cursor = advance(cursor);
+        if (isChoiceRecord(cursor) && !isChoiceRecord(advance(cursor))) {
+            cursor = advance(advance(cursor));
+            start = cursor;
             ++i;
         }
     }
-    storeCursor = start;
+    return start;
 }
 
-int answerKeyFor(int k) {
-    unsigned char* record = storeCursor;
+void seekQuestion(int n) {
+    // the same place, through the store the cursor may change
+    if (const unsigned char* start = questionRecord(n)) storeCursor = LineStore.data() + (start - LineStore.data());
+}
+
+int answerKeyAt(const unsigned char* choiceLine, int k) {
+    const unsigned char* record = choiceLine;
     while (isChoiceRecord(record)) record = advance(record);
     if (!holdsRecord(record) || k < 0 || k >= record[0] - 2) return 0;
     return static_cast<unsigned char>(record[1 + k]);
 }
+
+int answerKeyFor(int k) { return answerKeyAt(storeCursor, k); }
 
 void resetProblemFile() {
     pieceRoles.clear();

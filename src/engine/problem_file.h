@@ -16,10 +16,14 @@ void showNoMemory();
 
 // Puts storeCursor on the first text line of question n (1-based; n <= 1 gives question 1).
 void seekQuestion(int n);
+// The record seekQuestion would put it on, the cursor left where it is; nothing before a load.
+const unsigned char* questionRecord(int n);
 
 // Byte k of the current question's answer line, 0 past its text; storeCursor must stand on
 // one of the question's choice lines and stays there.
 int answerKeyFor(int k);
+// The same for the question whose choice line this is, whatever storeCursor holds.
+int answerKeyAt(const unsigned char* choiceLine, int k);
 
 // What the loader did with each piece it read, in file order; the kept ones are the
 // records of the LineStore, in the same order.

@@ -29,7 +29,7 @@ QuestionView showQuestion() {
         findBlanks(recordText(storeCursor), n, i, view.blanks);
         if (n > longest) longest = n;
         storeCursor = nextRecord(storeCursor);
-        if (static_cast<unsigned char>(*recordText(storeCursor)) == delimiterChar) break;
+        if (isChoiceLine(storeCursor)) break;
         ++i;
     }
     view.lastTextLine = i;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/drill_options.h"
 #include "machine/console_output.h"
 #include "machine/kit.h"
 #include "machine/machine_mode.h"
@@ -83,33 +84,12 @@ int openNamedFile(const char* name) {
     return 1;
 }
 
-std::int16_t asGiven(std::int16_t value) { return value; }
-std::int16_t onForOne(std::int16_t value) { return value == '1' ? 1 : 0; }
-
-struct Option {
-    char letter;  // upper case; the lower-case letter works alike
-    std::int16_t* field;
-    std::int16_t (*stored)(std::int16_t value);
-};
-
-const Option Options[] = {
-    {'A', &delimiterChar, asGiven},
-    {'B', &beepEnabled, onForOne},
-    {'N', &choiceCount, asGiven},
-    {'S', &skipKey, asGiven},
-};
-
 void readOptions(int argc, char** argv, int first) {
     for (int i = first; i < argc; ++i) {
         const char* arg = argv[i];
         if (arg[0] != '-' && arg[0] != '/') continue;
-        char letter = arg[1];
-        if (letter == '\0') continue;  // a lone "-" has no value byte to read
-        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-        // The value byte is a signed character: 0x80 and above give negative values.
-        auto value = static_cast<std::int16_t>(static_cast<signed char>(arg[2]));
-        for (const auto& option : Options)
-            if (option.letter == letter) *option.field = option.stored(value);
+        if (arg[1] == '\0') continue;  // a lone "-" has no value byte to read
+        setDrillOption(arg[1], optionValue(arg[2]));
     }
 }
 // On this system "/" also begins an absolute path. A first argument that is a path is the

@@ -14,7 +14,10 @@ int readKey();     // waits for a key, no echo: 0..255
 int pollKey();     // the waiting key, 0 when none
 void flushKeys();  // empties the type-ahead
 
-// 1 when the byte at index i of s is the second byte of a double-byte character.
+// 1 when the byte at index i of s is the second byte of a double-byte character, by the
+// drill's own count: an odd run of bytes 80-9F or E0-FF just before i. The run's bytes are
+// wider than the lead bytes (platform::isSjisLeadByte) on purpose, and the byte at i is not
+// looked at (platform::canFollowSjisLead says which bytes may follow a lead).
 int isTrailByte(const char* s, int i);
 
 void prepareTextScreen();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "machine/text_conversion.h"
+#include "platform/sjis_bytes.h"
 
 namespace tvk::machine {
 
@@ -19,7 +20,7 @@ std::string_view sjisFit(std::string_view text, std::size_t bytes) {
     std::size_t keep = 0;
     while (keep < text.size()) {
         auto b = static_cast<unsigned char>(text[keep]);
-        std::size_t next = keep + (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 2 : 1);
+        std::size_t next = keep + (platform::isSjisLeadByte(b) ? 2 : 1);
         if (next > bytes || next > text.size()) break;
         keep = next;
     }

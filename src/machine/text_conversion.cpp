@@ -22,11 +22,8 @@ bool continuation(char b) { return (static_cast<std::uint8_t>(b) & 0xC0) == 0x80
 Decoded decodeUtf8(std::string_view s) {
     std::uint8_t b = byteAt(s, 0);
     if (b < 0x80) return {DecodeStatus::Ok, b, 1};
-    // clang-format off
-    std::size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF7 ? 4
-                       : b >= 0xF8 && b <= 0xFB ? 5 : b >= 0xFC && b <= 0xFD ? 6 : 0;
-    // clang-format on
-    if (length == 0) return {};
+    if (b < 0xC2 || b > 0xFD) return {};  // a continuation byte, the start of an overlong pair, or none
+    std::size_t length = utf8SequenceLength(b);
     bool continued = std::all_of(s.begin() + 1, s.begin() + static_cast<std::ptrdiff_t>(std::min(length, s.size())),
                                  [](char c) { return continuation(c); });
     if (!continued) return {};

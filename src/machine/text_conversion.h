@@ -3,6 +3,7 @@
 // Shift-JIS), EUC-JP-MS, UTF-8 and UTF-16. The double-byte codesets follow glibc's iconv
 // exactly, and what cannot be converted is an error, never a silent substitute.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,14 @@ Converted convertText(std::string_view text, Encoding from, Encoding to);
 // Never failing: each character that does not convert, and each byte that starts none
 // (a UTF-8 lead with its continuation bytes), becomes '?'.
 std::string convertLossy(std::string_view text, Encoding from, Encoding to);
+
+// The length of the UTF-8 sequence a byte starts, as its leading bits say, up to the six
+// bytes of the old 31-bit form; 1 for a byte that starts none.
+constexpr std::size_t utf8SequenceLength(std::uint8_t lead) {
+    int ones = 0;
+    while (ones < 8 && (lead << ones & 0x80)) ++ones;
+    return ones >= 2 && ones <= 6 ? static_cast<std::size_t>(ones) : 1;
+}
 
 // Appends the UTF-8 form of a code point.
 void appendUtf8(char32_t point, std::string& out);

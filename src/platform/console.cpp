@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/sjis_bytes.h"
+
 namespace tvk::platform {
 
 namespace {
@@ -50,7 +52,7 @@ void Console::put(std::uint8_t b) {
         return;
     case State::Lead:
         state_ = State::Text;
-        if (isTrailByte(b)) {
+        if (canFollowSjisLead(b)) {
             doubleGlyph(lead_, b);
             return;
         }
@@ -63,7 +65,7 @@ void Console::put(std::uint8_t b) {
         state_ = State::Escape;
     } else if (b < 0x20) {
         control(b);
-    } else if (isLeadByte(b)) {
+    } else if (isSjisLeadByte(b)) {
         lead_ = b;
         state_ = State::Lead;
     } else {

@@ -27,9 +27,6 @@ public:
     bool blink() const { return blink_; }
     void setBell(std::function<void()> bell) { bell_ = std::move(bell); }
 
-    static bool isLeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-    static bool isTrailByte(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-
 private:
     enum class State { Text, Lead, Escape, Csi };
     void glyph(std::uint8_t b);

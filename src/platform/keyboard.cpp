@@ -15,6 +15,7 @@ std::optional<std::uint8_t> Keyboard::pop() {
     return b;
 }
 
-bool Keyboard::anyHeld() const { return std::ranges::any_of(held_, [](bool h) { return h; }); }
+// std::any_of rather than the ranges form, which emscripten's libc++ lacks
+bool Keyboard::anyHeld() const { return std::any_of(held_.begin(), held_.end(), [](bool h) { return h; }); }
 
 }  // namespace tvk::platform

@@ -25,6 +25,8 @@ extern char instructionText[80];
 
 inline char* recordText(unsigned char* record) { return reinterpret_cast<char*>(record + 1); }
 inline unsigned char* nextRecord(unsigned char* record) { return record + *record; }
+// A choice line: its text begins with the delimiter, the byte read as 0..255.
+inline bool isChoiceLine(const unsigned char* record) { return record[1] == delimiterChar; }
 const char* titleLine();  // the text of the first kept line
 const char* labelLine();  // the text of the second
 

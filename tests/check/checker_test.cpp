@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "check/passes.h"
+#include "engine/drill_options.h"
 #include "engine/problem_file.h"
 #include "engine/question_view.h"
 #include "engine/start_up.h"
 #include "host/core/sjis_text.h"
 #include "machine/dos_services.h"
+#include "machine/machine_mode.h"
 #include "screen/drill_state.h"
 #include "screen/mouse_ops.h"
 #include "support/drill_run.h"
@@ -62,12 +64,7 @@ struct Checker {
         screen::resetMouseOps();
         engine::resetStartUp();
         engine::resetProblemFile();
-        for (const auto& o : options) {
-            auto value = static_cast<std::int16_t>(static_cast<signed char>(o.value));
-            if (o.letter == 'A') screen::delimiterChar = value;
-            if (o.letter == 'N') screen::choiceCount = value;
-            if (o.letter == 'S') screen::skipKey = value;
-        }
+        for (const auto& o : options) engine::setDrillOption(o.letter, engine::optionValue(o.value));
         return checkProblemFile("Q.TK");
     }
 };
@@ -273,6 +270,19 @@ TEST(ProblemCheck, LineRolesAgreeWithTheLoader) {
         EXPECT_EQ(roles[i].kept, pieceRoles[i].kept) << "line " << roles[i].lineNumber;
         EXPECT_EQ(roles[i].choice, pieceRoles[i].choice) << "line " << roles[i].lineNumber;
     }
+}
+
+// The checker lays each question out in both machine forms; the drill it leaves behind is on
+// its own form still, with its cursor where it was, for --show.
+TEST(ProblemCheck, LeavesTheDrillOnItsOwnForm) {
+    Checker checker(platform::Pc98Bit);
+    machine::MachineMode = platform::Pc98Bit;
+    ASSERT_TRUE(checker.check(dosText("T\nL\n問 ____\n#a#b\n1\n問 ____\n#a#b\n2\n")));
+    unsigned char* cursor = screen::storeCursor;
+    ASSERT_TRUE(checkProblemFile("Q.TK"));
+    EXPECT_EQ(machine::MachineMode, platform::Pc98Bit);
+    EXPECT_EQ(platform::pc().machineMode(), platform::Pc98Bit);
+    EXPECT_EQ(screen::storeCursor, cursor);
 }
 
 // What --show prints is what the drill has on rows 5 to 20 when it asks the first blank.

@@ -12,6 +12,11 @@
 namespace tvk::engine {
 namespace {
 
+bool operator==(const HistoryClock& a, const HistoryClock& b) {
+    return a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute;
+}
+
+// declared after the clock's ==, which clang 14 (em++) must see to default this one
 struct Seen {
     std::int64_t line, seconds, questions, right, wrong, cells;
     bool wellFormed;
@@ -19,10 +24,6 @@ struct Seen {
     std::string label;
     bool operator==(const Seen&) const = default;
 };
-
-bool operator==(const HistoryClock& a, const HistoryClock& b) {
-    return a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute;
-}
 
 Seen seen(const HistoryRecord& r) {
     return {r.lineNumber, r.seconds,    r.questions, r.right, r.wrong,

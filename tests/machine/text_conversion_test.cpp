@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#if __has_include(<iconv.h>)
+// The tables come from glibc's iconv; another libc's (emscripten's musl) has tables of its own.
+#if defined(__GLIBC__) && __has_include(<iconv.h>)
 #include <iconv.h>
 #define TVK_HAVE_ICONV 1
 #endif
@@ -122,6 +123,15 @@ public:
 private:
     iconv_t cd_;
 };
+#else
+// No glibc iconv in this build (em++, mingw-w64): the tables are held against it where there is one.
+class Iconv {
+public:
+    Iconv(const char*, const char*) {}
+    bool ok() const { return false; }
+    Converted operator()(std::string_view) { return {}; }
+};
+#endif
 
 struct Codeset {
     const char* name;
@@ -173,7 +183,8 @@ void decodeLikeIconv(const Codeset& c, Iconv& theirs, int& differences) {
 TEST(TextConversion, DecodesAsGlibcIconv) {
     for (const Codeset& c : codesets) {
         Iconv theirs("UTF-16LE", c.name);
-        if (!theirs.ok()) GTEST_SKIP() << "this iconv cannot read " << c.name << ", so the tables go unchecked here";
+        if (!theirs.ok())
+            GTEST_SKIP() << "no glibc iconv here reads " << c.name << ", so the tables go unchecked in this build";
         int differences = 0;
         decodeLikeIconv(c, theirs, differences);
         EXPECT_EQ(differences, 0) << c.name;
@@ -183,7 +194,8 @@ TEST(TextConversion, DecodesAsGlibcIconv) {
 TEST(TextConversion, EncodesAsGlibcIconv) {
     for (const Codeset& c : codesets) {
         Iconv theirs(c.name, "UTF-32LE");
-        if (!theirs.ok()) GTEST_SKIP() << "this iconv cannot write " << c.name << ", so the tables go unchecked here";
+        if (!theirs.ok())
+            GTEST_SKIP() << "no glibc iconv here writes " << c.name << ", so the tables go unchecked in this build";
         int differences = 0, encoded = 0;
         for (char32_t cp = 0; cp < 0x110000; ++cp) {
             if (cp >= 0xD800 && cp <= 0xDFFF) continue;
@@ -202,7 +214,6 @@ TEST(TextConversion, EncodesAsGlibcIconv) {
         EXPECT_GT(encoded, 7000) << c.name;
     }
 }
-#endif
 
 }  // namespace
 }  // namespace tvk::machine

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/sjis_bytes.h"
 #include "platform/text_screen.h"
 
 namespace tvk::test {
@@ -25,7 +26,7 @@ inline std::string checkTextScreen(const platform::TextScreen& s) {
             if (cell.part == CellPart::Lead) {
                 if (c + 1 >= TextScreen::Cols || s.at(r, c + 1).part != CellPart::Trail)
                     return "first half of a double-byte character without its second" + where();
-                if (!Console::isLeadByte(cell.ch)) return "a lead cell holds no lead byte" + where();
+                if (!platform::isSjisLeadByte(cell.ch)) return "a lead cell holds no lead byte" + where();
                 const auto& trail = s.at(r, c + 1);
                 if (trail.colour != cell.colour || trail.blink != cell.blink)
                     return "the halves of a double-byte character differ in attribute" + where();
@@ -33,7 +34,7 @@ inline std::string checkTextScreen(const platform::TextScreen& s) {
             if (cell.part == CellPart::Trail) {
                 if (c == 0 || s.at(r, c - 1).part != CellPart::Lead)
                     return "second half of a double-byte character without its first" + where();
-                if (!Console::isTrailByte(cell.ch)) return "a trail cell holds no trail byte" + where();
+                if (!platform::canFollowSjisLead(cell.ch)) return "a trail cell holds no trail byte" + where();
             }
             if (cell.colour != 0 && (cell.colour < 30 || cell.colour > 37)) return "colour outside 0, 30..37" + where();
         }

@@ -24,5 +24,6 @@ struct CheckCommandLine {
 std::optional<CheckCommandLine> parseCheckCommandLine(const std::vector<std::string>& args, std::string& error);
 
 extern const char* const CheckUsage;
+extern const char* const CheckUsageJapanese;
 
 }  // namespace tvk::app

@@ -12,6 +12,7 @@
 #include "app/common/program_output.h"
 #include "app/common/quiet_host.h"
 #include "check/checker.h"
+#include "engine/drill_options.h"
 #include "engine/problem_file.h"
 #include "engine/question_view.h"
 #include "engine/start_up.h"
@@ -19,6 +20,7 @@
 #include "machine/dos_services.h"
 #include "machine/machine_mode.h"
 #include "platform/pc.h"
+#include "screen/choice_keys.h"
 #include "screen/drill_state.h"
 #include "screen/mouse_ops.h"
 
@@ -38,14 +40,7 @@ void startFresh(const app::CheckCommandLine& line) {
     screen::resetMouseOps();
     engine::resetStartUp();
     engine::resetProblemFile();
-    for (const auto& option : line.options) {
-        switch (option.letter) {
-            case 'A': screen::delimiterChar = option.value; break;
-            case 'B': screen::beepEnabled = option.value == '1' ? 1 : 0; break;
-            case 'N': screen::choiceCount = option.value; break;
-            case 'S': screen::skipKey = option.value; break;
-        }
-    }
+    for (const auto& option : line.options) engine::setDrillOption(option.letter, option.value);
 }
 
 // As the drill finds its problem file: the name with ".TK", or as typed when it ends so, in
@@ -91,7 +86,7 @@ void printQuestionArea(const platform::TextScreen& screen, const app::LocaleText
 void printAnswers(const engine::QuestionView& view, const app::LocaleText& out) {
     for (std::size_t e = 0; e < view.blanks.size(); e += 2) {
         int key = engine::answerKeyFor(static_cast<int>(e));
-        int index = key >= '1' && key <= '9' ? key - '1' : key >= 'A' && key <= 'P' ? key - 'A' + 9 : -1;
+        int index = screen::choiceIndexOfKey(key);
         int blank = static_cast<int>(e / 2) + 1;
         std::string answer = index < 0 ? "?" : std::string(1, static_cast<char>(key));
         // free-form choices are written as whole lines: only the key names the right one
@@ -147,7 +142,7 @@ int main(int argc, char** argv) {
     app::LocaleText out;
     std::string error;
     auto line = app::parseCheckCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (auto answered = app::answerCommandLine("tvk-check", app::CheckUsage, line, error)) return *answered;
+    if (auto answered = app::answerCommandLine("tvk-check", app::CheckUsage, app::CheckUsageJapanese, line, error)) return *answered;
     try {
         app::QuietHost host;
         platform::Pc pc(host);

@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include "app/common/locale_text.h"
 
 namespace tvk::app {
 
@@ -31,9 +34,25 @@ int printText(const char* program, const std::string& text) {
     return 2;
 }
 
-int refuseCommandLine(const char* program, const std::string& error, const char* usage) {
-    std::fprintf(stderr, "%s: %s\n%s", program, error.c_str(), usage);
+int refuseCommandLine(const char* program, const std::string& error) {
+    std::fprintf(stderr, "%s: %s; try '%s --help'\n", program, error.c_str(), program);
     return 2;
+}
+
+bool japaneseMessages() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        std::string_view locale(value);
+        return locale == "ja" || locale.starts_with("ja_") || locale.starts_with("ja.");
+    }
+    return false;
+}
+
+int printHelp(const char* program, const char* english, const char* japanese) {
+    if (!japaneseMessages()) return printText(program, english);
+    LocaleText text;
+    return printText(program, text(japanese));
 }
 
 }  // namespace tvk::app

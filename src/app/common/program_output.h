@@ -18,16 +18,24 @@ std::string versionLine(const char* program);
 // standard error when it did not all arrive (a full disk, a closed pipe).
 int printText(const char* program, const std::string& text);
 
-// A command line that cannot be used: the reason and the usage on standard error; status 2.
-int refuseCommandLine(const char* program, const std::string& error, const char* usage);
+// A command line that cannot be used: one line on standard error naming the fault and the
+// way to the help; status 2.
+int refuseCommandLine(const char* program, const std::string& error);
+
+// Whether messages are to be in Japanese: the locale's messages category (LC_ALL, then
+// LC_MESSAGES, then LANG) names the Japanese language.
+bool japaneseMessages();
+
+// --help: the Japanese text under a Japanese locale, in the locale's encoding; else English.
+int printHelp(const char* program, const char* english, const char* japanese);
 
 // What a program answers before its work: a command line it cannot use, --help, --version.
 // Nothing when it is to go on.
 template <class Line>
-std::optional<int> answerCommandLine(const char* program, const char* usage, const std::optional<Line>& line,
-                                     const std::string& error) {
-    if (!line) return refuseCommandLine(program, error, usage);
-    if (line->help) return printText(program, usage);
+std::optional<int> answerCommandLine(const char* program, const char* usage, const char* usageJapanese,
+                                     const std::optional<Line>& line, const std::string& error) {
+    if (!line) return refuseCommandLine(program, error);
+    if (line->help) return printHelp(program, usage, usageJapanese);
     if (line->version) return printText(program, versionLine(program));
     return std::nullopt;
 }

@@ -12,6 +12,7 @@ struct LogCommandLine {
     std::vector<std::string> files;  // empty: the drill's own history in this directory
     LogGrouping by = LogGrouping::Label;
     bool csv = false;
+    bool spreadsheet = false;  // with csv: the byte-order mark and CR LF
     bool help = false;
     bool version = false;
 };
@@ -20,5 +21,6 @@ struct LogCommandLine {
 std::optional<LogCommandLine> parseLogCommandLine(const std::vector<std::string>& args, std::string& error);
 
 extern const char* const LogUsage;
+extern const char* const LogUsageJapanese;
 
 }  // namespace tvk::app

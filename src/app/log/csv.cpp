@@ -65,6 +65,11 @@ void clock(std::string& row, const engine::HistoryClock& t) {
 
 }  // namespace
 
+std::string withCrLf(std::string line) {
+    if (line.ends_with('\n')) line.insert(line.size() - 1, 1, '\r');
+    return line;
+}
+
 std::string csvRow(const std::string& file, const engine::HistoryRecord& run, const std::string& label) {
     engine::RunFigures figures = engine::runFigures(run.right, run.wrong, run.seconds);
     std::string row;

@@ -1,5 +1,6 @@
 #include "app/log/run.h"
 
+#include <utility>
 #include <vector>
 
 #include "app/common/file_reason.h"
@@ -31,7 +32,8 @@ struct LogRun {
             if (!run.wellFormed) {
                 damaged.add(path, run.lineNumber);
             } else if (line.csv) {
-                out(csvRow(path, run, labels(run.label)));
+                std::string row = csvRow(path, run, labels(run.label));
+                out(line.spreadsheet ? withCrLf(std::move(row)) : row);
             } else if (line.by == LogGrouping::Day) {
                 days.add(run);
             } else {
@@ -73,10 +75,19 @@ std::string whyNotOpened(const std::string& path) {
 
 int runLog(const LogCommandLine& line, const LogStyle& style, const LogSink& out, const LogSink& err) {
     LogRun log{line, style, out, {}, {}, {}, {}};
+    if (line.files.empty() && !engine::openHistory(engine::HistoryFileName)) {
+        // nothing else would be true to say: no runs, no damaged lines, no header
+        platform::DosName found = machine::findDosName(engine::HistoryFileName);
+        std::string why = found.found || found.alike.size() > 1
+                              ? std::string(engine::HistoryFileName) + ": " + style.text(whyNotOpened(found.name))
+                              : style.text("ここには学習記録がない (no history here: no drilllog.dat in this directory)");
+        err("tvk-log: " + why + "\n");
+        return 2;
+    }
     std::vector<std::string> files = line.files;
     if (files.empty()) files.push_back(engine::HistoryFileName);
-    if (line.csv) out(CsvHeader);
     int status = 0;
+    bool opened = false;
     for (const auto& typed : files) {
         auto file = engine::openHistory(typed.c_str());
         if (!file) {
@@ -84,6 +95,9 @@ int runLog(const LogCommandLine& line, const LogStyle& style, const LogSink& out
             status = 2;
             continue;
         }
+        if (!opened && line.spreadsheet) out(Utf8Bom + withCrLf(CsvHeader));
+        else if (!opened && line.csv) out(CsvHeader);
+        opened = true;
         // runs are shown under the name of the file they are in, DRILLLOG.DAT for drilllog.dat
         std::string path = machine::findDosName(typed).name;
         log.read(path, *file);
@@ -93,7 +107,7 @@ int runLog(const LogCommandLine& line, const LogStyle& style, const LogSink& out
             status = 2;
         }
     }
-    log.finish(err);
+    if (opened) log.finish(err);
     return status;
 }
 

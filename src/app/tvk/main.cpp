@@ -13,15 +13,18 @@
 #include "engine/history.h"
 #include "engine/start_up.h"
 #include "host/terminal/terminal_host.h"
+#include "platform/dos_name.h"
 #include "platform/pc.h"
 
 int main(int argc, char** argv) {
     using namespace tvk;
     std::string error;
-    switch (app::tvkRequest(std::vector<std::string_view>(argv + 1, argv + argc), error)) {
-        case app::TvkRequest::Help: return app::printText("tvk", app::TvkUsage);
+    // as the drill finds its file: in the current directory, DOS names in any case
+    auto namesFile = [](std::string_view arg) { return platform::findDosName(".", arg, ".TK").found; };
+    switch (app::tvkRequest(std::vector<std::string_view>(argv + 1, argv + argc), error, namesFile)) {
+        case app::TvkRequest::Help: return app::printHelp("tvk", app::TvkUsage, app::TvkUsageJapanese);
         case app::TvkRequest::Version: return app::printText("tvk", app::versionLine("tvk"));
-        case app::TvkRequest::Refused: std::fprintf(stderr, "tvk: %s\n", error.c_str()); return 2;
+        case app::TvkRequest::Refused: return app::refuseCommandLine("tvk", error);
         case app::TvkRequest::Run: break;
     }
     auto host = host::TerminalHost::open(error);

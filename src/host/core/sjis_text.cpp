@@ -1,6 +1,7 @@
 #include "host/core/sjis_text.h"
 
 #include "machine/text_conversion.h"
+#include "platform/sjis_bytes.h"
 
 namespace tvk::host {
 
@@ -35,8 +36,7 @@ std::string sjisToUtf8(const std::string& sjis) {
     std::string out;
     for (std::size_t i = 0; i < sjis.size(); ++i) {
         auto b = static_cast<std::uint8_t>(sjis[i]);
-        bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        if (lead && i + 1 < sjis.size()) {
+        if (platform::isSjisLeadByte(b) && i + 1 < sjis.size()) {
             out += pairGlyph(b, static_cast<std::uint8_t>(sjis[i + 1]));
             ++i;
         } else if (b < 0x80) {

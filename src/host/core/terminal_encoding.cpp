@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/sjis_bytes.h"
+
 namespace tvk::host {
 
 namespace {
@@ -39,13 +41,8 @@ TerminalCharset classifyCodeset(std::string_view codeset) {
 }
 
 char32_t firstCodePoint(std::string_view s) {
-    if (s.empty()) return 0;
-    auto b = static_cast<unsigned char>(s[0]);
-    int len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (len == 0 || s.size() < static_cast<std::size_t>(len)) return 0;
-    char32_t cp = len == 1 ? b : b & (0x7F >> len);
-    for (int i = 1; i < len; ++i) cp = cp << 6 | (static_cast<unsigned char>(s[i]) & 0x3F);
-    return cp;
+    machine::Decoded d = machine::decodeFirst(s, machine::Encoding::Utf8);
+    return d.status == machine::DecodeStatus::Ok ? d.point : 0;
 }
 
 bool alwaysWide(char32_t cp) {
@@ -165,8 +162,7 @@ std::string foldFullWidthAlnum(std::string_view s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
         auto b = static_cast<std::uint8_t>(s[i]);
-        bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        if (!lead || i + 1 >= s.size()) {
+        if (!platform::isSjisLeadByte(b) || i + 1 >= s.size()) {
             out += s[i];
             continue;
         }

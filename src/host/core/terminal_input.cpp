@@ -8,8 +8,6 @@ namespace tvk::host {
 namespace {
 
 constexpr std::uint8_t Esc = 0x1B;
-constexpr std::size_t MaxSequence = 64;  // longer sequences are consumed but not decoded
-
 constexpr int MaxNumber = 1'000'000;     // larger numbers are as good as this one
 
 using Fields = std::vector<std::vector<int>>;
@@ -46,82 +44,49 @@ std::optional<std::uint8_t> keypadKey(int code) {
 
 }  // namespace
 
+// clang-format off
+// Where each CSI sequence goes, by its private lead byte and its final byte; the first route
+// that fits takes it, and a sequence no route takes is dropped.
+const TerminalInputDecoder::CsiRoute TerminalInputDecoder::csiRoutes[] = {
+    {'<', 'M', 'M', &TerminalInputDecoder::sgrMouse},       // SGR mouse: press, motion
+    {'<', 'm', 'm', &TerminalInputDecoder::sgrMouse},       // SGR mouse: release
+    {'?', 'u', 'u', &TerminalInputDecoder::kittyFlags},     // the kitty keyboard flags in force
+    {'?', 'c', 'c', &TerminalInputDecoder::attributes},     // primary device attributes: the fence
+    {'?', 'y', 'y', &TerminalInputDecoder::modeReport},     // DECRPM: synchronized output
+    {0,   'u', 'u', &TerminalInputDecoder::kittyKey},       // a kitty keyboard protocol key
+    {0,   'R', 'R', &TerminalInputDecoder::cursorReport},   // the cursor position (or F3 with modifiers)
+    {0,   'A', 'S', &TerminalInputDecoder::functionalKey},  // arrows, F1-F4, Home, End...
+    {0,   '~', '~', &TerminalInputDecoder::functionalKey},  // Insert, Delete, Page Up, F5-F12...
+};
+// clang-format on
+
 void TerminalInputDecoder::feed(std::string_view bytes, std::int64_t now, std::vector<InputEvent>& out) {
-    for (char c : bytes) put(static_cast<std::uint8_t>(c), now, out);
+    for (char c : bytes)
+        if (auto t = tokens_.put(static_cast<std::uint8_t>(c), now)) take(*t, now, out);
 }
 
 void TerminalInputDecoder::expire(std::int64_t now, std::vector<InputEvent>& out) {
-    std::optional<std::int64_t> due = escDeadline();
-    if (!due || now < *due) return;
-    if (state_ == State::Escape) out.push_back(InputEvent::of(InputEvent::Kind::EscTap));
-    state_ = State::Ground;
+    if (auto t = tokens_.expire(now)) take(*t, now, out);
 }
 
-std::optional<std::int64_t> TerminalInputDecoder::escDeadline() const {
-    if (state_ == State::Ground) return std::nullopt;
-    std::int64_t due = state_ == State::Escape ? escAt_ + EscTimeoutMicros : lastByteAt_ + SequenceTimeoutMicros;
-    return std::max(due, replyUntil_);
-}
-
-void TerminalInputDecoder::put(std::uint8_t b, std::int64_t now, std::vector<InputEvent>& out) {
-    lastByteAt_ = now;
-    switch (state_) {
-    case State::Ground:
-        ground(b, now, out);
-        return;
-    case State::Escape:
-        escape(b, now, out);
-        return;
-    case State::Csi:
-        if (b >= 0x40 && b <= 0x7E) {
-            state_ = State::Ground;
-            if (b == 'M' && seq_.empty()) {  // a mouse report without SGR: three raw bytes follow
-                state_ = State::LegacyMouse;
-            } else if (!overflow_) {
-                csiFinal(b, out);
-            }
-        } else if (b >= 0x20 && b <= 0x3F) {
-            if (seq_.size() < MaxSequence) seq_ += static_cast<char>(b);
-            else overflow_ = true;
-        } else {
-            state_ = State::Ground;  // a byte that cannot be inside a sequence ends it
-            ground(b, now, out);
-        }
-        return;
-    case State::Ss3:
-        if ((b >= '0' && b <= '9') || b == ';') return;  // modifiers before the final byte
-        state_ = State::Ground;
-        if (b < 0x40 || b > 0x7E) ground(b, now, out);
-        return;
-    case State::String:  // OSC, DCS, APC, PM, SOS: up to BEL or ESC backslash
-        if (b == 0x07) state_ = State::Ground;
-        else if (b == Esc) state_ = State::StringEscape;
-        return;
-    case State::StringEscape:
-        if (b == '\\') {
-            state_ = State::Ground;
-        } else {
-            escAt_ = now;
-            escape(b, now, out);  // the string was cut short by a new sequence
-        }
-        return;
-    case State::LegacyMouse:
-        seq_ += static_cast<char>(b);
-        if (seq_.size() == 3) {
-            state_ = State::Ground;
-            legacyMouse(out);
-        }
-        return;
+void TerminalInputDecoder::take(const EscapeToken& t, std::int64_t now, std::vector<InputEvent>& out) {
+    using T = EscapeToken::Kind;
+    // text is never split by a sequence: a character begun before one is dropped
+    if (t.kind != T::Byte || t.cut) text_.reset();
+    switch (t.kind) {
+    case T::Byte: byte(t.byte, out); break;
+    case T::EscTap: out.push_back(InputEvent::of(InputEvent::Kind::EscTap)); break;
+    case T::Csi:
+        if (!t.cut) csi(t.params, t.byte, now, out);
+        break;
+    case T::LegacyMouse: legacyMouse(t.params, out); break;
+    case T::Alt:  // Alt with a key: not a key of the drill
+    case T::Ss3:  // keypad and function keys in application mode
+    case T::String: break;
     }
 }
 
-void TerminalInputDecoder::ground(std::uint8_t b, std::int64_t now, std::vector<InputEvent>& out) {
-    if (b == Esc) {
-        text_.reset();
-        state_ = State::Escape;
-        escAt_ = now;
-        return;
-    }
+void TerminalInputDecoder::byte(std::uint8_t b, std::vector<InputEvent>& out) {
     if (b < 0x80 && !text_.pending()) {
         key(b == 0x7F ? 0x08 : b, out);  // the terminal's Backspace is the PC's
         return;
@@ -129,86 +94,63 @@ void TerminalInputDecoder::ground(std::uint8_t b, std::int64_t now, std::vector<
     for (char c : text_.feed(b)) key(static_cast<std::uint8_t>(c), out);
 }
 
-void TerminalInputDecoder::escape(std::uint8_t b, std::int64_t now, std::vector<InputEvent>& out) {
-    state_ = State::Ground;
-    seq_.clear();
-    overflow_ = false;
-    switch (b) {
-    case '[':
-        state_ = State::Csi;
-        return;
-    case 'O':
-        state_ = State::Ss3;
-        return;
-    case ']':
-    case 'P':
-    case '_':
-    case '^':
-    case 'X':
-        state_ = State::String;
-        return;
-    case Esc:  // the first was a key of its own, as auto-repeat sends them
-        out.push_back(InputEvent::of(InputEvent::Kind::EscTap));
-        state_ = State::Escape;
-        escAt_ = now;
-        return;
-    default:
-        // Alt with a key: not a key of the drill, dropped; a non-ASCII byte is text again
-        if (b >= 0x80) ground(b, now, out);
-        return;
-    }
-}
-
 void TerminalInputDecoder::key(std::uint8_t b, std::vector<InputEvent>& out) { out.push_back(InputEvent::keyOf(b)); }
 
-void TerminalInputDecoder::csiFinal(std::uint8_t final, std::vector<InputEvent>& out) {
-    char lead = seq_.empty() ? 0 : seq_[0];
-    bool priv = lead == '<' || lead == '=' || lead == '>' || lead == '?';
-    std::string_view body(seq_);
-    if (priv) body.remove_prefix(1);
-    Fields f = splitFields(body);
-    if (priv) return reply(lead, final, f, body.find('$') != std::string_view::npos, out);
-    if (final == 'u') return kittyKey(f, out);
-    if (final == 'R' && f.size() == 2 && f[1].size() == 1) return cursorReport(f, out);
-    // The protocol's other keys (arrows, F1..F12, Home...) type nothing; only whether they are
-    // held matters. A report without an event type may be a reply, never a key held.
-    bool functional = final == '~' || (final >= 'A' && final <= 'S');
-    if (functional && field(f, 1, 1, 0) > 0) noteHeld(field(f, 0, 0, 1) * 128 + final, field(f, 1, 1, 0));
+void TerminalInputDecoder::csi(std::string_view params, std::uint8_t final, std::int64_t now,
+                               std::vector<InputEvent>& out) {
+    char lead = params.empty() ? 0 : params[0];
+    if (lead == '<' || lead == '=' || lead == '>' || lead == '?')
+        params.remove_prefix(1);
+    else
+        lead = 0;
+    Fields f = splitFields(params);
+    Csi c{lead, final, params.find('$') != std::string_view::npos, f};
+    for (const auto& r : csiRoutes)
+        if (r.lead == lead && final >= r.first && final <= r.last) return (this->*r.to)(c, now, out);
+}
+
+void TerminalInputDecoder::kittyFlags(const Csi& c, std::int64_t, std::vector<InputEvent>& out) {
+    out.push_back(InputEvent::of(InputEvent::Kind::KittyReply, field(c.fields, 0, 0, 0)));
+}
+
+void TerminalInputDecoder::attributes(const Csi&, std::int64_t, std::vector<InputEvent>& out) {
+    out.push_back(InputEvent::of(InputEvent::Kind::AttributesReply));
+}
+
+// CSI ? mode ; state $ y: only synchronized output (2026) is asked about.
+void TerminalInputDecoder::modeReport(const Csi& c, std::int64_t, std::vector<InputEvent>& out) {
+    if (!c.dollar || field(c.fields, 0, 0, 0) != 2026) return;
+    int state = field(c.fields, 1, 0, 0);
+    out.push_back(InputEvent::of(InputEvent::Kind::SyncReply, state == 1 || state == 2 ? 1 : 0));
 }
 
 // The answer to a cursor-position query; legacy F3 with modifiers looks the same, and is no
-// key of the drill either way.
-void TerminalInputDecoder::cursorReport(const Fields& f, std::vector<InputEvent>& out) {
+// key of the drill either way. With an event type it is the protocol's F3.
+void TerminalInputDecoder::cursorReport(const Csi& c, std::int64_t now, std::vector<InputEvent>& out) {
+    const Fields& f = c.fields;
+    if (f.size() != 2 || f[1].size() != 1) return functionalKey(c, now, out);
     InputEvent e = InputEvent::of(InputEvent::Kind::CursorReport);
     e.row = field(f, 0, 0, 1) - 1;
     e.col = field(f, 1, 0, 1) - 1;
     out.push_back(e);
 }
 
-void TerminalInputDecoder::reply(char lead, std::uint8_t final, const Fields& f, bool dollar,
-                                 std::vector<InputEvent>& out) {
-    using K = InputEvent::Kind;
-    if (lead == '<' && (final == 'M' || final == 'm')) {
-        sgrMouse(f, final == 'm', out);
-    } else if (lead == '?' && final == 'u') {
-        out.push_back(InputEvent::of(K::KittyReply, field(f, 0, 0, 0)));
-    } else if (lead == '?' && final == 'c') {
-        out.push_back(InputEvent::of(K::AttributesReply));
-    } else if (lead == '?' && final == 'y' && dollar && field(f, 0, 0, 0) == 2026) {
-        int state = field(f, 1, 0, 0);
-        out.push_back(InputEvent::of(K::SyncReply, state == 1 || state == 2 ? 1 : 0));
-    }
+// The protocol's other keys type nothing; only whether they are held matters. A report
+// without an event type may be a reply, never a key held.
+void TerminalInputDecoder::functionalKey(const Csi& c, std::int64_t now, std::vector<InputEvent>&) {
+    if (field(c.fields, 1, 1, 0) > 0) noteHeld(field(c.fields, 0, 0, 1) * 128 + c.final, field(c.fields, 1, 1, 0), now);
 }
 
 // CSI key-code:shifted-key:base-key ; modifiers:event ; text-code-points u
-void TerminalInputDecoder::kittyKey(const Fields& f, std::vector<InputEvent>& out) {
+void TerminalInputDecoder::kittyKey(const Csi& c, std::int64_t now, std::vector<InputEvent>& out) {
+    const Fields& f = c.fields;
     using K = InputEvent::Kind;
     constexpr int Shift = 1, Ctrl = 4, Locks = 64 | 128;
     constexpr int Repeat = 2, Release = 3;
     int code = field(f, 0, 0, 0);
     int mods = field(f, 1, 0, 1) - 1;
     int event = field(f, 1, 1, 1);
-    noteHeld(code * 128 + 'u', event);
+    noteHeld(code * 128 + 'u', event, now);
     if (code == Esc) {
         out.push_back(InputEvent::of(event == Release ? K::EscRelease : event == Repeat ? K::EscRepeat : K::EscPress));
         return;
@@ -247,7 +189,7 @@ void TerminalInputDecoder::typed(int cp, std::vector<InputEvent>& out) {
     for (char c : text_.codePoint(static_cast<char32_t>(cp))) key(static_cast<std::uint8_t>(c), out);
 }
 
-void TerminalInputDecoder::noteHeld(int id, int event) {
+void TerminalInputDecoder::noteHeld(int id, int event, std::int64_t now) {
     constexpr int Release = 3;
     constexpr int CapsLock = 57358, NumLock = 57360, LeftShift = 57441, Level5Shift = 57454;
     constexpr std::size_t MaxHeld = 16;  // more keys than hands hold; the oldest goes
@@ -257,14 +199,16 @@ void TerminalInputDecoder::noteHeld(int id, int event) {
     if (it != held_.end()) held_.erase(it);
     if (event == Release) return;
     if (held_.size() >= MaxHeld) held_.erase(held_.begin());
-    held_.push_back({id, lastByteAt_});
+    held_.push_back({id, now});
 }
 
 bool TerminalInputDecoder::keysHeld(std::int64_t now) const {
     return std::any_of(held_.begin(), held_.end(), [now](const HeldKey& h) { return now - h.seen < LostReleaseMicros; });
 }
 
-void TerminalInputDecoder::sgrMouse(const Fields& f, bool release, std::vector<InputEvent>& out) {
+void TerminalInputDecoder::sgrMouse(const Csi& c, std::int64_t, std::vector<InputEvent>& out) {
+    const Fields& f = c.fields;
+    bool release = c.final == 'm';
     int cb = field(f, 0, 0, 0);
     int col = field(f, 1, 0, 1) - 1;
     int row = field(f, 2, 0, 1) - 1;
@@ -277,11 +221,10 @@ void TerminalInputDecoder::sgrMouse(const Fields& f, bool release, std::vector<I
     out.push_back(InputEvent::mouse(row < 0 ? 0 : row, col < 0 ? 0 : col, buttons_));
 }
 
-void TerminalInputDecoder::legacyMouse(std::vector<InputEvent>& out) {
-    int cb = static_cast<std::uint8_t>(seq_[0]) - 32;
-    int col = static_cast<std::uint8_t>(seq_[1]) - 33;
-    int row = static_cast<std::uint8_t>(seq_[2]) - 33;
-    seq_.clear();
+void TerminalInputDecoder::legacyMouse(std::string_view report, std::vector<InputEvent>& out) {
+    int cb = static_cast<std::uint8_t>(report[0]) - 32;
+    int col = static_cast<std::uint8_t>(report[1]) - 33;
+    int row = static_cast<std::uint8_t>(report[2]) - 33;
     if (cb < 0 || (cb & 64)) return;
     static constexpr std::uint16_t bit[] = {1, 4, 2, 0};
     if (!(cb & 32)) buttons_ = (cb & 3) == 3 ? 0 : static_cast<std::uint16_t>(buttons_ | bit[cb & 3]);

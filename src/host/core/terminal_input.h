@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/core/escape_tokenizer.h"
 #include "host/core/terminal_encoding.h"
 
 namespace tvk::host {
@@ -52,13 +53,12 @@ struct InputEvent {
     }
 };
 
+// What the tokens of terminal input mean. Where each CSI sequence goes is read in one table
+// (csiRoutes in terminal_input.cpp).
 class TerminalInputDecoder {
 public:
-    // A lone ESC becomes a key when nothing follows it for this long.
-    static constexpr std::int64_t EscTimeoutMicros = 50'000;
-    // A sequence left unfinished this long was typed (Alt+] opens a string), not sent by the
-    // terminal, whose replies arrive whole: it is dropped so that later keys are keys again.
-    static constexpr std::int64_t SequenceTimeoutMicros = 150'000;
+    static constexpr std::int64_t EscTimeoutMicros = EscapeTokenizer::EscTimeoutMicros;
+    static constexpr std::int64_t SequenceTimeoutMicros = EscapeTokenizer::SequenceTimeoutMicros;
 
     explicit TerminalInputDecoder(TextToSjis text) : text_(std::move(text)) {}
 
@@ -66,11 +66,11 @@ public:
     // Until `untilMicros` a reply to our queries is on its way: an ESC or a sequence left
     // unfinished is kept until then, since a slow link may part a reply and its tail must not
     // be read as keys. 0 when no reply is awaited.
-    void awaitReply(std::int64_t untilMicros) { replyUntil_ = untilMicros; }
+    void awaitReply(std::int64_t untilMicros) { tokens_.awaitReply(untilMicros); }
     // Call when everything the terminal has sent was fed: a pending ESC old enough is a key.
     void expire(std::int64_t nowMicros, std::vector<InputEvent>& out);
     // When a pending ESC or unfinished sequence will be old enough; nullopt when none waits.
-    std::optional<std::int64_t> escDeadline() const;
+    std::optional<std::int64_t> escDeadline() const { return tokens_.deadline(); }
     // A key the kitty protocol reported down and not yet up, seen (pressed or repeating)
     // within LostReleaseMicros: its auto-repeat would go on once the flags are popped.
     // Modifier and lock keys type nothing and do not count.
@@ -80,28 +80,40 @@ public:
     static constexpr std::int64_t LostReleaseMicros = 1'000'000;
 
 private:
-    enum class State { Ground, Escape, Csi, Ss3, String, StringEscape, LegacyMouse };
-    void put(std::uint8_t b, std::int64_t now, std::vector<InputEvent>& out);
-    void ground(std::uint8_t b, std::int64_t now, std::vector<InputEvent>& out);
-    void escape(std::uint8_t b, std::int64_t now, std::vector<InputEvent>& out);
-    void csiFinal(std::uint8_t final, std::vector<InputEvent>& out);
-    void cursorReport(const std::vector<std::vector<int>>& fields, std::vector<InputEvent>& out);
-    void reply(char lead, std::uint8_t final, const std::vector<std::vector<int>>& fields, bool dollar,
-               std::vector<InputEvent>& out);
-    void kittyKey(const std::vector<std::vector<int>>& fields, std::vector<InputEvent>& out);
+    using Fields = std::vector<std::vector<int>>;  // "1:2;3" -> {{1, 2}, {3}}; an empty number is -1
+    struct Csi {
+        char lead;  // a private lead byte (< = > ?), 0 for none
+        std::uint8_t final;
+        bool dollar;  // an intermediate '$'
+        const Fields& fields;
+    };
+
+    void take(const EscapeToken& t, std::int64_t now, std::vector<InputEvent>& out);
+    void byte(std::uint8_t b, std::vector<InputEvent>& out);
+    void csi(std::string_view params, std::uint8_t final, std::int64_t now, std::vector<InputEvent>& out);
+    // The routes of CSI sequences
+    void sgrMouse(const Csi& c, std::int64_t now, std::vector<InputEvent>& out);
+    void kittyFlags(const Csi& c, std::int64_t now, std::vector<InputEvent>& out);
+    void attributes(const Csi& c, std::int64_t now, std::vector<InputEvent>& out);
+    void modeReport(const Csi& c, std::int64_t now, std::vector<InputEvent>& out);
+    void kittyKey(const Csi& c, std::int64_t now, std::vector<InputEvent>& out);
+    void cursorReport(const Csi& c, std::int64_t now, std::vector<InputEvent>& out);
+    void functionalKey(const Csi& c, std::int64_t now, std::vector<InputEvent>& out);
+
     void typed(int codePoint, std::vector<InputEvent>& out);
-    void noteHeld(int id, int event);
-    void sgrMouse(const std::vector<std::vector<int>>& fields, bool release, std::vector<InputEvent>& out);
-    void legacyMouse(std::vector<InputEvent>& out);
+    void noteHeld(int id, int event, std::int64_t now);
+    void legacyMouse(std::string_view report, std::vector<InputEvent>& out);
     void key(std::uint8_t b, std::vector<InputEvent>& out);
 
+    struct CsiRoute {
+        char lead;
+        std::uint8_t first, last;  // the final bytes it takes
+        void (TerminalInputDecoder::*to)(const Csi&, std::int64_t, std::vector<InputEvent>&);
+    };
+    static const CsiRoute csiRoutes[];
+
+    EscapeTokenizer tokens_;
     TextToSjis text_;
-    State state_ = State::Ground;
-    std::int64_t escAt_ = 0;
-    std::int64_t lastByteAt_ = 0;
-    std::int64_t replyUntil_ = 0;
-    std::string seq_;  // parameter and intermediate bytes of the sequence being read
-    bool overflow_ = false;
     std::uint16_t buttons_ = 0;
     struct HeldKey {
         int id;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "machine/text_conversion.h"
+
 namespace tvk::host {
 
 namespace {
@@ -11,8 +13,6 @@ using platform::CellPart;
 using platform::TextScreen;
 
 std::string num(int n) { return std::to_string(n); }
-
-std::size_t utf8Length(unsigned char b) { return b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4; }
 
 // A frame this short reaches the terminal in one piece and cannot be seen half drawn; the two
 // mode switches would be a fifth of a pick.
@@ -26,7 +26,7 @@ std::string fitColumns(std::string_view s, int cols) {
     std::string out;
     int used = 0;
     for (std::size_t i = 0; i < s.size();) {
-        std::size_t len = std::min(utf8Length(static_cast<unsigned char>(s[i])), s.size() - i);
+        std::size_t len = std::min(machine::utf8SequenceLength(static_cast<unsigned char>(s[i])), s.size() - i);
         int w = alwaysWide(firstCodePoint(s.substr(i, len))) ? 2 : 1;
         if (used + w > cols) break;
         out += s.substr(i, len);

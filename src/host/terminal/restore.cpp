@@ -11,12 +11,10 @@ namespace tvk::host::terminal_restore {
 namespace {
 
 volatile sig_atomic_t isArmed = 0;
-volatile sig_atomic_t mouseOn = 0;
-volatile sig_atomic_t kittyPushed = 0;
-volatile sig_atomic_t syncOn = 0;
-volatile sig_atomic_t mltermWide = 0;
+volatile sig_atomic_t modesOn[ModeCount] = {};
 volatile sig_atomic_t lastRow = -2;
 int ttyFd = -1;
+int outFd = STDOUT_FILENO;
 termios savedSettings{};
 
 struct Buf {
@@ -38,6 +36,8 @@ struct Buf {
 
 }  // namespace
 
+void writeTo(int fd) { outFd = fd; }
+
 void arm(int fd, const termios& saved) {
     ttyFd = fd;
     savedSettings = saved;
@@ -47,20 +47,22 @@ void arm(int fd, const termios& saved) {
 void disarm() { isArmed = 0; }
 bool armed() { return isArmed != 0; }
 
-void noteMouse(bool on) { mouseOn = on; }
-void noteKitty(bool pushed) { kittyPushed = pushed; }
-void noteSync(bool on) { syncOn = on; }
-void noteMltermWide(bool on) { mltermWide = on; }
+std::string setModes(const ModeSet& modes, bool again) {
+    for (std::size_t i = 0; i < ModeCount; ++i)
+        if (modes.on[i]) modesOn[i] = 1;
+    return modeOnBytes(modes, again);
+}
+
+bool modeOn(Mode m) { return modesOn[static_cast<std::size_t>(m)] != 0; }
+
 void noteLastRow(int row) { lastRow = row; }
 
 std::size_t leaveBytes(char* buf, std::size_t size) {
     if (size == 0) return 0;
     Buf b{buf, size};
-    if (syncOn) b.add("\x1b[?2026l");  // in case a frame was cut short
+    for (std::size_t i = 0; i < ModeCount; ++i)
+        if (modesOn[i]) b.add(Modes[i].off);
     b.add("\x1b[0m");
-    if (mouseOn) b.add("\x1b[?1006l\x1b[?1003l\x1b[?1000l");
-    if (kittyPushed) b.add("\x1b[<u");
-    if (mltermWide) b.add(MltermNarrow);
     int row = lastRow;
     if (row >= 0) {
         b.add("\x1b[");
@@ -75,6 +77,13 @@ std::size_t leaveBytes(char* buf, std::size_t size) {
     return b.used;
 }
 
+std::string leaveModes() {
+    char buf[LeaveBytesMax];
+    std::string out(buf, leaveBytes(buf, sizeof buf));
+    for (auto& on : modesOn) on = 0;
+    return out;
+}
+
 void restoreNow() {
     if (!isArmed) return;
     isArmed = 0;
@@ -82,9 +91,11 @@ void restoreNow() {
     char buf[LeaveBytesMax];
     std::size_t n = leaveBytes(buf, sizeof buf);
     for (std::size_t done = 0; done < n;) {
-        ssize_t w = write(STDOUT_FILENO, buf + done, n - done);
-        if (w > 0) done += static_cast<std::size_t>(w);
-        else if (!(w < 0 && errno == EINTR)) break;
+        ssize_t w = write(outFd, buf + done, n - done);
+        if (w > 0)
+            done += static_cast<std::size_t>(w);
+        else if (!(w < 0 && errno == EINTR))
+            break;
     }
     tcflush(ttyFd, TCIFLUSH);
     tcsetattr(ttyFd, TCSANOW, &savedSettings);

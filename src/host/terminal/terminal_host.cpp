@@ -28,22 +28,8 @@ namespace tvk::host {
 
 namespace {
 
-constexpr const char* MouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
-// The kitty keyboard flags: disambiguate (1), event types (2), alternate keys (4), all keys
-// as escape codes (8), associated text (16). With 8 every key, Enter included, comes as a
-// report with its press, repeat and release told apart, its text inside; without 8 a
-// terminal may send the release of Enter as a plain CR, so only 1 is kept then.
-constexpr int KittyWanted = 1 | 2 | 4 | 8 | 16;
-constexpr int KittyEvents = 2 | 8;
-constexpr int KittyFallback = 1;
-constexpr const char* KittyQuery = "\x1b[?u";
-// The kitty keyboard flags, synchronized output, then device attributes, which every
-// terminal answers: once that reply is in, the others have come or never will.
-constexpr const char* Queries = "\x1b[?u\x1b[?2026$p\x1b[c";
-constexpr const char* AttributesQuery = "\x1b[c";
 constexpr std::int64_t ReplyWaitMicros = 300'000;
 constexpr std::int64_t RelookMicros = 1'000;
-constexpr std::int64_t SilentTerminalMicros = 1'000'000;  // no reply by then: none will come
 // A terminal nearby answers within milliseconds; a later answer still counts, and redraws.
 constexpr std::int64_t ProbeWaitMicros = 150'000;
 // Keys still down when the terminal is handed back would repeat into the shell. Without
@@ -53,8 +39,6 @@ constexpr std::int64_t ProbeWaitMicros = 150'000;
 constexpr std::int64_t HandBackMicros = 5'000'000;
 constexpr std::int64_t QuietKeysMicros = 700'000;
 constexpr std::int64_t HeldRelookMicros = 50'000;
-
-std::string kittyFlags(char op, int flags) { return "\x1b[" + std::string(1, op) + std::to_string(flags) + "u"; }
 
 // The signal the terminal's line discipline would raise for this control byte.
 int signalOfKey(int control) {
@@ -115,32 +99,33 @@ std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
         whyNot = e.what();
         return nullptr;
     }
-    return std::make_unique<TerminalHost>(Token{}, STDIN_FILENO, localeCodeset(), *settings, std::move(sound));
+    const char* mlterm = std::getenv("MLTERM");  // mlterm's version, set for its children
+    TerminalSide side{STDIN_FILENO, STDOUT_FILENO, localeCodeset(), mlterm && *mlterm};
+    return std::make_unique<TerminalHost>(side, *settings, std::move(sound));
 }
 
-TerminalHost::TerminalHost(Token, int ttyFd, const std::string& codeset, const HostSettings& settings,
-                           std::unique_ptr<SoundOutput> sound)
-    : glyphs_(codeset),
+TerminalHost::TerminalHost(const TerminalSide& side, const HostSettings& settings, std::unique_ptr<SoundOutput> sound)
+    : in_(side.in),
+      out_(side.out),
+      glyphs_(side.codeset),
       renderer_(glyphs_),
-      decoder_(TextToSjis(codeset)),
-      nameCodeset_(fileNameCodeset(codeset)),
+      decoder_(TextToSjis(side.codeset)),
+      negotiation_(glyphs_, side.mlterm),
+      nameCodeset_(fileNameCodeset(side.codeset)),
       sound_(std::move(sound)) {
     machineMode_ = settings.machineMode;
     mousePresent_ = settings.mousePresent;
-    const char* mlterm = std::getenv("MLTERM");  // mlterm's version, set for its children
-    mlterm_ = mlterm && *mlterm;
     renderer_.setColours(settings.colours, (machineMode_ & platform::PcAtBit) == 0);
     startMicros_ = steadyMicros();
     static const bool atExitRestore = std::atexit(terminal_restore::restoreNow) == 0;
     (void)atExitRestore;
-    tty_.open(ttyFd);
+    terminal_restore::writeTo(out_);
+    tty_.open(in_);
     signals_ = std::make_unique<SignalWatch>();
     watchInput();
     measure();
     enter(false);
-    write(probe_.start(glyphs_, renderer_.columns()) + Queries);
-    repliesAwaited_ = 1;
-    decoder_.awaitReply(startMicros_ + SilentTerminalMicros);
+    apply(negotiation_.start(renderer_.columns(), startMicros_));
 }
 
 TerminalHost::~TerminalHost() {
@@ -155,7 +140,7 @@ void TerminalHost::watchInput() {
 #if TVK_LINUX_CALLS
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
     if (epoll_ < 0) return;
-    for (int fd : {STDIN_FILENO, signals_->fd()}) {
+    for (int fd : {in_, signals_->fd()}) {
         epoll_event e{};
         e.events = EPOLLIN;
         e.data.fd = fd;
@@ -222,7 +207,7 @@ void TerminalHost::bell() {
 }
 
 void TerminalHost::write(const std::string& bytes) {
-    if (writeAll(STDOUT_FILENO, bytes)) return;
+    if (writeAll(out_, bytes)) return;
     gone_ = true;
     if (!ending_) ending_ = SIGHUP;
 }
@@ -239,23 +224,8 @@ void TerminalHost::present(const platform::ScreenView& view) {
 
 void TerminalHost::awaitProbe() {
     std::int64_t until = startMicros_ + ProbeWaitMicros;
-    for (std::int64_t now; probe_.waiting() && !ending_ && (now = steadyMicros()) < until;) waitInput(until - now);
-}
-
-void TerminalHost::probed() {
-    // mlterm clips a one-cell ambiguous glyph drawn from a CJK font, and can be asked for two
-    // cells until tvk ends: measured again then.
-    if (probe_.ambiguous() == 1 && mlterm_ && !mltermWidened_ && !leaving_) {
-        mltermWidened_ = true;
-        terminal_restore::noteMltermWide(true);
-        write(terminal_restore::MltermWide + probe_.start(glyphs_, renderer_.columns()) + AttributesQuery);
-        if (presented_) renderer_.redrawWhole();  // the probe wrote on a line of the screen
-        ++repliesAwaited_;
-        decoder_.awaitReply(steadyMicros() + SilentTerminalMicros);
-        fencesBeforeProbe_ = 1;  // the first probe's own fence is still on its way
-        return;
-    }
-    renderer_.setGlyphWidths(probe_.ambiguous(), probe_.wideIsTwo());
+    for (std::int64_t now; negotiation_.probing() && !ending_ && (now = steadyMicros()) < until;)
+        waitInput(until - now);
 }
 
 // The Pc presents the screen before it waits, so the waits here only wait: but for the
@@ -321,7 +291,7 @@ void TerminalHost::settle() {
 }
 
 void TerminalHost::waitInput(std::int64_t timeout) {
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->fd(), POLLIN, 0}};
+    pollfd fds[2] = {{in_, POLLIN, 0}, {signals_->fd(), POLLIN, 0}};
     int ready = -1;
 #if TVK_LINUX_CALLS
     if (epoll_ >= 0) {
@@ -333,7 +303,7 @@ void TerminalHost::waitInput(std::int64_t timeout) {
             epoll_ = -1;
         }
         for (int i = 0; i < ready; ++i)
-            fds[events[i].data.fd == STDIN_FILENO ? 0 : 1].revents =
+            fds[events[i].data.fd == in_ ? 0 : 1].revents =
                 static_cast<short>(events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR));
     }
 #endif
@@ -349,7 +319,7 @@ void TerminalHost::waitInput(std::int64_t timeout) {
 void TerminalHost::readTerminal() {
     char buf[4096];
     for (bool first = true;; first = false) {
-        ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+        ssize_t n = read(in_, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             // readable, yet nothing to read: the terminal hung up
@@ -373,29 +343,9 @@ void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
     using K = InputEvent::Kind;
     switch (e.kind) {
     case K::KittyReply:
-        kittyReply(e.value);
-        break;
     case K::SyncReply:
-        renderer_.setSynchronized(e.value != 0);
-        terminal_restore::noteSync(e.value != 0);
-        break;
     case K::AttributesReply:
-        attributesAnswer_ = true;
-        if (repliesAwaited_ > 0) --repliesAwaited_;
-        if (repliesAwaited_ == 0) decoder_.awaitReply(0);
-        if (probe_.waiting() && fencesBeforeProbe_ > 0) {
-            --fencesBeforeProbe_;
-        } else if (probe_.waiting()) {
-            probe_.close();
-            probed();
-        }
-        break;
-    case K::CursorReport:
-        if (probe_.waiting()) {
-            probe_.report(e.row, e.col);
-            if (!probe_.waiting()) probed();
-        }
-        break;
+    case K::CursorReport: apply(negotiation_.take(e, {now, renderer_.columns(), leaving_, presented_})); break;
     case K::Interrupt:
         lastKeyAt_ = now;
         onSignal(signalOfKey(e.value));
@@ -407,31 +357,15 @@ void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
     }
 }
 
-// The first reply says the protocol is there: our flags are pushed and asked for again. The
-// second says which of them the terminal took.
-void TerminalHost::kittyReply(int flags) {
-    if (kitty_ == Kitty::Absent) {
-        if (leaving_) return;
-        kitty_ = Kitty::Asked;
-        pushKitty();
-    } else if (kitty_ == Kitty::Asked) {
-        kitty_ = Kitty::On;
-        kittyFlags_ = flags;
-        if ((flags & KittyEvents) != KittyEvents && flags != KittyFallback && kittyPushed_) {
-            kittyFlags_ = KittyFallback;
-            write(kittyFlags('=', kittyFlags_));
-        }
-        feed_.setReleaseReports(kittyReleases());
-    }
+void TerminalHost::apply(const NegotiationStep& step) {
+    std::string bytes = terminal_restore::setModes(step.modes, step.again) + step.write;
+    if (!bytes.empty()) write(bytes);
+    if (step.synchronized) renderer_.setSynchronized(*step.synchronized);
+    if (step.glyphWidths) renderer_.setGlyphWidths(step.glyphWidths->first, step.glyphWidths->second);
+    if (step.releaseReports) feed_.setReleaseReports(*step.releaseReports);
+    if (step.replyDeadline) decoder_.awaitReply(*step.replyDeadline);
+    if (step.redrawWhole) renderer_.redrawWhole();
 }
-
-void TerminalHost::pushKitty() {
-    write(kittyFlags('>', kitty_ == Kitty::On ? kittyFlags_ : KittyWanted) + (kitty_ == Kitty::Asked ? KittyQuery : ""));
-    kittyPushed_ = true;
-    terminal_restore::noteKitty(true);
-}
-
-bool TerminalHost::kittyReleases() const { return kitty_ == Kitty::On && (kittyFlags_ & KittyEvents) == KittyEvents; }
 
 void TerminalHost::onSignal(int sig) {
     switch (sig) {
@@ -453,49 +387,34 @@ void TerminalHost::onSignal(int sig) {
 
 void TerminalHost::measure() {
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 || ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) == 0)
+    if (ioctl(out_, TIOCGWINSZ, &ws) == 0 || ioctl(in_, TIOCGWINSZ, &ws) == 0)
         renderer_.resize(ws.ws_row, ws.ws_col);
     else
         renderer_.resize(0, 0);
 }
 
+// The modes tvk wants on: the mouse where there is one, and what the terminal was found to take.
+ModeSet TerminalHost::wantedModes(bool kitty) const {
+    return negotiation_.modes(kitty).set(Mode::Mouse, mousePresent_);
+}
+
 void TerminalHost::enter(bool kittyPush) {
     tty_.enterRaw();
-    std::string s;
-    if (mousePresent_) {
-        s += MouseOn;
-        terminal_restore::noteMouse(true);
-    }
-    if (mltermWidened_) {
-        s += terminal_restore::MltermWide;
-        terminal_restore::noteMltermWide(true);
-    }
+    std::string s = terminal_restore::setModes(wantedModes(kittyPush)) + negotiation_.reasking(kittyPush);
     if (!s.empty()) write(s);
-    if (kittyPush && kitty_ != Kitty::Absent) pushKitty();
 }
 
 void TerminalHost::leave(bool waitForKeys) {
     leaving_ = true;
     if (waitForKeys) waitForKeysUp();
-    char buf[terminal_restore::LeaveBytesMax];
-    std::string s(buf, terminal_restore::leaveBytes(buf, sizeof buf));
-    // Reports already on their way would reach the shell: ask once more and read up to the
-    // answer, which comes after all of them.
-    bool answers = attributesAnswer_ || steadyMicros() - startMicros_ < SilentTerminalMicros;
-    if (attributesAnswer_) {
-        s += AttributesQuery;
-        ++repliesAwaited_;
-    }
-    write(s);
-    kittyPushed_ = false;
-    terminal_restore::noteMouse(false);
-    terminal_restore::noteKitty(false);
-    terminal_restore::noteMltermWide(false);
+    bool answers = negotiation_.answers(steadyMicros());
+    write(terminal_restore::leaveModes() + negotiation_.leave().write);
     std::int64_t until = steadyMicros() + ReplyWaitMicros;
     // signals go on coming during a burst of Ctrl-C: each only shortens a wait
-    for (std::int64_t now = steadyMicros(); answers && !gone_ && repliesAwaited_ > 0 && now < until; now = steadyMicros())
+    for (std::int64_t now = steadyMicros(); answers && !gone_ && negotiation_.awaiting() && now < until;
+         now = steadyMicros())
         waitInput(until - now);
-    repliesAwaited_ = 0;
+    negotiation_.stopAwaiting();
     tty_.restore();
 }
 
@@ -503,8 +422,8 @@ void TerminalHost::waitForKeysUp() {
     std::int64_t until = steadyMicros() + HandBackMicros;
     // a Ctrl-C meanwhile wants out at once
     for (std::int64_t now = steadyMicros(); !gone_ && !ending_ && now < until; now = steadyMicros()) {
-        std::int64_t upAt = kittyReleases() ? (decoder_.keysHeld(now) ? now + HeldRelookMicros : now)
-                                            : lastKeyAt_ + QuietKeysMicros;
+        std::int64_t upAt = negotiation_.kittyReleases() ? (decoder_.keysHeld(now) ? now + HeldRelookMicros : now)
+                                                         : lastKeyAt_ + QuietKeysMicros;
         if (upAt <= now) return;
         waitInput(std::min(upAt, until) - now);
     }
@@ -526,9 +445,7 @@ void TerminalHost::suspend() {
 // while our modes may still be on.
 void TerminalHost::continued() {
     tty_.enterRaw();
-    std::string s = mousePresent_ ? MouseOn : "";
-    if (mltermWidened_) s += terminal_restore::MltermWide;
-    if (kittyPushed_) s += kittyFlags('=', kitty_ == Kitty::On ? kittyFlags_ : KittyWanted);
+    std::string s = terminal_restore::setModes(wantedModes(terminal_restore::modeOn(Mode::KittyKeys)), true);
     if (!s.empty()) write(s);
     renderer_.redrawWhole();
     measure();

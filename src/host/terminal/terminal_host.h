@@ -15,7 +15,8 @@
 #include "host/core/terminal_encoding.h"
 #include "host/core/terminal_input.h"
 #include "host/core/terminal_renderer.h"
-#include "host/terminal/glyph_width_probe.h"
+#include "host/terminal/capability_negotiation.h"
+#include "host/terminal/modes.h"
 #include "host/terminal/signal_watch.h"
 #include "host/terminal/tty_mode.h"
 #include "platform/host.h"
@@ -23,11 +24,15 @@
 
 namespace tvk::host {
 
-class TerminalHost : public platform::Host {
-    struct Token {
-        explicit Token() = default;
-    };
+// The terminal a host runs in: where it reads, where it writes, what it speaks.
+struct TerminalSide {
+    int in = 0;  // keys and replies; also the one whose line settings are changed
+    int out = 1;  // the screen
+    std::string codeset;  // the locale's, as localeCodeset() reads it
+    bool mlterm = false;  // mlterm, which sets MLTERM for its children
+};
 
+class TerminalHost : public platform::Host {
 public:
     // Thrown out of the waits for input or time once SIGINT, SIGTERM, SIGHUP or SIGQUIT
     // came (or Ctrl-C, Ctrl-\ as kitty key events): the program ends with 128 + signal.
@@ -37,8 +42,9 @@ public:
     // TVK_* setting is not understood, either is not a terminal or the sound output chosen
     // cannot be opened.
     static std::unique_ptr<TerminalHost> open(std::string& whyNot);
-    TerminalHost(Token, int ttyFd, const std::string& codeset, const HostSettings& settings,
-                 std::unique_ptr<SoundOutput> sound);
+    // Takes over the terminal on these descriptors, as open() does once it has checked them;
+    // line settings are changed only where `side.in` is a terminal.
+    TerminalHost(const TerminalSide& side, const HostSettings& settings, std::unique_ptr<SoundOutput> sound);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -70,31 +76,31 @@ private:
     void waitInput(std::int64_t timeoutMicros);  // -1: until something comes
     void readTerminal();
     void handle(const InputEvent& e, std::int64_t now);
-    void kittyReply(int flags);
-    void pushKitty();
-    bool kittyReleases() const;  // the terminal reports every key's release
+    void apply(const NegotiationStep& step);
     void onSignal(int sig);
     void hangUp();
     void settle();  // timeouts, then Ended when the program must end
     std::optional<std::int64_t> redrawDeadline() const;
     void measure();
-    void awaitProbe();                   // the glyph widths, briefly, before the first frame
-    void probed();
+    void awaitProbe();  // the glyph widths, briefly, before the first frame
     void write(const std::string& bytes);
     // The terminal as it was, for an end or a stop; unread input is discarded. waitForKeys:
     // first until no key is held (bounded), so that no auto-repeat reaches the shell.
     void leave(bool waitForKeys);
     void waitForKeysUp();
     void enter(bool kittyPush);          // raw input, mouse and keyboard reporting
+    ModeSet wantedModes(bool kitty) const;
     void suspend();
     void continued();
 
+    int in_, out_;
     TtyMode tty_;
     std::unique_ptr<SignalWatch> signals_;
     GlyphEncoder glyphs_;
     TerminalRenderer renderer_;
     TerminalInputDecoder decoder_;
     PcInputFeed feed_;
+    CapabilityNegotiation negotiation_;
     platform::Pc* pc_ = nullptr;
     std::uint16_t machineMode_ = platform::PcAtBit;
     bool mousePresent_ = true;
@@ -110,17 +116,8 @@ private:
     int ending_ = 0;
     bool leaving_ = false;
     bool finished_ = false;
-    enum class Kitty { Absent, Asked, On } kitty_ = Kitty::Absent;
-    int kittyFlags_ = 0;  // the flags the terminal took
-    bool kittyPushed_ = false;
     std::int64_t lastKeyAt_ = -1'000'000'000;
     bool gone_ = false;  // the terminal hung up
-    bool attributesAnswer_ = false;  // the terminal answers device attribute queries
-    int repliesAwaited_ = 0;
-    GlyphWidthProbe probe_;
-    int fencesBeforeProbe_ = 0;      // attribute replies that answer earlier queries
-    bool mlterm_ = false;
-    bool mltermWidened_ = false;
     bool presented_ = false;
     bool ownStop_ = false;           // the SIGCONT that follows our own stop is handled already
     std::string nameCodeset_;

@@ -108,6 +108,21 @@ TEST_F(LogTest, CsvGivesOneRowPerRun) {
     }
 }
 
+// Spreadsheet programs take a CSV file as UTF-8 only behind the byte-order mark; every line,
+// the header's too, ends with CR LF, and the label keeps its bytes.
+TEST_F(LogTest, SpreadsheetCsvHasTheByteOrderMarkAndCrLf) {
+    write("drilllog.dat", Example + logRecord(" 3 3 920", " 3 3 925", 120, 10, 10, 0, "\x93\xfa\x96\x7b"));
+    app::LogCommandLine line;
+    line.csv = line.spreadsheet = true;
+    LogOutput o = run(line);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out,
+              "\xEF\xBB\xBF"
+              "file,line,start,end,seconds,questions,right,wrong,accuracy,speed,label\r\n"
+              "drilllog.dat,1,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\r\n"
+              "drilllog.dat,2,03-03 09:20,03-03 09:25,120,10,10,0,100.0,5.0,日本\r\n");
+}
+
 TEST_F(LogTest, AFileThatCannotBeReadIsNamedAndTheOthersStillShown) {
     write("drilllog.dat", Example);
     std::filesystem::create_directory(dir.path / "dir");
@@ -150,9 +165,10 @@ TEST_F(LogTest, TheHistoryIsFoundAsTheDrillFindsIt) {
         line.files = c.args;
         LogOutput o = run(line);
         EXPECT_EQ(o.status, c.fileColumn.empty() ? 2 : 0);
-        EXPECT_EQ(o.out, Header + (c.fileColumn.empty()
-                                       ? ""
-                                       : c.fileColumn + ",1,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n"));
+        // no header where no file was read
+        EXPECT_EQ(o.out, c.fileColumn.empty()
+                             ? ""
+                             : Header + c.fileColumn + ",1,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n");
         EXPECT_EQ(o.err, c.err);
     }
 }

@@ -25,11 +25,13 @@ expect "--help" 0 "$log" --help
 grep -q "no year" stdout || fail "--help does not say that records hold no year"
 
 expect "an unknown option" 2 "$log" --bogus
-grep -q "unknown option '--bogus'" stderr && grep -q '^Usage:' stderr || fail "an unknown option: no reason or usage"
+[ "$(cat stderr)" = "tvk-log: unknown option '--bogus'; try 'tvk-log --help'" ] || fail "an unknown option: $(cat stderr)"
 [ -s stdout ] && fail "an unknown option wrote to stdout"
 
 expect "no history here" 2 "$log"
-grep -qx 'tvk-log: drilllog.dat: ファイルがない (no such file)' stderr || fail "no history: $(cat stderr)"
+[ "$(cat stderr)" = 'tvk-log: ここには学習記録がない (no history here: no drilllog.dat in this directory)' ] ||
+  fail "no history: $(cat stderr)"
+[ -s stdout ] && fail "no history: $(cat stdout)"
 
 printf ' 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n' > drilllog.dat
 expect "the history of this directory" 0 "$log"

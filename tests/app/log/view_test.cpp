@@ -115,10 +115,21 @@ TEST_F(LogTest, NoByteFromAFileReachesTheTerminalAsItIs) {
     }
 }
 
-TEST_F(LogTest, NoFileAtAllIsAClearError) {
+// A directory without a history is told so on one line, and nothing else is said: no "no runs",
+// no "no damaged lines", no CSV header.
+TEST_F(LogTest, NoHistoryHereIsOneLine) {
+    for (bool csv : {false, true}) {
+        app::LogCommandLine line;
+        line.csv = csv;
+        LogOutput o = run(line);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "tvk-log: ここには学習記録がない (no history here: no drilllog.dat in this directory)\n");
+    }
+    std::filesystem::create_directory(dir.path / "drilllog.dat");
     LogOutput o = run({});
-    EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.err, "tvk-log: drilllog.dat: ファイルがない (no such file)\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "tvk-log: drilllog.dat: ディレクトリである (a directory)\n");
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Puts the page together: SITE/ (index.html, its scripts, tvk.js and tvk.wasm) for a web
+server, and tvk.html, the same page in one file with the wasm inside, that works from disk."""
+import pathlib
+import shutil
+import sys
+
+PAGE_SCRIPTS = ["screen.js", "input.js", "sound.js", "history_store.js", "page.js"]
+
+
+def main(page_dir, build_dir, site_dir, single_html):
+    page = pathlib.Path(page_dir)
+    build = pathlib.Path(build_dir)
+    site = pathlib.Path(site_dir)
+    template = (page / "index.html").read_text(encoding="utf-8")
+    css = (page / "page.css").read_text(encoding="utf-8")
+
+    if site.exists():
+        shutil.rmtree(site)
+    site.mkdir(parents=True)
+    for name in PAGE_SCRIPTS + ["page.css"]:
+        shutil.copy(page / name, site / name)
+    for name in ["tvk.js", "tvk.wasm"]:
+        shutil.copy(build / name, site / name)
+    shutil.copy(page.parents[3] / "samples" / "RENSYU00.TK", site / "RENSYU00.TK")
+    scripts = "\n".join(f'<script src="{n}"></script>' for n in ["tvk.js"] + PAGE_SCRIPTS)
+    (site / "index.html").write_text(
+        template.replace("<!--STYLE-->", '<link rel="stylesheet" href="page.css">').replace("<!--SCRIPTS-->", scripts),
+        encoding="utf-8")
+
+    def inline(text):
+        return "<script>\n" + text.replace("</script", "<\\/script") + "\n</script>"
+
+    bundled = [inline((build / "tvk_single.js").read_text(encoding="utf-8"))]
+    bundled += [inline((page / n).read_text(encoding="utf-8")) for n in PAGE_SCRIPTS]
+    html = template.replace("<!--STYLE-->", "<style>\n" + css + "</style>")
+    html = html.replace("<!--SCRIPTS-->", "\n".join(bundled))
+    pathlib.Path(single_html).write_text(html, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:5])

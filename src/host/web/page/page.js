@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: MIT
+// The page: which drill runs with which options, one run of the program at a time, the end
+// shown with a way to start again, and the history panel.
+'use strict';
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const screen = new TvkScreen.Screen($('screen'), $('screen-text'));
+  const sound = new TvkSound.Sound();
+  const keys = $('keys');
+  let run = null;  // {input, ended}
+  let drill = null;  // {name, bytes} or null for the bundled sample
+
+  // ---- options: the form, the address (?machine=pc98&N=6&drill=NAME) ----
+  const params = new URLSearchParams(location.search);
+  const Options = ['A', 'N', 'S'];
+  function readParams() {
+    if (params.get('machine') === 'pc98') $('machine').value = 'pc98';
+    for (const o of Options) if (params.get(o)) $('opt-' + o).value = params.get(o).slice(0, 1);
+    if (params.get('B') !== null) $('opt-B').checked = params.get('B') === '1';
+  }
+  function drillArguments(name) {
+    const args = [name];
+    for (const o of Options) {
+      const v = $('opt-' + o).value;
+      if (v) args.push('-' + o + v);
+    }
+    if (!$('opt-B').checked) args.push('-B0');
+    return args;
+  }
+  function writeParams() {
+    const p = new URLSearchParams();
+    if (params.get('drill')) p.set('drill', params.get('drill'));
+    if ($('machine').value === 'pc98') p.set('machine', 'pc98');
+    for (const o of Options) if ($('opt-' + o).value) p.set(o, $('opt-' + o).value);
+    if (!$('opt-B').checked) p.set('B', '0');
+    const q = p.toString();
+    history.replaceState(null, '', q ? '?' + q : location.pathname);
+  }
+
+  // ---- messages ----
+  function say(text) {
+    const line = document.createElement('div');
+    line.textContent = text;
+    $('messages').appendChild(line);
+  }
+
+  // ---- the history panel ----
+  function refreshHistory() {
+    let runs = 0;
+    try {
+      const bytes = TvkHistory.read();
+      for (const b of bytes) if (b === 0x0a) ++runs;
+      $('history-count').textContent = String(runs);
+      $('download').disabled = bytes.length === 0;
+    } catch (e) {
+      $('history-count').textContent = '?';
+    }
+  }
+  $('download').addEventListener('click', () => {
+    const blob = new Blob([TvkHistory.read()], {type: 'application/octet-stream'});
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = 'drilllog.dat';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  });
+  $('import').addEventListener('change', async (e) => {
+    const file = e.target.files[0];
+    e.target.value = '';
+    if (!file) return;
+    try {
+      const n = TvkHistory.importRecords(new Uint8Array(await file.arrayBuffer()));
+      say(`学習履歴に ${n} 件を加えました / ${n} records added to the history.`);
+    } catch (err) {
+      say('学習履歴に書けません / The history cannot be written: ' + err.message);
+    }
+    refreshHistory();
+  });
+  $('clear').addEventListener('click', () => {
+    if (!confirm('学習履歴をすべて消しますか？ / Delete the whole history?')) return;
+    TvkHistory.clear();
+    refreshHistory();
+  });
+
+  // ---- one run of the program ----
+  function start() {
+    if (run && !run.ended) run.input.hangUp();  // a completed run still records its end
+    $('end').hidden = true;
+    $('messages').textContent = '';
+    const input = new TvkInput.Input();
+    const thisRun = {input, ended: false};
+    run = thisRun;
+    const pc98 = $('machine').value === 'pc98';
+    screen.setMachine(pc98);
+    const name = drill ? drill.name : 'RENSYU00';
+    $('drill-name').textContent = name + '.TK';
+    const page = {
+      wait: (micros, wakeUp) => input.wait(micros, wakeUp),
+      takeInput: (capacity) => input.take(capacity),
+      present: (glyphs, cells, row, col) => { if (run === thisRun) screen.update(glyphs, cells, row, col); },
+      tone: (hz) => sound.tone(hz),
+      bell: () => sound.bell(),
+      keepHistory: (bytes) => {
+        try {
+          TvkHistory.append(bytes);
+        } catch (e) {
+          say('学習履歴を保存できません / The history cannot be saved in this browser: ' + e.message);
+        }
+        refreshHistory();
+      },
+      ended: (status) => {
+        thisRun.ended = true;
+        sound.tone(0);
+        if (run !== thisRun) return;
+        $('end-status').textContent = status === 0 ? '' : ` (${status})`;
+        $('end').hidden = false;
+        document.body.dataset.exitStatus = String(status);
+      },
+    };
+    delete document.body.dataset.exitStatus;
+    createTvk({
+      arguments: drillArguments(name),
+      tvkPage: page,
+      print: say,
+      printErr: say,
+      preRun: [(m) => {
+        m.ENV.TVK_MACHINE = pc98 ? 'pc98' : 'at';
+        if (drill) m.FS.writeFile('/drill/' + name + '.TK', drill.bytes);
+        const log = TvkHistory.read();
+        if (log.length) m.FS.writeFile('/drill/drilllog.dat', log);
+        m.FS.chdir('/drill');
+      }],
+    }).catch((e) => say('tvk: ' + e));
+    keys.focus({preventScroll: true});
+  }
+
+  // A name for the drill as the program takes it: the file's name without its extension.
+  function drillName(fileName) {
+    const base = fileName.replace(/\.[^.]*$/, '').replace(/[^A-Za-z0-9_-]/g, '_');
+    return base || 'DRILL';
+  }
+  async function loadFile(file) {
+    drill = {name: drillName(file.name), bytes: new Uint8Array(await file.arrayBuffer())};
+    params.delete('drill');
+    writeParams();
+    start();
+  }
+  $('drill-file').addEventListener('change', (e) => {
+    if (e.target.files[0]) loadFile(e.target.files[0]);
+    e.target.value = '';
+  });
+  document.addEventListener('dragover', (e) => e.preventDefault());
+  document.addEventListener('drop', (e) => {
+    e.preventDefault();
+    if (e.dataTransfer.files[0]) loadFile(e.dataTransfer.files[0]);
+  });
+
+  // A class page (tvk-pack) carries its drills: a list to pick from.
+  const decode = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+  const pack = (window.TVK_PACK || []).map((d) => ({name: d.name, title: d.title, bytes: decode(d.data)}));
+  if (pack.length) {
+    for (const [i, d] of pack.entries()) $('pack').add(new Option(d.title ? `${d.name}  ${d.title}` : d.name, String(i)));
+    $('pack-box').hidden = false;
+    $('pack').addEventListener('change', () => {
+      drill = pack[Number($('pack').value)];
+      params.set('drill', drill.name);
+      writeParams();
+      start();
+    });
+  }
+
+  // ?drill=NAME: one of the class page's drills, or NAME.TK beside the page; a name only,
+  // never a path elsewhere.
+  async function loadNamed(name) {
+    const packed = pack.findIndex((d) => d.name.toUpperCase() === name.toUpperCase());
+    if (packed >= 0) {
+      drill = pack[packed];
+      $('pack').value = String(packed);
+      return true;
+    }
+    if (!/^[A-Za-z0-9_-]+$/.test(name)) {
+      say('問題ファイルの名前が正しくありません / Not a drill name: ' + name);
+      return false;
+    }
+    try {
+      const reply = await fetch(encodeURIComponent(name) + '.TK');
+      if (!reply.ok) throw new Error(String(reply.status));
+      drill = {name, bytes: new Uint8Array(await reply.arrayBuffer())};
+      return true;
+    } catch (e) {
+      say(`問題ファイル ${name}.TK を読めません / Cannot load ${name}.TK (${e.message})`);
+      return false;
+    }
+  }
+
+  // ---- controls ----
+  $('again').addEventListener('click', start);
+  $('apply').addEventListener('click', () => { writeParams(); start(); });
+  $('mute').addEventListener('change', (e) => sound.setMuted(e.target.checked));
+  const current = () => run && !run.ended ? run.input : null;
+  const relay = {
+    escDown: () => current() && current().escDown(),
+    escUp: () => current() && current().escUp(),
+  };
+  $('esc').addEventListener('pointerdown', (e) => { e.preventDefault(); relay.escDown(); });
+  for (const ev of ['pointerup', 'pointercancel', 'pointerleave']) $('esc').addEventListener(ev, relay.escUp);
+  $('esc').addEventListener('contextmenu', (e) => e.preventDefault());
+  $('enter').addEventListener('click', () => current() && current().push(0, 13));
+  // keys for the questions whose choices are lines of text, where the pointer picks nothing
+  for (let d = 1; d <= 9; ++d) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.id = 'key-' + d;
+    b.textContent = String(d);
+    b.addEventListener('click', () => current() && current().push(0, 48 + d));
+    $('digits').appendChild(b);
+  }
+
+  // Keys reach the drill wherever the focus is, but in the page's own form fields.
+  const formField = (t) => t !== keys && t.closest && t.closest('input, select, textarea, button');
+  for (const type of ['keydown', 'keyup', 'compositionstart', 'compositionend', 'input']) {
+    window.addEventListener(type, (e) => {
+      if (formField(e.target) || !current()) return;
+      current().handleKeyEvent(e, keys);
+    }, true);
+  }
+  const canvas = $('screen');
+  for (const type of ['pointermove', 'pointerdown', 'pointerup', 'pointercancel']) {
+    canvas.addEventListener(type, (e) => {
+      if (type === 'pointerdown') {
+        e.preventDefault();
+        keys.focus({preventScroll: true});
+      }
+      if (current()) current().handlePointerEvent(e, screen);
+    });
+  }
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, () => sound.start(), true);
+  window.addEventListener('blur', relay.escUp);
+  // The tab closing or reloading: the run ends as a hang-up would end it, now.
+  window.addEventListener('pagehide', () => { if (current()) current().hangUp(); });
+
+  readParams();
+  TvkHistory.persist();
+  refreshHistory();
+  window.addEventListener('storage', refreshHistory);
+  (async () => {
+    if (params.get('drill')) {
+      if (!(await loadNamed(params.get('drill')))) return;
+    } else if (pack.length) {
+      drill = pack[0];
+    }
+    start();
+  })();
+})();

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+// The emulated screen on a canvas: 80 x 25 cells scaled to the space the page gives it, the
+// DOS colours, the blink, the pointer cell, and the 25 rows as text in #screen-text.
+'use strict';
+
+const TvkScreen = (() => {
+  const Cols = 80, Rows = 25;
+  const FlagBlink = 1, FlagLead = 2, FlagTrail = 4;
+  const BlinkHalfMs = 500;
+  // System fonts only: the Japanese ones ChromeOS, Windows, macOS, iOS and Android ship.
+  const Fonts = '"MS Gothic", "Osaka-Mono", "Hiragino Kaku Gothic ProN", "Hiragino Sans", ' +
+                '"Noto Sans Mono CJK JP", "Noto Sans CJK JP", "Yu Gothic", "Meiryo", "Droid Sans Fallback", ' +
+                '"VL Gothic", "IPAGothic", monospace';
+  // Glyphs drawn as shapes, so that they fill their two cells whatever the font.
+  const Shapes = {'\u25a1': 'open', '\u25a0': 'filled'};
+
+  function xterm256(i) {
+    const base = ['#000000', '#800000', '#008000', '#808000', '#000080', '#800080', '#008080', '#c0c0c0',
+                  '#808080', '#ff0000', '#00ff00', '#ffff00', '#0000ff', '#ff00ff', '#00ffff', '#ffffff'];
+    if (i < 16) return base[i];
+    if (i < 232) {
+      const level = (v) => (v ? 55 + 40 * v : 0);
+      const n = i - 16;
+      return `rgb(${level(Math.floor(n / 36))},${level(Math.floor(n / 6) % 6)},${level(n % 6)})`;
+    }
+    const g = 8 + 10 * (i - 232);
+    return `rgb(${g},${g},${g})`;
+  }
+  const palette = Array.from({length: 256}, (_, i) => xterm256(i));
+
+  class Screen {
+    constructor(canvas, textElement) {
+      this.canvas = canvas;
+      this.text = textElement;
+      this.glyphs = new Array(Cols * Rows).fill(' ');
+      this.cells = new Uint8Array(Cols * Rows * 3);
+      this.pointerRow = -1;
+      this.pointerCol = -1;
+      this.blinkTimer = null;
+      this.cellHeightUnits = 19;  // 8 x 19 on the DOS/V screen, 8 x 16 on the PC-98
+      new ResizeObserver(() => this.fit()).observe(canvas.parentElement);
+      this.fit();
+    }
+
+    setMachine(pc98) {
+      this.cellHeightUnits = pc98 ? 16 : 19;
+      this.fit();
+    }
+
+    // The canvas as large as its box allows at the screen's own proportions, in device pixels.
+    fit() {
+      const box = this.canvas.parentElement.getBoundingClientRect();
+      const aspect = (Cols * 8) / (Rows * this.cellHeightUnits);
+      let w = box.width, h = w / aspect;
+      if (box.height > 0 && h > box.height) {
+        h = box.height;
+        w = h * aspect;
+      }
+      w = Math.max(Math.floor(w), Cols);
+      h = Math.max(Math.floor(h), Rows);
+      this.canvas.style.width = w + 'px';
+      this.canvas.style.height = h + 'px';
+      const dpr = window.devicePixelRatio || 1;
+      this.canvas.width = Math.round(w * dpr);
+      this.canvas.height = Math.round(h * dpr);
+      this.cw = this.canvas.width / Cols;
+      this.ch = this.canvas.height / Rows;
+      this.drawAll();
+    }
+
+    // The cell under a point of the page, or null outside the screen.
+    cellAt(clientX, clientY) {
+      const r = this.canvas.getBoundingClientRect();
+      const col = Math.floor(((clientX - r.left) / r.width) * Cols);
+      const row = Math.floor(((clientY - r.top) / r.height) * Rows);
+      if (col < 0 || col >= Cols || row < 0 || row >= Rows) return null;
+      return {row, col};
+    }
+
+    update(glyphText, cells, pointerRow, pointerCol) {
+      const glyphs = glyphText.split('\x1f');
+      const oldPointer = [this.pointerRow, this.pointerCol];
+      const changed = new Set();
+      for (let i = 0; i < Cols * Rows; ++i) {
+        if (glyphs[i] !== this.glyphs[i] || cells[i * 3] !== this.cells[i * 3] ||
+            cells[i * 3 + 1] !== this.cells[i * 3 + 1] || cells[i * 3 + 2] !== this.cells[i * 3 + 2])
+          changed.add(i);
+      }
+      this.glyphs = glyphs.slice(0, Cols * Rows);
+      this.cells = cells;
+      this.pointerRow = pointerRow;
+      this.pointerCol = pointerCol;
+      if (oldPointer[0] >= 0) changed.add(oldPointer[0] * Cols + oldPointer[1]);
+      if (pointerRow >= 0) changed.add(pointerRow * Cols + pointerCol);
+      for (const i of changed) this.drawCell(Math.floor(i / Cols), i % Cols);
+      this.updateText();
+      this.scheduleBlink();
+    }
+
+    updateText() {
+      const rows = [];
+      for (let r = 0; r < Rows; ++r) {
+        let line = '';
+        for (let c = 0; c < Cols; ++c) line += this.glyphs[r * Cols + c];
+        rows.push(line.replace(/ +$/, ''));
+      }
+      const text = rows.join('\n');
+      if (this.text.textContent !== text) this.text.textContent = text;
+    }
+
+    blinkHidden() { return Math.floor(performance.now() / BlinkHalfMs) % 2 === 1; }
+
+    // A timer only while something blinks, at its own changes.
+    scheduleBlink() {
+      let any = false;
+      for (let i = 0; i < Cols * Rows && !any; ++i) any = (this.cells[i * 3 + 2] & FlagBlink) !== 0;
+      if (!any || this.blinkTimer !== null) return;
+      const wait = BlinkHalfMs - (performance.now() % BlinkHalfMs) + 1;
+      this.blinkTimer = setTimeout(() => {
+        this.blinkTimer = null;
+        for (let i = 0; i < Cols * Rows; ++i)
+          if (this.cells[i * 3 + 2] & FlagBlink) this.drawCell(Math.floor(i / Cols), i % Cols);
+        this.scheduleBlink();
+      }, wait);
+    }
+
+    drawAll() {
+      for (let r = 0; r < Rows; ++r)
+        for (let c = 0; c < Cols; ++c) this.drawCell(r, c);
+    }
+
+    inverted(r, c) {
+      if (this.pointerRow !== r) return false;
+      const pc = this.pointerCol;
+      const flags = this.cells[(r * Cols + c) * 3 + 2];
+      // a double-byte character is one glyph: the pointer on either half inverts both
+      return pc === c || ((flags & FlagLead) && pc === c + 1) || ((flags & FlagTrail) && pc === c - 1);
+    }
+
+    drawCell(r, c) {
+      const i = r * Cols + c;
+      const flags = this.cells[i * 3 + 2];
+      if (flags & FlagTrail && c > 0) {
+        this.drawCell(r, c - 1);  // the glyph is drawn from its lead half
+        return;
+      }
+      const ctx = this.canvas.getContext('2d');
+      const wide = (flags & FlagLead) && c + 1 < Cols;
+      const span = wide ? 2 : 1;
+      const x = Math.round(c * this.cw), y = Math.round(r * this.ch);
+      const w = Math.round((c + span) * this.cw) - x, h = Math.round((r + 1) * this.ch) - y;
+      const inverse = this.inverted(r, c);
+      let fg = palette[this.cells[i * 3]], bg = palette[this.cells[i * 3 + 1]];
+      for (let k = 0; k < span; ++k) {
+        const x0 = Math.round((c + k) * this.cw), x1 = Math.round((c + k + 1) * this.cw);
+        const cellFg = palette[this.cells[(i + k) * 3]], cellBg = palette[this.cells[(i + k) * 3 + 1]];
+        ctx.fillStyle = inverse ? cellFg : cellBg;
+        ctx.fillRect(x0, y, x1 - x0, h);
+      }
+      if (inverse) [fg, bg] = [bg, fg];
+      const glyph = this.glyphs[i];
+      if (!glyph || glyph === ' ' || ((flags & FlagBlink) && this.blinkHidden())) return;
+      ctx.fillStyle = fg;
+      ctx.strokeStyle = fg;
+      const shape = Shapes[glyph];
+      if (shape) {
+        const side = Math.min(w, h) * 0.78;
+        const sx = x + (w - side) / 2, sy = y + (h - side) / 2;
+        if (shape === 'filled') {
+          ctx.fillRect(sx, sy, side, side);
+        } else {
+          const line = Math.max(1, Math.round(side / 12));
+          ctx.lineWidth = line;
+          ctx.strokeRect(sx + line / 2, sy + line / 2, side - line, side - line);
+        }
+        return;
+      }
+      ctx.save();
+      ctx.font = `${Math.round(h * 0.82)}px ${Fonts}`;
+      ctx.textBaseline = 'middle';
+      ctx.textAlign = 'center';
+      const measured = ctx.measureText(glyph).width;
+      ctx.beginPath();
+      ctx.rect(x, y, w, h);
+      ctx.clip();
+      ctx.translate(x + w / 2, y + h / 2 + h * 0.04);
+      if (measured > w) ctx.scale(w / measured, 1);
+      ctx.fillText(glyph, 0, 0);
+      ctx.restore();
+    }
+  }
+  return {Screen, Cols, Rows};
+})();

@@ -1,0 +1,147 @@
+#include "host/web/web_host.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+
+#include <emscripten.h>
+
+#include "host/core/sjis_text.h"
+#include "host/core/terminal_colours.h"
+#include "host/web/web_page_calls.h"
+
+namespace tvk::host {
+
+namespace {
+
+using platform::TextScreen;
+
+// The terminal's DOS colours, read back as 256-colour entries, so the page and the terminal
+// draw the same palette.
+std::pair<std::uint8_t, std::uint8_t> cellColours(bool pc98, std::uint8_t colour, std::int8_t box) {
+    std::string sgr = cellSgr(ColourMode::Dos, pc98, colour, box, false);
+    int fg = 7, bg = 0;
+    if (auto at = sgr.find(";38;5;"); at != std::string::npos) std::sscanf(sgr.c_str() + at, ";38;5;%d", &fg);
+    if (auto at = sgr.find(";48;5;"); at != std::string::npos) std::sscanf(sgr.c_str() + at, ";48;5;%d", &bg);
+    return {static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+}
+
+long long fileSize(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+}
+
+}  // namespace
+
+WebHost::WebHost(std::uint16_t machineMode, bool mousePresent, std::string historyPath)
+    : machineMode_(machineMode), mousePresent_(mousePresent), historyPath_(std::move(historyPath)) {
+    feed_.setReleaseReports(true);  // keyup is a real release
+    historyKept_ = fileSize(historyPath_);
+}
+
+std::int64_t WebHost::steadyMicros() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
+
+std::time_t WebHost::calendarNow() { return std::time(nullptr); }
+
+std::tm WebHost::localTime(std::time_t t) {
+    std::tm out{};
+    localtime_r(&t, &out);
+    return out;
+}
+
+void WebHost::tone(double hz) { tvk_tone(hz); }
+void WebHost::bell() { tvk_bell(); }
+
+void WebHost::keepHistory() {
+    long long size = fileSize(historyPath_);
+    if (size > historyKept_) tvk_keep_history(historyPath_.c_str(), static_cast<double>(historyKept_));
+    historyKept_ = size;  // a failed append was cut back: nothing of it was kept
+}
+
+void WebHost::present(const platform::ScreenView& view) {
+    const TextScreen& s = view.screen;
+    if (presented_ && s == lastScreen_ && view.pointerRow == lastPointerRow_ && view.pointerCol == lastPointerCol_)
+        return;
+    presented_ = true;
+    lastScreen_ = s;
+    lastPointerRow_ = view.pointerRow;
+    lastPointerCol_ = view.pointerCol;
+    const bool pc98 = (view.machineMode & platform::PcAtBit) == 0;
+    std::string glyphs;
+    glyphs.reserve(TextScreen::Rows * TextScreen::Cols * 2);
+    std::array<std::uint8_t, TextScreen::Rows * TextScreen::Cols * 3> cells{};
+    for (int r = 0; r < TextScreen::Rows; ++r) {
+        for (int c = 0; c < TextScreen::Cols; ++c) {
+            const platform::Cell& cell = s.at(r, c);
+            if (cell.part != platform::CellPart::Trail) glyphs += cellGlyphUtf8(s, r, c);
+            glyphs += '\x1f';
+            auto [fg, bg] = cellColours(pc98, cell.colour, cell.box);
+            std::uint8_t* out = &cells[static_cast<std::size_t>(r * TextScreen::Cols + c) * 3];
+            out[0] = fg;
+            out[1] = bg;
+            out[2] = static_cast<std::uint8_t>((cell.blink ? web_input::CellFlagBlink : 0) |
+                                               (cell.part == platform::CellPart::Lead ? web_input::CellFlagLead : 0) |
+                                               (cell.part == platform::CellPart::Trail ? web_input::CellFlagTrail : 0));
+        }
+    }
+    tvk_present(glyphs.data(), static_cast<int>(glyphs.size()), cells.data(), view.pointerRow, view.pointerCol);
+}
+
+void WebHost::settle(bool mouseRead) {
+    keepHistory();
+    std::array<int, 5 * 64> events{};
+    std::int64_t now = steadyMicros();
+    for (int n; (n = tvk_take_input(events.data(), 64)) > 0;) {
+        for (int i = 0; i < n; ++i) {
+            const int* e = &events[static_cast<std::size_t>(i) * 5];
+            InputEvent in;
+            switch (e[0]) {
+            case web_input::Key: in = InputEvent::keyOf(static_cast<std::uint8_t>(e[1])); break;
+            case web_input::EscPress: in = InputEvent::of(InputEvent::Kind::EscPress); break;
+            case web_input::EscRepeat: in = InputEvent::of(InputEvent::Kind::EscRepeat); break;
+            case web_input::EscRelease: in = InputEvent::of(InputEvent::Kind::EscRelease); break;
+            case web_input::Pointer: in = InputEvent::mouse(e[2], e[3], static_cast<std::uint16_t>(e[4])); break;
+            case web_input::HangUp: hungUp_ = true; continue;
+            default: continue;
+            }
+            if (pc_ && feed_.take(in, now, *pc_)) arrived_ = true;
+        }
+        if (n < 64) break;
+    }
+    if (pc_) feed_.update(now, *pc_, mouseRead);
+    if (hungUp_) throw Ended{HangUpSignal};
+}
+
+void WebHost::wait(std::int64_t micros) { tvk_wait(static_cast<double>(micros)); }
+
+// The Pc presents before it waits: the waits only wait.
+bool WebHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
+    using platform::FrameWait;
+    arrived_ = false;
+    for (;;) {
+        settle(false);
+        if (arrived_ && how != FrameWait::Full) return true;
+        std::int64_t now = steadyMicros();
+        // where nothing can change, only input ends the wait: no timer runs
+        if (how == FrameWait::Idle && feed_.idle()) {
+            wait(-1);
+            continue;
+        }
+        if (now >= deadline) return false;
+        // queued pointer reports and a held ESC's bound need the next frame on time
+        wait(deadline - now);
+    }
+}
+
+void WebHost::pollInput(platform::InputKind kind) { settle(kind == platform::InputKind::Mouse); }
+
+void WebHost::waitForKey() {
+    settle(false);
+    if (pc_ && !pc_->keyboard().empty()) return;
+    wait(feed_.idle() ? -1 : 1'000'000 / 60);
+    settle(false);
+}
+
+}  // namespace tvk::host

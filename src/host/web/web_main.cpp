@@ -1,0 +1,38 @@
+// tvk in a browser page: the page puts the drill and the history in the working folder,
+// passes the drill's arguments and TVK_MACHINE / TVK_MOUSE, and is told the exit status.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "engine/drill_main.h"
+#include "host/core/host_settings.h"
+#include "host/web/web_host.h"
+#include "platform/pc.h"
+
+extern "C" void tvk_ended(int status);
+
+int main(int argc, char** argv) {
+    using namespace tvk;
+    std::string error;
+    auto settings = host::hostSettingsFromEnvironment(error);
+    if (!settings) {
+        std::fprintf(stderr, "tvk: %s\n", error.c_str());
+        tvk_ended(2);
+        return 2;
+    }
+    host::WebHost host(settings->machineMode, settings->mousePresent, "drilllog.dat");
+    int status;
+    try {
+        platform::Pc pc(host);
+        platform::PcInstall install(pc);
+        status = host.run([&] { return engine::drillMain(argc, argv); });
+    } catch (const std::exception& e) {
+        // a page has no core dump: the fault is named where the learner sees it
+        std::fprintf(stderr, "tvk: %s\n", e.what());
+        status = 70;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    tvk_ended(status);
+    return status;
+}

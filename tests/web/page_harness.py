@@ -1,0 +1,185 @@
+"""The page in Debian's headless chromium (selenium, chromium-driver): served from 127.0.0.1
+or opened from disk, driven by real key, mouse and touch events, read through #screen-text."""
+
+import functools
+import http.server
+import os
+import shutil
+import socketserver
+import tempfile
+import threading
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+BUILD = os.environ["TVK_WEB_BUILD"]
+SITE = os.path.join(BUILD, "site")
+SINGLE = os.path.join(BUILD, "tvk.html")
+SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "samples", "RENSYU00.TK")
+NEXT_PROMPT = "ﾘﾀｰﾝ か ｸﾘｯｸ で次へ"
+GIVE_UP = "次は最後までがんばれ！"
+DONE = "おめでとう！"
+ASKED = "入力！"
+
+
+def chromium_binary():
+    for name in ("chromium", "chromium-browser"):
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+class Server:
+    """A static server for a folder on 127.0.0.1, on a free port."""
+
+    def __init__(self, folder):
+        handler = functools.partial(QuietHandler, directory=folder)
+        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+        self.httpd.daemon_threads = True
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def read_drill(path):
+    """The questions of a .TK file with the default delimiter: (first line, answer keys)."""
+    with open(path, "rb") as f:
+        lines = [l for l in f.read().replace(b"\r", b"").decode("cp932").split("\n")
+                 if not l.startswith("//") and l[:2].upper() not in ("/N", "/T")]
+    while lines and not lines[-1]:
+        lines.pop()
+    rest, out, i = lines[2:], [], 0
+    while i < len(rest):
+        first = rest[i]
+        while not rest[i].startswith("#"):
+            i += 1
+        while rest[i].startswith("#"):
+            i += 1
+        out.append((first, rest[i][0::2]))  # "1 2": one key a blank
+        i += 1
+    return out
+
+
+class PageCase(unittest.TestCase):
+    """One browser for the test class; a fresh profile, so the history starts empty."""
+
+    @classmethod
+    def setUpClass(cls):
+        binary = chromium_binary()
+        if not binary or not shutil.which("chromedriver"):
+            raise unittest.SkipTest("no chromium with chromium-driver")
+        cls.profile = tempfile.mkdtemp(prefix="tvk-web-")
+        cls.downloads = os.path.join(cls.profile, "downloads")
+        os.mkdir(cls.downloads)
+        o = webdriver.ChromeOptions()
+        o.binary_location = binary
+        for a in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                  "--user-data-dir=" + os.path.join(cls.profile, "profile"), "--window-size=1280,900",
+                  "--autoplay-policy=no-user-gesture-required", "--allow-file-access-from-files"]:
+            o.add_argument(a)
+        if os.geteuid() == 0:
+            o.add_argument("--no-sandbox")
+        o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        cls.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=o)
+        cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": cls.downloads})
+        cls.server = Server(SITE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.close()
+        shutil.rmtree(cls.profile, True)
+
+    def tearDown(self):
+        errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(errors, [], "errors in the page's console")
+
+    # -- opening the page -------------------------------------------------------------
+    def open(self, query="", single=False):
+        url = ("file://" + os.path.abspath(SINGLE) if single else self.server.url + "index.html") + query
+        self.driver.get(url)
+        self.wait_for(lambda: self.text().strip(), what="the first screen")
+
+    def clear_history(self):
+        self.driver.execute_script("localStorage.clear()")
+
+    # -- reading it -------------------------------------------------------------------
+    def text(self):
+        return self.driver.execute_script("return document.getElementById('screen-text').textContent")
+
+    def rows(self):
+        return self.text().split("\n")
+
+    def history(self):
+        """drilllog.dat as the page keeps it."""
+        return bytes(self.driver.execute_script("return Array.from(TvkHistory.read())"))
+
+    def exit_status(self):
+        return self.driver.execute_script("return document.body.dataset.exitStatus ?? null")
+
+    def wait_for(self, predicate, timeout=10.0, what="condition"):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if predicate():
+                return
+            time.sleep(0.02)
+        self.fail(f"timed out waiting for {what}; screen:\n{self.text()}")
+
+    def wait_text(self, text, timeout=10.0):
+        self.wait_for(lambda: text in self.text(), timeout, repr(text))
+
+    # -- driving it -------------------------------------------------------------------
+    def keys(self, text):
+        ActionChains(self.driver).send_keys(text.replace("\r", Keys.ENTER)).perform()
+
+    def hold_escape(self, seconds):
+        ActionChains(self.driver).key_down(Keys.ESCAPE).pause(seconds).key_up(Keys.ESCAPE).perform()
+
+    def cell_point(self, row, col):
+        r = self.driver.execute_script("return document.getElementById('screen').getBoundingClientRect().toJSON()")
+        return r["left"] + (col + 0.5) * r["width"] / 80, r["top"] + (row + 0.5) * r["height"] / 25
+
+    def tap_point(self, x, y):
+        for kind in ("touchStart", "touchEnd"):
+            points = [{"x": x, "y": y, "id": 1}] if kind == "touchStart" else []
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+            time.sleep(0.03)
+
+    def tap_cell(self, row, col):
+        self.tap_point(*self.cell_point(row, col))
+
+    def tap_element(self, element_id):
+        r = self.driver.execute_script(f"return document.getElementById('{element_id}').getBoundingClientRect().toJSON()")
+        self.tap_point(r["left"] + r["width"] / 2, r["top"] + r["height"] / 2)
+
+    def find_on_screen(self, text):
+        """(row, col) of text's first cell, counting a double-byte character as two."""
+        for row, line in enumerate(self.rows()):
+            at = line.find(text)
+            if at >= 0:
+                return row, len(line[:at].encode("cp932"))
+        self.fail(f"{text!r} not on the screen:\n{self.text()}")
+
+    def current_question(self, drill):
+        self.wait_text(ASKED)
+        for first, answers in drill:
+            if first.strip() in self.text():
+                return first, answers
+        self.fail("no known question on the screen:\n" + self.text())

@@ -1,0 +1,86 @@
+"""drilllog.dat in the browser: a drill from the device (UTF-8) recorded, the panel's totals
+after a reload, the download byte for byte, import and clearing."""
+
+import os
+import tempfile
+import time
+
+from page_harness import ASKED, DONE, NEXT_PROMPT, PageCase
+
+MINI = """// 三問だけのドリル
+/T読みを選びなさい。
+ミニドリル　数の読み
+MINI 数の読み
+「一」の読みは ____ です。
+#いち#に#さん
+1
+「二」の読みは ____ です。
+#いち#に#さん
+2
+「三」の読みは ____ です。
+#いち#に#さん
+3
+"""
+QUESTIONS = [("「一」", "1"), ("「二」", "2"), ("「三」", "3")]
+LABEL = "MINI 数の読み".encode("cp932")
+EARLIER = b" 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n"
+
+
+class History(PageCase):
+    def drill_file(self, text, encoding):
+        d = tempfile.mkdtemp(prefix="tvk-drill-")
+        path = os.path.join(d, "MINI.TK")
+        with open(path, "wb") as f:
+            f.write(text.replace("\n", "\r\n").encode(encoding))
+        return path
+
+    def run_mini(self):
+        for n, (mark, key) in enumerate(QUESTIONS):
+            self.wait_for(lambda: mark in self.text() and ASKED in self.text(), what=mark)
+            self.keys(key)
+            if n + 1 < len(QUESTIONS):
+                self.wait_text(NEXT_PROMPT)
+                self.keys("\r")
+        self.wait_text(DONE)
+
+    def test_drill_from_the_device_is_recorded_and_kept(self):
+        self.open()
+        self.clear_history()
+        self.open()
+        self.driver.find_element("id", "drill-file").send_keys(self.drill_file(MINI, "utf-8"))
+        self.run_mini()
+        self.keys("\r")
+        self.wait_for(lambda: self.exit_status() == "0", what="the end of the run")
+        log = self.history()
+        self.assertEqual(log.count(b"\r\n"), 1, log)
+        self.assertTrue(log.endswith(LABEL + b"\r\n"), log)
+
+        # the next start reads it: the panel shows the totals so far
+        self.open()
+        self.wait_text("累積時間")
+        self.assertEqual(self.driver.find_element("id", "history-count").get_attribute("textContent"), "1")
+
+        self.driver.find_element("tag name", "summary").click()
+        self.driver.find_element("id", "download").click()
+        target = os.path.join(self.downloads, "drilllog.dat")
+        self.wait_for(lambda: os.path.exists(target) and os.path.getsize(target) == len(log), what="the download")
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), log)
+
+    def test_import_adds_records_and_clearing_asks(self):
+        self.open()
+        self.clear_history()
+        self.open()
+        path = os.path.join(tempfile.mkdtemp(prefix="tvk-log-"), "drilllog.dat")
+        with open(path, "wb") as f:
+            f.write(EARLIER + EARLIER.rstrip(b"\r\n"))  # a last line without its end
+        self.driver.find_element("id", "import").send_keys(path)
+        self.wait_for(lambda: self.history() == EARLIER * 2, what="the imported records")
+
+        self.driver.find_element("tag name", "summary").click()
+        for accept in (False, True):
+            self.driver.find_element("id", "clear").click()
+            alert = self.driver.switch_to.alert
+            alert.accept() if accept else alert.dismiss()
+            time.sleep(0.1)
+            self.assertEqual(self.history(), b"" if accept else EARLIER * 2)

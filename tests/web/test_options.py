@@ -1,0 +1,48 @@
+"""Drills and options from the address: ?drill=NAME beside the page, the machine form and the
+drill's options, and what a name that is no drill's gets."""
+
+import os
+import shutil
+import tempfile
+
+from page_harness import ASKED, SITE, PageCase, Server
+from test_history import MINI
+
+
+class Options(PageCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.folder = tempfile.mkdtemp(prefix="tvk-site-")
+        shutil.copytree(SITE, cls.folder, dirs_exist_ok=True)
+        with open(os.path.join(cls.folder, "MINI.TK"), "wb") as f:
+            f.write(MINI.replace("\n", "\r\n").encode("euc-jp"))
+        cls.beside = Server(cls.folder)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.beside.close()
+        shutil.rmtree(cls.folder, True)
+        super().tearDownClass()
+
+    def messages(self):
+        return self.driver.find_element("id", "messages").get_attribute("textContent")
+
+    def test_named_drill_on_the_pc98_screen(self):
+        self.driver.get(self.beside.url + "index.html?drill=MINI&machine=pc98&N=6")
+        self.wait_for(lambda: "ミニドリル" in self.text() and ASKED in self.text(), what="the drill named")
+        size = self.driver.execute_script("const c = document.getElementById('screen'); return [c.width, c.height]")
+        self.assertAlmostEqual(size[0] / size[1], 640 / 400, delta=0.02, msg="PC-98 cells are 8 x 16")
+        self.assertEqual(self.driver.find_element("id", "machine").get_attribute("value"), "pc98")
+        self.assertEqual(self.driver.find_element("id", "opt-N").get_attribute("value"), "6")
+        self.assertEqual(self.driver.find_element("id", "drill-name").get_attribute("textContent"), "MINI.TK")
+
+    def test_names_that_are_no_drill(self):
+        for name, said in [("../index", "Not a drill name"), ("NOPE", "Cannot load NOPE.TK")]:
+            with self.subTest(name=name):
+                self.driver.get(self.beside.url + "index.html?drill=" + name)
+                self.wait_for(lambda: said in self.messages(), what=said)
+                self.assertEqual(self.text().strip(), "", "no drill runs")
+        # the browser logs the missing file's 404 itself: that one is expected
+        logged = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertTrue(all("NOPE.TK" in m for m in logged), logged)

@@ -1,0 +1,81 @@
+"""The page in a real browser: whole drills by keys and by taps, giving up, the history kept
+across reloads and downloaded byte for byte, a drill from the device, the glyphs drawn."""
+
+import os
+import time
+import unittest
+
+from page_harness import (ASKED, DONE, GIVE_UP, NEXT_PROMPT, SAMPLE, PageCase, read_drill)
+
+DRILL = read_drill(SAMPLE)
+LABEL = "RENSYU00 漢字の読みと助詞".encode("cp932")
+
+
+class WholeDrill(PageCase):
+    def complete_by_keys(self):
+        for n in range(len(DRILL)):
+            first, answers = self.current_question(DRILL)
+            self.keys(answers)
+            if n + 1 < len(DRILL):
+                self.wait_text(NEXT_PROMPT)
+                self.keys("\r")
+                self.wait_for(lambda: first.strip() not in self.text(), what="the next question")
+        self.wait_text(DONE)
+
+    def test_completed_by_keys_records_one_run(self):
+        for single in (False, True):
+            with self.subTest(page="tvk.html from disk" if single else "site over http"):
+                self.open(single=single)
+                self.clear_history()
+                self.open(single=single)
+                self.complete_by_keys()
+                rows = self.rows()
+                self.assertIn(" 0", rows[0] + rows[1] + rows[2] + rows[3], rows[:4])
+                self.keys("\r")
+                self.wait_for(lambda: self.exit_status() == "0", what="the end of the run")
+                log = self.history()
+                self.assertEqual(log.count(b"\r\n"), 1, log)
+                self.assertTrue(log.endswith(LABEL + b"\r\n"), log)
+                self.assertTrue(self.driver.find_element("id", "end").is_displayed())
+
+    def test_completed_by_taps_alone(self):
+        self.open()
+        self.clear_history()
+        self.open()
+        for n in range(len(DRILL)):
+            first, answers = self.current_question(DRILL)
+            for key in answers:
+                # a numbered choice by its text; where the choices are lines, by the key for it
+                before = self.text()
+                if (key + ". ") in self.text():
+                    self.tap_element("key-" + key)
+                else:
+                    row, col = self.find_on_screen(key + ".")
+                    self.tap_cell(row, col + 2)
+                self.wait_for(lambda: self.text() != before, what=f"the pick of {key}")
+            if n + 1 < len(DRILL):
+                self.wait_text(NEXT_PROMPT)
+                self.tap_cell(12, 40)
+                self.wait_for(lambda: first.strip() not in self.text(), what="the next question")
+        self.wait_text(DONE)
+        self.tap_element("enter")
+        self.wait_for(lambda: self.exit_status() == "0", what="the end of the run")
+        self.assertEqual(self.history().count(b"\r\n"), 1)
+
+    def test_escape_held_gives_up_without_a_record(self):
+        self.open()
+        self.clear_history()
+        self.open()
+        first, answers = self.current_question(DRILL)
+        self.keys(answers)
+        self.wait_text(NEXT_PROMPT)
+        self.keys("\r")
+        self.wait_for(lambda: first.strip() not in self.text() and ASKED in self.text(), what="question 2")
+        self.hold_escape(1.5)
+        self.wait_text(GIVE_UP)
+        self.wait_for(lambda: self.exit_status() == "0", what="the end of the run")
+        self.assertEqual(self.history(), b"")
+
+
+if __name__ == "__main__":
+    unittest.main()

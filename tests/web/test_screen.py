@@ -1,0 +1,33 @@
+"""The canvas as a person sees it: □ drawn whole over its two cells, whatever the font."""
+
+from page_harness import ASKED, PageCase
+
+# the pixels of two cells: how many columns and rows of them are lit, and where
+LIT = """
+const [row, col] = arguments;
+const c = document.getElementById('screen');
+const cw = c.width / 80, ch = c.height / 25;
+const x0 = Math.floor(col * cw), y0 = Math.floor(row * ch), w = Math.floor(2 * cw), h = Math.floor(ch);
+const d = c.getContext('2d').getImageData(x0, y0, w, h).data;
+let left = w, right = -1, top = h, bottom = -1;
+for (let y = 0; y < h; ++y)
+  for (let x = 0; x < w; ++x) {
+    const i = (y * w + x) * 4;
+    if (d[i] + d[i + 1] + d[i + 2] > 100) {
+      left = Math.min(left, x); right = Math.max(right, x); top = Math.min(top, y); bottom = Math.max(bottom, y);
+    }
+  }
+return {left, right, top, bottom, w, h};
+"""
+
+
+class Glyphs(PageCase):
+    def test_open_square_fills_its_two_cells(self):
+        self.open()
+        self.wait_text(ASKED)
+        row, col = self.find_on_screen("□")
+        lit = self.driver.execute_script(LIT, row, col)
+        width, height = lit["right"] - lit["left"] + 1, lit["bottom"] - lit["top"] + 1
+        # a glyph of one cell would light at most half the width
+        self.assertGreater(width, lit["w"] * 0.6, lit)
+        self.assertAlmostEqual(width, height, delta=2, msg=f"a square: {lit}")
