@@ -58,6 +58,7 @@ const char* glossOf(LoadFaultKind kind) {
         case LoadFaultKind::Utf32: return "UTF-32; save it as UTF-8 or Shift-JIS";
         case LoadFaultKind::BadUtf16: return "not valid UTF-16";
         case LoadFaultKind::NoEncoding: return "neither Shift-JIS, UTF-8 nor EUC-JP";
+        case LoadFaultKind::MixedEncoding: return "the encoding changes on this line; save the whole file in one";
         case LoadFaultKind::NoShiftJis: return "a character that Shift-JIS cannot hold";
         case LoadFaultKind::LineTooLong: return "a line over 252 bytes";
         case LoadFaultKind::TitleIsChoice:
@@ -95,6 +96,31 @@ std::string keyEnglish(unsigned char b) {
     return format("byte 0x%02X", b);
 }
 
+namespace {
+// A file that reads as two texts: the drill takes the likelier; the author is told both and
+// how to make it certain, should the other be the file's. Saving it again as Shift-JIS does
+// only where the other is not Shift-JIS already.
+void addTwoReadings(const engine::EncodingGuess& found, Findings& findings) {
+    using engine::TextEncoding;
+    if (found.alternative == TextEncoding::None) return;
+    bool asShiftJis = found.alternative != TextEncoding::ShiftJis;
+    std::string japanese = machine::sjis(engine::encodingName(found.encoding));
+    japanese += machine::sjis("として読みました「") + found.takenText + machine::sjis("」（");
+    japanese += machine::sjis(engine::encodingName(found.alternative));
+    japanese += machine::sjis("なら「") + found.alternativeText + machine::sjis("」）。");
+    japanese += machine::sjis(asShiftJis ? "違うときは BOM つきの UTF-8 かシフトJISで保存し直して下さい"
+                                         : "違うときは BOM つきの UTF-8 で保存し直して下さい");
+    auto english = [](TextEncoding e) {
+        return e == TextEncoding::ShiftJis ? "Shift-JIS" : e == TextEncoding::Utf8 ? "UTF-8" : "EUC-JP";
+    };
+    findings.addSjis(found.apartLine, japanese,
+                     format("read as %s, but it reads as %s too: if it is %s, save it again as UTF-8 with a "
+                            "byte-order mark%s",
+                            english(found.encoding), english(found.alternative), english(found.alternative),
+                            asShiftJis ? " or as Shift-JIS" : ""));
+}
+}  // namespace
+
 std::optional<CheckResult> checkProblemFile(const char* name) {
     Findings findings;
     CheckResult result;
@@ -104,8 +130,10 @@ std::optional<CheckResult> checkProblemFile(const char* name) {
     if (!file) return std::nullopt;
     std::vector<ProblemLine> pieces;
     LoadFault unreadable;
-    bool readable = readProblemLines(*file, pieces, unreadable);
+    engine::EncodingGuess found;
+    bool readable = readProblemLines(*file, pieces, unreadable, &found);
     machine::fileClose(file);
+    addTwoReadings(found, findings);
     if (!readable) {
         addLoadFault(unreadable, findings);
         result.findings = std::move(findings).sorted();

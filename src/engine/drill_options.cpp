@@ -23,7 +23,9 @@ const DrillOption* drillOption(char letter) {
     return nullptr;
 }
 
-std::int16_t optionValue(char byte) { return static_cast<std::int16_t>(static_cast<signed char>(byte)); }
+std::int16_t optionValue(char byte) {
+    return static_cast<std::int16_t>(static_cast<signed char>(byte));  // NOLINT(bugprone-signed-char-misuse)
+}
 
 void setDrillOption(char letter, std::int16_t value) {
     if (const DrillOption* option = drillOption(letter)) *option->field = option->stored(value);

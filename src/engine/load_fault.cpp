@@ -20,6 +20,7 @@ const FaultText FaultTexts[] = {
     {LoadFaultKind::Utf32, "UTF-32のファイルです（UTF-8かシフトJISで保存して下さい）"},
     {LoadFaultKind::BadUtf16, "%d行目：UTF-16として読めないところがあります"},
     {LoadFaultKind::NoEncoding, "%d行目：シフトJIS・UTF-8・EUC-JPのどれでもない文字（0x%02X）"},
+    {LoadFaultKind::MixedEncoding, "%d行目から文字コードが変わっています（前の行までは%s）"},
     {LoadFaultKind::NoShiftJis, "%d行目にシフトJISにできない文字があります"},
     {LoadFaultKind::LineTooLong, "%d行目が長すぎます（252バイトまで）"},
     {LoadFaultKind::TitleIsChoice, "%d行目：タイトル行が区切り文字で始まっています"},
@@ -38,8 +39,11 @@ std::string loadFaultMessage(const LoadFault& fault) {
         if (t.kind != fault.kind) continue;
         // Shift-JIS second bytes are 0x40 and above, so the "%d" survives the conversion.
         const char* format = machine::sjis(t.format);
-        char text[128];
-        std::snprintf(text, sizeof text, format, fault.lineNumber, fault.byte);
+        char text[160];
+        if (fault.kind == LoadFaultKind::MixedEncoding)
+            std::snprintf(text, sizeof text, format, fault.lineNumber, machine::sjis(encodingName(fault.reading)));
+        else
+            std::snprintf(text, sizeof text, format, fault.lineNumber, fault.byte);
         return text;
     }
     return {};

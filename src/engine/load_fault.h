@@ -2,6 +2,8 @@
 // Why a problem file was refused, and the file line that shows it.
 #include <string>
 
+#include "engine/problem_encoding.h"
+
 namespace tvk::engine {
 
 enum class LoadFaultKind {
@@ -13,6 +15,7 @@ enum class LoadFaultKind {
     Utf32,            // a UTF-32 byte-order mark
     BadUtf16,         // UTF-16 by its mark, but not valid UTF-16
     NoEncoding,       // neither Shift-JIS, UTF-8 nor EUC-JP; `byte` is the first that fails
+    MixedEncoding,    // lines in one encoding (`reading`), then a line that is not
     NoShiftJis,       // a UTF-8, UTF-16 or EUC-JP file with a character Shift-JIS cannot hold
     LineTooLong,      // a kept line whose record length would not fit its byte
     TitleIsChoice,    // the title line begins with the delimiter
@@ -29,6 +32,7 @@ struct LoadFault {
     LoadFaultKind kind = LoadFaultKind::None;
     int lineNumber = 0;  // 1-based, as the author's editor counts
     int byte = 0;        // NoEncoding: the byte that no reading takes
+    TextEncoding reading = TextEncoding::None;  // MixedEncoding: what the lines before read as
     explicit operator bool() const { return kind != LoadFaultKind::None; }
 };
 

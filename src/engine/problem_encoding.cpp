@@ -1,173 +1,397 @@
 #include "engine/problem_encoding.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
 
+#include "machine/sjis.h"
 #include "machine/text_conversion.h"
-#include "platform/sjis_bytes.h"
 
 namespace tvk::engine {
 
 namespace {
 
-// Weights of characters by how often Japanese teaching text holds them.
-constexpr double Common = 1.0;      // kana, Japanese punctuation, full-width letters and digits
-constexpr double Kanji = 0.9;       // JIS level 1, or any kanji in UTF-8
-constexpr double HalfKana = 0.6;    // half-width katakana
-constexpr double Uncommon = 0.4;    // Cyrillic, box drawing, circled numbers
-constexpr double Rare = 0.3;        // JIS level 2 kanji; a lone accented letter or symbol
-constexpr double Stray = 0.2;       // half-width punctuation, IBM extensions, other symbols
-constexpr double LatinWord = 0.8;   // an accented or Greek/Cyrillic letter beside another letter
-// A UTF-8 character of three bytes or more is itself a sign of UTF-8: Shift-JIS text forms
-// one only where a level-2 kanji is followed by a half-width katakana.
-constexpr double LongUtf8 = 0.6;
+bool between(char32_t v, char32_t lo, char32_t hi) { return v >= lo && v <= hi; }
 
-// Another reading must beat Shift-JIS by this much to take the file from it.
-constexpr double Margin = 0.1;
+// ---- the readings: what characters each encoding makes of the bytes
 
-bool between(unsigned v, unsigned lo, unsigned hi) { return v >= lo && v <= hi; }
-
-struct Tally {
-    double sum = 0;
-    int count = 0;
-    void add(double w) {
-        sum += w;
-        ++count;
-    }
-    double mean() const { return count == 0 ? 0 : sum / count; }
+struct Char {
+    char32_t cp;
+    std::uint8_t bytes;  // how many of the file's bytes it takes
+    bool rareKanji;      // a kanji beyond JIS level 1
+    std::uint8_t lead;   // Shift-JIS: the first byte of a double-byte character
+    std::uint8_t trail;
 };
 
-double halfWidth(unsigned b) { return b <= 0xA5 ? Stray : HalfKana; }  // 。「」、・ alone are stray
+struct Reading {
+    bool valid = true;
+    std::size_t badAt = 0;  // not valid: the first byte that fails
+    std::vector<Char> chars;
+};
 
-double sjisScore(std::string_view t) {
-    Tally tally;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        auto b = static_cast<unsigned char>(t[i]);
-        if (b < 0x80) continue;
-        if (between(b, 0xA1, 0xDF)) {
-            tally.add(halfWidth(b));
-            continue;
-        }
-        if (!platform::isSjisLeadByte(b) || i + 1 >= t.size()) return -1;
-        auto trail = static_cast<unsigned char>(t[++i]);
-        if (!platform::canFollowSjisLead(trail)) return -1;
-        double w = between(b, 0x81, 0x83)   ? Common
-                   : b == 0x84 || b == 0x87 ? Uncommon
-                   : between(b, 0x88, 0x98) ? Kanji
-                   : between(b, 0x99, 0xEA) ? Rare
-                   : between(b, 0xED, 0xEE) || between(b, 0xFA, 0xFC) ? Stray
-                                                                       : 0;
-        tally.add(w);
-    }
-    return tally.mean();
-}
-
-double eucScore(std::string_view t) {
-    Tally tally;
-    int kana = 0, kanji1 = 0;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        auto b = static_cast<unsigned char>(t[i]);
-        if (b < 0x80) continue;
-        auto next = [&](unsigned lo, unsigned hi) {
-            return i + 1 < t.size() && between(static_cast<unsigned char>(t[i + 1]), lo, hi);
-        };
-        if (b == 0x8E && next(0xA1, 0xDF)) {
-            tally.add(halfWidth(static_cast<unsigned char>(t[++i])));
-        } else if (b == 0x8F && next(0xA1, 0xFE) && i + 2 < t.size()) {
-            i += 2;
-            tally.add(Stray);
-        } else if (between(b, 0xA1, 0xFE) && next(0xA1, 0xFE)) {
-            ++i;
-            if (b == 0xA4 || b == 0xA5) ++kana;
-            if (between(b, 0xB0, 0xCF)) {
-                ++kanji1;  // weighed below
-                continue;
-            }
-            tally.add(b == 0xA1 || b == 0xA3 || b == 0xA4 || b == 0xA5 ? Common
-                      : b == 0xA2                                    ? Stray
-                      : between(b, 0xA6, 0xAD)                        ? Uncommon
-                      : between(b, 0xD0, 0xF4)                        ? Rare
-                                                                      : 0);
-        } else {
-            return -1;
-        }
-    }
-    // Pairs of half-width katakana read as level-1 kanji in EUC-JP: without a kana beside
-    // them such kanji are no sign of EUC-JP.
-    for (int k = 0; k < kanji1; ++k) tally.add(kana > 0 ? Kanji : Rare);
-    return tally.mean();
-}
-
-// The code points of strict UTF-8 (no overlong forms, surrogates or values past U+10FFFF);
-// false when the text is not that.
-bool utf8CodePoints(std::string_view s, std::u32string& out) {
+// The converter's tables decide what is valid and what each character is. Kanji are rare
+// past JIS level 1, where Shift-JIS's level 2 starts.
+Reading readingOf(std::string_view s, TextEncoding encoding) {
+    using machine::Encoding;
+    Encoding from = encoding == TextEncoding::ShiftJis ? Encoding::Cp932
+                    : encoding == TextEncoding::EucJp  ? Encoding::EucJpMs
+                                                       : Encoding::Utf8;
+    Reading r;
+    std::string sjis;
     for (std::size_t i = 0; i < s.size();) {
-        machine::Decoded d = machine::decodeFirst(s.substr(i), machine::Encoding::Utf8);
-        if (d.status != machine::DecodeStatus::Ok) return false;
-        out.push_back(d.point);
+        machine::Decoded d = machine::decodeFirst(s.substr(i), from);
+        // EUC-JP's table takes the C1 control codes, which no text holds.
+        if (d.status != machine::DecodeStatus::Ok || (from == Encoding::EucJpMs && between(d.point, 0x80, 0x9F)))
+            return {false, i, {}};
+        auto lead = static_cast<unsigned char>(s[i]);
+        auto trail = d.length > 1 ? static_cast<unsigned char>(s[i + 1]) : 0u;
+        if (from != Encoding::Cp932 && d.point >= 0x80) {
+            sjis.clear();
+            bool has = machine::encodeChar(d.point, Encoding::Cp932, sjis) && sjis.size() == 2;
+            lead = has ? static_cast<unsigned char>(sjis[0]) : 0xFF;
+            trail = has ? static_cast<unsigned char>(sjis[1]) : 0xFF;
+        }
+        r.chars.push_back({d.point, static_cast<std::uint8_t>(d.length), (lead << 8 | trail) >= 0x989F,
+                           static_cast<std::uint8_t>(from == Encoding::Cp932 ? lead : 0),
+                           static_cast<std::uint8_t>(from == Encoding::Cp932 ? trail : 0)});
         i += d.length;
+    }
+    return r;
+}
+
+// ---- kana: which runs a Japanese word can make
+
+bool isHalfKana(char32_t c) { return between(c, 0xFF66, 0xFF9F); }  // letters, ｰ and the two marks
+bool isHalfPunct(char32_t c) { return between(c, 0xFF61, 0xFF65); }  // ｡｢｣､･
+bool isHiragana(char32_t c) { return between(c, 0x3041, 0x3096); }
+bool isKatakana(char32_t c) { return between(c, 0x30A1, 0x30FA) || c == 0x30FC; }
+bool isKanji(char32_t c) {
+    return between(c, 0x4E00, 0x9FFF) || between(c, 0x3400, 0x4DBF) || between(c, 0xF900, 0xFAFF) || c == 0x3005;
+}
+
+// ｦ to ﾝ as full-width katakana, so that both widths go by one set of rules.
+constexpr std::u32string_view HalfToFull = U"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン";
+
+char32_t asKatakana(char32_t c) {
+    if (between(c, 0xFF66, 0xFF9D)) return HalfToFull[c - 0xFF66];
+    if (isHiragana(c)) return c + 0x60;
+    return c;
+}
+
+bool among(char32_t c, std::u32string_view set) { return set.find(c) != std::u32string_view::npos; }
+
+constexpr char32_t Voiced = 0xFF9E, SemiVoiced = 0xFF9F;
+
+// The kana that may stand right before a small one, or a voiced mark. ツ before ァ or ォ, ン,
+// ー and small kana at the start of a word: no Japanese word has them.
+bool followsWell(char32_t kana, char32_t before) {
+    struct Rule {
+        std::u32string_view kana, after;
+    };
+    // clang-format off
+    static constexpr Rule Rules[] = {
+        {U"ャュョ", U"キシチニヒミリギジヂビピテデフヴ"},
+        {U"ァ", U"クグフヴウ"},
+        {U"ィ", U"ウクグスズツテデフヴ"},
+        {U"ゥ", U"トドフ"},
+        {U"ェ", U"イウキクグシジチツテデニヒビピフミリヴ"},
+        {U"ォ", U"ウクグフヴ"},
+        {U"ヮ", U"クグ"},
+        {U"\uFF9E", U"ウカキクケコサシスセソタチツテトハヒフヘホ"},
+        {U"\uFF9F", U"ハヒフヘホ"},
+    };
+    // clang-format on
+    for (const Rule& rule : Rules)
+        if (among(kana, rule.kana)) return before != 0 && among(before, rule.after);
+    if (among(kana, U"ッーン")) return before != 0;
+    return true;
+}
+
+// Whether every kana of a katakana run (of either width) follows well; `before` of the first is 0.
+bool katakanaRunHolds(const std::vector<Char>& t, std::size_t from, std::size_t to) {
+    char32_t base = 0;  // the letter before, past a voiced mark
+    for (std::size_t i = from; i < to; ++i) {
+        char32_t k = t[i].cp == Voiced || t[i].cp == SemiVoiced ? t[i].cp : asKatakana(t[i].cp);
+        if (!followsWell(k, k == Voiced || k == SemiVoiced ? (i > from ? asKatakana(t[i - 1].cp) : 0) : base))
+            return false;
+        if (k != Voiced && k != SemiVoiced) base = k;
     }
     return true;
 }
 
-bool isForeignLetter(char32_t c) {
-    return (between(c, 0xC0, 0x24F) && c != 0xD7 && c != 0xF7) || between(c, 0x370, 0x4FF);
+bool isAsciiAlnum(char32_t c) { return between(c, '0', '9') || between(c, 'A', 'Z') || between(c, 'a', 'z'); }
+bool isLatinLetter(char32_t c) { return between(c, 0xC0, 0x24F) && c != 0xD7 && c != 0xF7; }
+bool isGreekOrCyrillic(char32_t c) { return between(c, 0x370, 0x4FF); }
+bool isLetter(char32_t c) {
+    return between(c, 'A', 'Z') || between(c, 'a', 'z') || isLatinLetter(c) || isGreekOrCyrillic(c);
 }
-bool isLetter(char32_t c) { return between(c, 'A', 'Z') || between(c, 'a', 'z') || isForeignLetter(c); }
 
-double utf8Score(std::string_view t) {
-    std::u32string cps;
-    if (!utf8CodePoints(t, cps)) return -1;
-    Tally tally;
-    for (std::size_t i = 0; i < cps.size(); ++i) {
-        char32_t c = cps[i];
-        if (c < 0x80) continue;
-        bool inWord = (i > 0 && isLetter(cps[i - 1])) || (i + 1 < cps.size() && isLetter(cps[i + 1]));
-        tally.add(between(c, 0x3000, 0x30FF) || between(c, 0xFF01, 0xFF5E)                        ? Common
-                  : between(c, 0x4E00, 0x9FFF) || between(c, 0x3400, 0x4DBF) || between(c, 0xF900, 0xFAFF) ? Kanji
-                  : between(c, 0xFF61, 0xFF9F)                                                     ? HalfKana
-                  : isForeignLetter(c)                                                             ? (inWord ? LatinWord : Rare)
-                  : between(c, 0xA0, 0xBF)                                                         ? Rare
-                  : c >= 0x800                                                                     ? LongUtf8
-                                                                                                   : Stray);
+// ---- the weights
+
+// clang-format off
+constexpr double Kana = 1.0;          // kana, Japanese punctuation, full-width letters and digits
+constexpr double Kanji = 0.9;         // JIS level 1, or any kanji where the reading cannot tell
+constexpr double RareKanji = 0.3;     // JIS level 2 and beyond
+constexpr double KanjiAlone = 0.45;   // kanji in a text of many and no kana
+constexpr double KanjiFew = 0.5;      // up to eight kanji and no kana
+constexpr double KanjiTwo = 0.6;      // one or two, and no kana
+constexpr double HalfWord = 0.75;     // half-width katakana in a run of three or more a word can make
+constexpr double HalfGlued = 0.6;     // the same run, glued to Latin letters or digits
+constexpr double HalfShort = 0.6;     // a run of one or two
+constexpr double HalfPunct = 0.6;     // ｡｢｣､･ beside half-width katakana
+constexpr double Sign = 0.8;          // a Latin-1 sign beside digits or letters, a letter in a word
+constexpr double LoneSign = 0.6;      // ... standing alone
+constexpr double LoneLetter = 0.4;
+constexpr double Symbol = 0.8;        // dashes, quotes, arrows, shapes, stars as Japanese text has them
+constexpr double Uncommon = 0.5;      // box drawing, enclosed and squared forms, Greek alone
+constexpr double LongUtf8 = 0.6;      // at least: three bytes of valid UTF-8 are themselves a sign of it
+constexpr double Odd = 0.2;           // IPA, modifier letters, other scripts
+constexpr double Wrong = 0.1;         // what only a misreading gives: kana no word has, control codes
+// clang-format on
+
+// Kanji with no kana around them: short titles have them; text of many such kanji is what
+// pairs of half-width katakana make when read as EUC-JP.
+double kanjiWeight(int kanji, int kana, int all) {
+    double share = all == 0 ? 0 : static_cast<double>(kana) / all;
+    constexpr double Japanese = 0.3;  // a share of kana that Japanese text has at least
+    if (share >= Japanese) return Kanji;
+    double alone = kanji <= 2 ? KanjiTwo : kanji <= 8 ? KanjiFew : KanjiAlone;
+    return alone + (Kanji - alone) * share / Japanese;
+}
+
+double symbolWeight(char32_t c) {
+    // clang-format off
+    struct Range { char32_t lo, hi; double weight; };
+    static constexpr Range Ranges[] = {
+        {0x2010, 0x206F, Symbol},    // dashes, quotes, ‥ … ※
+        {0x2100, 0x21FF, Symbol},    // ℃ № Ⅰ, arrows
+        {0x2200, 0x22FF, 0.7},       // mathematics
+        {0x2300, 0x23FF, Uncommon},
+        {0x2460, 0x24FF, 0.7},       // ① ...
+        {0x2500, 0x259F, Uncommon},  // box drawing
+        {0x25A0, 0x25FF, 0.9},       // ○ ● □ ■ △ ▲
+        {0x2600, 0x26FF, Symbol},    // ★ ☆ ♪
+        {0x3200, 0x33FF, Uncommon},  // ㈱ ㍉
+        {0xFFE0, 0xFFE5, 0.9},       // ￠ ￡ ￢ ￣ ￤ ￥
+        {0xE000, 0xF8FF, 0},         // private use: Shift-JIS's user area
+    };
+    // clang-format on
+    for (const Range& r : Ranges)
+        if (between(c, r.lo, r.hi)) return r.weight;
+    return -1;
+}
+
+double score(const std::vector<Char>& t, TextEncoding encoding) {
+    int kanji = 0, kana = 0, all = 0;
+    for (const Char& c : t) {
+        if (c.cp < 0x80) continue;
+        ++all;
+        kanji += isKanji(c.cp);
+        kana += isHiragana(c.cp) || isKatakana(c.cp) || between(c.cp, 0x3000, 0x303F) || between(c.cp, 0xFF01, 0xFF5E);
     }
-    return tally.mean();
+    const double kanjiW = kanjiWeight(kanji, kana, all);
+    auto cpAt = [&](std::size_t i, int step) -> char32_t {
+        auto j = static_cast<std::ptrdiff_t>(i) + step;
+        return j < 0 || j >= static_cast<std::ptrdiff_t>(t.size()) ? 0 : t[static_cast<std::size_t>(j)].cp;
+    };
+
+    std::vector<double> w(t.size(), -1);
+    // Runs of half-width katakana, weighed as a whole.
+    for (std::size_t i = 0; i < t.size();) {
+        if (!isHalfKana(t[i].cp)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < t.size() && isHalfKana(t[end].cp)) ++end;
+        bool glued = isAsciiAlnum(cpAt(i, -1)) || isAsciiAlnum(cpAt(end - 1, 1));
+        double weight = !katakanaRunHolds(t, i, end) ? Wrong
+                        : end - i <= 2               ? (glued ? Wrong : HalfShort)
+                        : glued                      ? HalfGlued
+                                                     : HalfWord;
+        std::fill(w.begin() + static_cast<std::ptrdiff_t>(i), w.begin() + static_cast<std::ptrdiff_t>(end), weight);
+        i = end;
+    }
+    double sum = 0, bytes = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const Char& ch = t[i];
+        char32_t c = ch.cp, before = cpAt(i, -1), after = cpAt(i, 1);
+        if (c < 0x80) continue;
+        double weight = w[i];
+        if (weight >= 0) {
+        } else if (isHalfPunct(c)) {
+            // as much as the kana beside it, where they make words
+            double beside = std::max(i > 0 ? w[i - 1] : -1.0, i + 1 < t.size() ? w[i + 1] : -1.0);
+            weight = beside >= HalfPunct ? beside : isHalfKana(before) || isHalfKana(after) ? HalfPunct : Odd;
+        } else if (isHiragana(c) || isKatakana(c)) {
+            // a small kana after a kanji or a kana that takes none
+            bool small = among(asKatakana(c), U"ァィゥェォャュョヮ");
+            weight = !small || followsWell(asKatakana(c), isHiragana(before) || isKatakana(before) ? asKatakana(before) : 0)
+                         ? Kana
+                         : Odd;
+        } else if (between(c, 0x3000, 0x303F) || between(c, 0xFF01, 0xFF5E) || c == 0x309B || c == 0x309C) {
+            weight = Kana;
+        } else if (isKanji(c)) {
+            // pairs of half-width katakana in EUC-JP, read as Shift-JIS: kanji of one row
+            bool eucKana = encoding == TextEncoding::ShiftJis && ch.lead == 0x8E && between(ch.trail, 0xA1, 0xDF);
+            auto alsoEucKana = [&](int step) {
+                auto j = static_cast<std::ptrdiff_t>(i) + step;
+                if (j < 0 || j >= static_cast<std::ptrdiff_t>(t.size())) return false;
+                const Char& o = t[static_cast<std::size_t>(j)];
+                return o.lead == 0x8E && between(o.trail, 0xA1, 0xDF);
+            };
+            // UTF-8 has no short form that reads as kanji: no kanji in it are a misreading
+            weight = eucKana && (alsoEucKana(-1) || alsoEucKana(1)) ? Wrong
+                     : ch.rareKanji                                  ? RareKanji
+                     : encoding == TextEncoding::Utf8                ? Kanji
+                                                                     : kanjiW;
+        } else if (between(c, 0x80, 0x9F)) {
+            weight = 0;
+        } else if (between(c, 0xA0, 0xBF) || c == 0xD7 || c == 0xF7) {
+            // 20°C, §3, a×b, and 6 ÷ 3 with a space between
+            auto word = [&](int step) {
+                char32_t n = cpAt(i, step);
+                if (n == ' ') n = cpAt(i, 2 * step);
+                return isAsciiAlnum(n) || isLetter(n);
+            };
+            weight = word(-1) || word(1) ? Sign : LoneSign;
+        } else if (isLatinLetter(c) || isGreekOrCyrillic(c)) {
+            bool inWord = isLetter(before) || isLetter(after) || isAsciiAlnum(before) || isAsciiAlnum(after);
+            weight = inWord ? Sign : isGreekOrCyrillic(c) ? Uncommon : LoneLetter;
+        } else if (double s = symbolWeight(c); s >= 0) {
+            weight = s;
+        } else {
+            weight = Odd;
+        }
+        if (encoding == TextEncoding::Utf8 && ch.bytes >= 3) weight = std::max(weight, LongUtf8);
+        sum += weight * ch.bytes;
+        bytes += ch.bytes;
+    }
+    return bytes == 0 ? 0 : sum / bytes;
 }
 
-// Valid where every character converts: the tables know which code points are defined.
-bool decodes(std::string_view t, machine::Encoding from) {
-    return machine::convertText(t, from, machine::Encoding::Utf8).ok;
+// A reading must weigh this much more than another to take the file from it.
+constexpr double Margin = 0.05;
+// A reading that weighs at least this, and within Near of the one taken, stays plausible.
+constexpr double Plausible = 0.55;
+constexpr double Near = 0.15 + 1e-9;
+
+// Shift-JIS is the drill's own, UTF-8 what editors write today, EUC-JP from old Unix machines.
+constexpr TextEncoding Readings[] = {TextEncoding::ShiftJis, TextEncoding::Utf8, TextEncoding::EucJp};
+
+std::size_t lineStart(std::string_view text, std::size_t at) {
+    std::size_t nl = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
+    return nl == std::string_view::npos ? 0 : nl + 1;
 }
 
-std::size_t firstBadSjisByte(std::string_view t) {
-    machine::Converted c = machine::convertText(t, machine::Encoding::Cp932, machine::Encoding::Utf8);
-    return c.ok ? t.size() : c.failedAt;
+// A line as a reading gives it, in Shift-JIS and short enough to quote.
+std::string asShiftJis(std::string_view line, TextEncoding encoding) {
+    using machine::Encoding;
+    Encoding from = encoding == TextEncoding::ShiftJis ? Encoding::Cp932
+                    : encoding == TextEncoding::EucJp  ? Encoding::EucJpMs
+                                                       : Encoding::Utf8;
+    constexpr std::size_t Quoted = 40;
+    return std::string(machine::sjisFit(machine::convertLossy(line, from, Encoding::Cp932), Quoted));
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Where a text that `held` reads up to `badAt` leaves it: a line before may hold in it and yet
+// begin what another reading takes, and reads better so (Shift-JIS takes much of UTF-8 text).
+// The first line of the stretch that another reading holds through the line that fails, where
+// it weighs clearly more there; otherwise the byte that fails.
+std::size_t leavesAt(std::string_view text, TextEncoding held, std::size_t badAt) {
+    std::size_t end = text.find('\n', badAt);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    std::size_t failing = lineStart(text, badAt), found = badAt;
+    for (TextEncoding other : Readings) {
+        if (other == held) continue;
+        std::size_t from = failing;
+        if (!readingOf(text.substr(from, end - from), other).valid) continue;
+        while (from > 0) {
+            std::size_t previous = lineStart(text, from - 1);
+            if (!readingOf(text.substr(previous, from - previous), other).valid) break;
+            from = previous;
+        }
+        while (from < failing && isAscii(text.substr(from, text.find('\n', from) - from))) from = text.find('\n', from) + 1;
+        if (from >= failing || from >= found) continue;
+        std::string_view stretch = text.substr(from, failing - from);
+        Reading theirs = readingOf(stretch, other), ours = readingOf(stretch, held);
+        if (score(theirs.chars, other) > score(ours.chars, held) + Margin) found = from;
+    }
+    return found;
 }
 
 }  // namespace
 
 double readingScore(std::string_view text, TextEncoding encoding) {
-    switch (encoding) {
-        case TextEncoding::ShiftJis: return decodes(text, machine::Encoding::Cp932) ? sjisScore(text) : -1;
-        case TextEncoding::EucJp: return decodes(text, machine::Encoding::EucJpMs) ? eucScore(text) : -1;
-        case TextEncoding::Utf8: return utf8Score(text);
-        case TextEncoding::None: break;
-    }
-    return -1;
+    if (encoding == TextEncoding::None) return -1;
+    Reading r = readingOf(text, encoding);
+    return r.valid ? score(r.chars, encoding) : -1;
 }
 
 EncodingGuess guessEncoding(std::string_view text) {
-    bool ascii = true;
-    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) return {TextEncoding::ShiftJis};
+    if (isAscii(text)) return {};
 
-    double sjis = readingScore(text, TextEncoding::ShiftJis);
-    double utf8 = readingScore(text, TextEncoding::Utf8);
-    double euc = readingScore(text, TextEncoding::EucJp);
-    TextEncoding other = utf8 >= euc ? TextEncoding::Utf8 : TextEncoding::EucJp;
-    double best = std::max(utf8, euc);
-    if (sjis >= 0 && best <= sjis + Margin) return {TextEncoding::ShiftJis};
-    if (best >= 0) return {other};
-    return {TextEncoding::None, firstBadSjisByte(text)};
+    std::array<double, 3> scores{};
+    std::array<std::size_t, 3> badAt{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        Reading r = readingOf(text, Readings[k]);
+        scores[k] = r.valid ? score(r.chars, Readings[k]) : -1;
+        badAt[k] = r.valid ? text.size() : r.badAt;
+    }
+    // In the order of how often drills come so: a later reading must weigh clearly more than
+    // every earlier one to take the file.
+    std::size_t best = 0;
+    double before = scores[0];
+    for (std::size_t k = 1; k < 3; ++k) {
+        if (scores[k] >= 0 && (before < 0 || scores[k] > before + Margin)) best = k;
+        before = std::max(before, scores[k]);
+    }
+    EncodingGuess guess;
+    if (scores[best] < 0) {
+        // No reading holds: the one that holds furthest names where the text leaves it.
+        std::size_t furthest = 0;
+        for (std::size_t k = 1; k < 3; ++k)
+            if (badAt[k] > badAt[furthest]) furthest = k;
+        guess.encoding = TextEncoding::None;
+        guess.heldBy = Readings[furthest];
+        guess.badAt = leavesAt(text, Readings[furthest], badAt[furthest]);
+        std::string_view before = text.substr(0, lineStart(text, guess.badAt));
+        guess.changes = !isAscii(before);
+        return guess;
+    }
+    guess.encoding = Readings[best];
+    std::size_t second = best;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (k == best || scores[k] < Plausible || scores[k] < scores[best] - Near) continue;
+        if (second == best || scores[k] > scores[second]) second = k;
+    }
+    if (second != best) {
+        guess.alternative = Readings[second];
+        std::size_t apart = 0;
+        while (static_cast<unsigned char>(text[apart]) < 0x80) ++apart;
+        std::size_t from = lineStart(text, apart), end = std::min(text.find('\n', apart), text.size());
+        guess.apartLine =
+            static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(from), '\n')) + 1;
+        std::string_view line = text.substr(from, end - from);
+        guess.takenText = asShiftJis(line, guess.encoding);
+        guess.alternativeText = asShiftJis(line, guess.alternative);
+    }
+    return guess;
+}
+
+const char* encodingName(TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::ShiftJis: return "シフトJIS";
+        case TextEncoding::Utf8: return "UTF-8";
+        case TextEncoding::EucJp: return "EUC-JP";
+        case TextEncoding::None: break;
+    }
+    return "";
 }
 
 bool looksLikeBomlessUtf16(std::string_view bytes) {

@@ -57,8 +57,9 @@ bool readLimited(machine::DosFile& file, std::string& bytes, LoadFault& fault) {
 }
 }  // namespace
 
-bool decodeProblemText(std::string_view bytes, std::string& sjis, TextEncoding& found, LoadFault& fault) {
-    found = TextEncoding::None;
+bool decodeProblemText(std::string_view bytes, std::string& sjis, EncodingGuess& found, LoadFault& fault) {
+    found = EncodingGuess{};
+    found.encoding = TextEncoding::None;
     if (bytes.starts_with(Utf32LeMark) || bytes.starts_with(Utf32BeMark)) {
         fault = {LoadFaultKind::Utf32, 0};
         return false;
@@ -76,33 +77,34 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, TextEncoding& 
             return false;
         }
         text = textMode(c.text);
-        found = TextEncoding::Utf8;
+        found.encoding = TextEncoding::Utf8;
     } else if (bytes.starts_with(Utf8Mark)) {
         text = textMode(bytes.substr(Utf8Mark.size()));
-        found = TextEncoding::Utf8;
+        found.encoding = TextEncoding::Utf8;
     } else {
         text = textMode(bytes);
     }
 
     if (std::size_t nul = text.find('\0'); nul != std::string::npos) {
-        bool utf16 = found == TextEncoding::None && looksLikeBomlessUtf16(bytes);
+        bool utf16 = found.encoding == TextEncoding::None && looksLikeBomlessUtf16(bytes);
         fault = {utf16 ? LoadFaultKind::Utf16NoBom : LoadFaultKind::NulByte, utf16 ? 0 : lineOf(text, nul)};
         return false;
     }
-    if (found == TextEncoding::None) {
-        EncodingGuess guess = guessEncoding(text);
-        found = guess.encoding;
-        if (found == TextEncoding::None) {
-            fault = {LoadFaultKind::NoEncoding, lineOf(text, guess.badAt), static_cast<unsigned char>(text[guess.badAt])};
+    if (found.encoding == TextEncoding::None) {
+        found = guessEncoding(text);
+        if (found.encoding == TextEncoding::None) {
+            // A file whose lines read in one encoding up to one that does not names that line.
+            fault = {found.changes ? LoadFaultKind::MixedEncoding : LoadFaultKind::NoEncoding,
+                     lineOf(text, found.badAt), static_cast<unsigned char>(text[found.badAt]), found.heldBy};
             return false;
         }
     }
-    if (found == TextEncoding::ShiftJis) {
+    if (found.encoding == TextEncoding::ShiftJis) {
         sjis = std::move(text);
         return true;
     }
     machine::Converted c =
-        machine::convertText(text, found == TextEncoding::Utf8 ? machine::Encoding::Utf8 : machine::Encoding::EucJpMs,
+        machine::convertText(text, found.encoding == TextEncoding::Utf8 ? machine::Encoding::Utf8 : machine::Encoding::EucJpMs,
                              machine::Encoding::Cp932);
     if (!c.ok) {
         fault = {LoadFaultKind::NoShiftJis, lineOf(text, c.failedAt)};
@@ -112,10 +114,12 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, TextEncoding& 
     return true;
 }
 
-bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& fault) {
+bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& fault, EncodingGuess* found) {
     std::string bytes, text;
-    TextEncoding found;
-    if (!readLimited(file, bytes, fault) || !decodeProblemText(bytes, text, found, fault)) return false;
+    EncodingGuess guess;
+    bool decoded = readLimited(file, bytes, fault) && decodeProblemText(bytes, text, guess, fault);
+    if (found) *found = std::move(guess);
+    if (!decoded) return false;
     bytes.clear();
     bytes.shrink_to_fit();
 
@@ -130,7 +134,8 @@ bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& 
     return true;
 }
 
-bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, LoadFault& fault) {
+bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, LoadFault& fault,
+                      EncodingGuess* found) {
     pieces.clear();
     return readProblemLines(
         file,
@@ -138,7 +143,7 @@ bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, 
             pieces.push_back(piece);
             return true;
         },
-        fault);
+        fault, found);
 }
 
 }  // namespace tvk::engine

@@ -19,22 +19,25 @@ namespace tvk::engine {
 constexpr int ProblemReadSize = 255;  // one read: at most this many bytes, through a newline
 // No problem file comes near this: the line store holds 20000 bytes, and even as UTF-16 with
 // long comments a file that fills it stays far below. Reading stops past it.
-constexpr std::size_t ProblemFileLimit = 256 * 1024;
+constexpr std::size_t ProblemFileLimit = std::size_t{256} * 1024;
 
 struct ProblemLine {
     std::string text;  // never empty; ends with its newline when the line had one
     int lineNumber;
 };
 
-// The file's bytes (at most the limit and one more) in Shift-JIS with text-mode rules applied.
-// False, with the fault and its line, when the text cannot be taken.
-bool decodeProblemText(std::string_view bytes, std::string& sjis, TextEncoding& found, LoadFault& fault);
+// The file's bytes (at most the limit and one more) in Shift-JIS with text-mode rules applied,
+// and the encoding they were found in. False, with the fault and its line, when the text
+// cannot be taken.
+bool decodeProblemText(std::string_view bytes, std::string& sjis, EncodingGuess& found, LoadFault& fault);
 
 // Reads a file opened with "rb" and hands its pieces to `take` in file order, until `take`
 // returns false. False, with the fault, when the file cannot be read or its text taken.
+// `found`, where given, receives the encoding the text was found in.
 using PieceSink = std::function<bool(const ProblemLine&)>;
-bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& fault);
+bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& fault, EncodingGuess* found = nullptr);
 // Every piece.
-bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, LoadFault& fault);
+bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, LoadFault& fault,
+                      EncodingGuess* found = nullptr);
 
 }  // namespace tvk::engine

@@ -20,7 +20,7 @@ struct TextScreen {
     static constexpr int Cols = 80;
     static constexpr int Rows = 25;
 
-    std::array<Cell, Cols * Rows> cells{};
+    std::array<Cell, std::size_t{Cols} * Rows> cells{};
     int cursorRow = 0;
     int cursorCol = 0;
     bool cursorVisible = true;

@@ -622,7 +622,8 @@ TEST_F(ProblemFileTest, EachEncodingIsReadAsItIs) {
     const Case loads[] = {
         {"Shift-JIS", crlf(sjis), toSjis("英語ドリル　その１\n"), "Lesson 1\n"},
         {"half-width kana that are UTF-8 bytes", "T\nLesson \xCA\xB2\n" + question, "T\n", "Lesson \xCA\xB2\n"},
-        {"half-width kana that read as a UTF-8 sign", "English \xC2\xA7\nL\n" + question, "English \xC2\xA7\n", "L\n"},
+        {"a UTF-8 sign that reads as kana no word has", "English \xC2\xA7\nL\n" + question, toSjis("English §\n"),
+         "L\n"},
         {"half-width kana that read as EUC-JP kanji", "\xB6\xC0\xB6\xC5\nL\n" + question, "\xB6\xC0\xB6\xC5\n", "L\n"},
         {"UTF-8", drill, toSjis("英語ドリル　その１\n"), "Lesson 1\n"},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + crlf(drill), toSjis("英語ドリル　その１\n"), "Lesson 1\n"},

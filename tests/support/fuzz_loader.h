@@ -95,10 +95,10 @@ inline LoadResult load(const std::filesystem::path& dir, std::string_view bytes,
 inline std::string sameAsUtf16(const std::filesystem::path& dir, std::string_view bytes, int delimiter,
                                const LoadResult& first) {
     std::string text;
-    engine::TextEncoding found;
+    engine::EncodingGuess found;
     engine::LoadFault fault;
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return "";
-    if (!engine::decodeProblemText(bytes, text, found, fault) || found != engine::TextEncoding::Utf8) return "";
+    if (!engine::decodeProblemText(bytes, text, found, fault) || found.encoding != engine::TextEncoding::Utf8) return "";
     std::string_view body = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
     machine::Converted utf16 =
         machine::convertText(textModeView(body), machine::Encoding::Utf8, machine::Encoding::Utf16Le);

@@ -98,7 +98,7 @@ void TerminalInputDecoder::key(std::uint8_t b, std::vector<InputEvent>& out) { o
 
 void TerminalInputDecoder::csi(std::string_view params, std::uint8_t final, std::int64_t now,
                                std::vector<InputEvent>& out) {
-    char lead = params.empty() ? 0 : params[0];
+    char lead = params.empty() ? '\0' : params[0];
     if (lead == '<' || lead == '=' || lead == '>' || lead == '?')
         params.remove_prefix(1);
     else
@@ -159,7 +159,7 @@ void TerminalInputDecoder::kittyKey(const Csi& c, std::int64_t now, std::vector<
     mods &= ~Locks;
     if (mods == Ctrl) {
         // the terminal no longer turns these into signals: the host raises them
-        for (int k : {'c', 'z', '\\'})
+        for (char k : {'c', 'z', '\\'})
             if (code == k) return out.push_back(InputEvent::of(K::Interrupt, code & 0x1F));
         if (code >= '@' && code <= '~') key(static_cast<std::uint8_t>(code & 0x1F), out);
         return;

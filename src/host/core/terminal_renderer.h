@@ -57,7 +57,7 @@ private:
         bool inverse = false;
         bool operator==(const Shown&) const = default;
     };
-    using Grid = std::array<Shown, platform::TextScreen::Cols * platform::TextScreen::Rows>;
+    using Grid = std::array<Shown, std::size_t{platform::TextScreen::Cols} * platform::TextScreen::Rows>;
     static const Shown Undrawn;  // equal to no cell the screen can hold
 
     bool sameAsLast(const platform::ScreenView& view, std::int64_t phase) const;

@@ -46,7 +46,7 @@ std::string snapshotText(const platform::ScreenView& view) {
         for (int r = 0; r < TextScreen::Rows; ++r) {
             std::string line;
             for (int c = 0; c < TextScreen::Cols; ++c) {
-                int b = s.at(r, c).box;
+                std::int8_t b = s.at(r, c).box;
                 line += b < 0 ? '.' : "0123456789abcdef"[b & 15];
             }
             trimRight(line, '.');

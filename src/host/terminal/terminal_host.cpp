@@ -1,10 +1,6 @@
 #include "host/terminal/terminal_host.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
-#if TVK_LINUX_CALLS
-#include <sys/epoll.h>
-#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,26 +54,6 @@ std::unique_ptr<SoundOutput> openCard(std::function<void()> bell) {
 constexpr std::nullptr_t openCard = nullptr;
 #endif
 
-#if TVK_LINUX_CALLS
-// nullptr, waiting without end, for a negative timeout.
-const timespec* timeoutSpec(std::int64_t micros, timespec& ts) {
-    if (micros < 0) return nullptr;
-    ts.tv_sec = static_cast<time_t>(micros / 1'000'000);
-    ts.tv_nsec = static_cast<long>(micros % 1'000'000) * 1000;
-    return &ts;
-}
-#endif
-
-int pollFor(pollfd* fds, nfds_t count, std::int64_t micros) {
-#if TVK_LINUX_CALLS
-    timespec ts{};
-    return ppoll(fds, count, timeoutSpec(micros, ts), nullptr);
-#else
-    // poll counts in milliseconds: rounded up, so that a wait never ends early and spins.
-    return poll(fds, count, micros < 0 ? -1 : static_cast<int>((micros + 999) / 1000));
-#endif
-}
-
 }  // namespace
 
 std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
@@ -122,7 +98,7 @@ TerminalHost::TerminalHost(const TerminalSide& side, const HostSettings& setting
     terminal_restore::writeTo(out_);
     tty_.open(in_);
     signals_ = std::make_unique<SignalWatch>();
-    watchInput();
+    wait_ = std::make_unique<InputWait>(in_, signals_->fd());
     measure();
     enter(false);
     apply(negotiation_.start(renderer_.columns(), startMicros_));
@@ -131,26 +107,6 @@ TerminalHost::TerminalHost(const TerminalSide& side, const HostSettings& setting
 TerminalHost::~TerminalHost() {
     pc_ = nullptr;
     finish();
-    if (epoll_ >= 0) close(epoll_);
-}
-
-// Sixty waits a second: an epoll set asks the terminal for readiness once, where ppoll would
-// poll it anew on every wait, a sixth of what an idle frame costs.
-void TerminalHost::watchInput() {
-#if TVK_LINUX_CALLS
-    epoll_ = epoll_create1(EPOLL_CLOEXEC);
-    if (epoll_ < 0) return;
-    for (int fd : {in_, signals_->fd()}) {
-        epoll_event e{};
-        e.events = EPOLLIN;
-        e.data.fd = fd;
-        if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) != 0) {
-            close(epoll_);
-            epoll_ = -1;
-            return;
-        }
-    }
-#endif
 }
 
 int TerminalHost::run(const std::function<int()>& program) {
@@ -291,29 +247,12 @@ void TerminalHost::settle() {
 }
 
 void TerminalHost::waitInput(std::int64_t timeout) {
-    pollfd fds[2] = {{in_, POLLIN, 0}, {signals_->fd(), POLLIN, 0}};
-    int ready = -1;
-#if TVK_LINUX_CALLS
-    if (epoll_ >= 0) {
-        timespec ts{};
-        epoll_event events[2];
-        ready = epoll_pwait2(epoll_, events, 2, timeoutSpec(timeout, ts), nullptr);
-        if (ready < 0 && errno == ENOSYS) {  // a kernel before 5.11
-            close(epoll_);
-            epoll_ = -1;
-        }
-        for (int i = 0; i < ready; ++i)
-            fds[events[i].data.fd == in_ ? 0 : 1].revents =
-                static_cast<short>(events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR));
-    }
-#endif
-    if (epoll_ < 0) ready = pollFor(fds, 2, timeout);
+    InputWait::Ready ready = wait_->wait(timeout);
     lastLook_ = steadyMicros();
-    if (ready <= 0) return;
-    if (fds[1].revents & POLLIN)
+    if (ready.signal)
         for (int sig : signals_->take()) onSignal(sig);
-    if (fds[0].revents & POLLIN) readTerminal();
-    else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hangUp();
+    if (ready.input) readTerminal();
+    else if (ready.hangUp) hangUp();
 }
 
 void TerminalHost::readTerminal() {

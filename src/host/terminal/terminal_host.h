@@ -16,6 +16,7 @@
 #include "host/core/terminal_input.h"
 #include "host/core/terminal_renderer.h"
 #include "host/terminal/capability_negotiation.h"
+#include "host/terminal/input_wait.h"
 #include "host/terminal/modes.h"
 #include "host/terminal/signal_watch.h"
 #include "host/terminal/tty_mode.h"
@@ -72,7 +73,6 @@ public:
     const char* nameCodeset() override { return nameCodeset_.c_str(); }
 
 private:
-    void watchInput();
     void waitInput(std::int64_t timeoutMicros);  // -1: until something comes
     void readTerminal();
     void handle(const InputEvent& e, std::int64_t now);
@@ -96,6 +96,7 @@ private:
     int in_, out_;
     TtyMode tty_;
     std::unique_ptr<SignalWatch> signals_;
+    std::unique_ptr<InputWait> wait_;  // on the terminal and the signal pipe
     GlyphEncoder glyphs_;
     TerminalRenderer renderer_;
     TerminalInputDecoder decoder_;
@@ -109,7 +110,6 @@ private:
     // Where the program is on the clock: the deadline of the wait it came out of, if that wait
     // ran to its deadline and nothing was waited for since; -1: now.
     std::int64_t programAt_ = -1;
-    int epoll_ = -1;  // the terminal and the signal pipe; -1: poll instead
 
     std::vector<InputEvent> events_;
     bool arrived_ = false;  // input reached the PC since the wait began

@@ -43,10 +43,17 @@ TEST(TerminalEncoding, OtherCodesets) {
     GlyphEncoder euc("EUC-JP");
     EXPECT_EQ(euc.pair(0x93, 0xFA).bytes, "\xC6\xFC");
     EXPECT_EQ(euc.single(0xB6).bytes, "\x8E\xB6");
+    EXPECT_EQ(euc.pair(0x81, 0x60).bytes, "\xA1\xC1") << "the wave dash of CP932 has its EUC-JP-MS form";
+    // a codeset we have no table for is spoken as ASCII
     GlyphEncoder latin("ISO-8859-1");
     EXPECT_EQ(latin.pair(0x93, 0xFA).bytes, "??") << "two marks keep the two columns";
     EXPECT_EQ(latin.pair(0x93, 0xFA).width, 2);
     EXPECT_EQ(latin.text("日本"), "");
+    EXPECT_EQ(latin.text("abc"), "abc");
+    TextToSjis typed("ISO-8859-1");
+    std::string keys;
+    for (char c : std::string("a\xE9\xD7" "1")) keys += typed.feed(static_cast<std::uint8_t>(c));
+    EXPECT_EQ(keys, "a1");
     GlyphEncoder sjis("SJIS");
     EXPECT_EQ(sjis.pair(0x81, 0xA0).bytes, "\x81\xA0");
     EXPECT_EQ(sjis.pair(0x81, 0xA0).width, 2);

@@ -81,6 +81,42 @@ TEST_F(TerminalHostOverSocket, NegotiatesThenHandsBackWhatItTurnedOn) {
     EXPECT_TRUE(bye.ends_with("\x1b[?25h\x1b[c")) << "cursor shown, then the fence that reads up to the reports";
 }
 
+// Stopped and continued by someone else: the modes are set again, not stacked.
+TEST_F(TerminalHostOverSocket, ContinuedSetsTheModesAgain) {
+    screen();
+    type("\x1b[?0u");
+    look();
+    type("\x1b[?31u\x1b[?62;22c");
+    look();
+    screen();
+    ASSERT_EQ(::raise(SIGCONT), 0);
+    look();
+    std::string again = screen();
+    EXPECT_TRUE(again.starts_with("\x1b[?1000h\x1b[?1003h\x1b[?1006h\x1b[=31u")) << again;
+    EXPECT_EQ(again.find("\x1b[>"), std::string::npos) << "nothing pushed twice";
+}
+
+// With every key a kitty report, Ctrl-C and Ctrl-\ no longer signal by themselves: the host
+// ends the program as the signals would have.
+TEST_F(TerminalHostOverSocket, ControlKeysReportedEndTheProgramAsTheirSignals) {
+    const struct {
+        const char* report;
+        int signal;
+    } cases[] = {{"\x1b[99;5u", SIGINT}, {"\x1b[92;5u", SIGQUIT}};
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        screen();
+        type(c.report);
+        try {
+            look();
+            ADD_FAILURE() << c.report << ": the program went on";
+        } catch (const TerminalHost::Ended& e) {
+            EXPECT_EQ(e.signal, c.signal) << c.report;
+        }
+    }
+}
+
 TEST_F(TerminalHostOverSocket, HangUpEndsTheProgram) {
     screen();
     ::close(fds_[1]);

@@ -100,7 +100,7 @@ void WavOutput::renderUntil(std::int64_t micros) {
 
 void WavOutput::writeSamples(const float* samples, std::size_t count) {
     if (!failure_.empty() || dataBytes_ + 2 * count > MaxDataBytes) return;
-    std::array<unsigned char, 2 * 1024> bytes;
+    std::array<unsigned char, 2 * std::size_t{1024}> bytes;
     unsigned char* p = bytes.data();
     for (std::size_t i = 0; i < count; ++i) {
         long v = std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
