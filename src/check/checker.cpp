@@ -79,7 +79,14 @@ const char* glossOf(LoadFaultKind kind) {
 
 void addLoadFault(const LoadFault& fault, Findings& findings) {
     if (fault.kind == LoadFaultKind::NoQuestion) return;  // the question pass says it, with more detail
-    findings.addSjis(fault.lineNumber, loadFaultMessage(fault), glossOf(fault.kind));
+    std::string japanese = loadFaultMessage(fault), english = glossOf(fault.kind);
+    if (fault.kind == LoadFaultKind::NoShiftJis && fault.character) {
+        // the character itself cannot be written in a Shift-JIS message: its code point names it
+        std::string point = format("U+%04X", static_cast<unsigned>(fault.character));
+        japanese += machine::utf8ToSjis(format("（%d文字目の%s）", fault.characterAt, point.c_str())).value_or("");
+        english += format(": %s, character %d of the line", point.c_str(), fault.characterAt);
+    }
+    findings.addSjis(fault.lineNumber, japanese, english);
 }
 
 std::string keyJapanese(unsigned char b) {

@@ -1,15 +1,23 @@
 // The checks of single lines: their bytes, their lengths and the limits of the line store.
+#include <algorithm>
 #include <map>
 
 #include "check/passes.h"
 #include "platform/sjis_bytes.h"
 #include "screen/drill_state.h"
+#include "screen/screen_layout.h"
 
 namespace tvk::check {
 
 namespace {
 constexpr int MaxRecordLength = 255;
 constexpr int InstructionBytes = 79;
+using screen::HeaderColumn;
+using screen::LegendRow;
+using screen::TitleRow;
+// The columns from the header's column to the right edge; rows and columns in messages count
+// from 1, as the guide counts them.
+constexpr int HeaderRoom = screen::ScreenColumns - HeaderColumn;
 
 std::string_view withoutNewline(std::string_view s) { return s.ends_with('\n') ? s.substr(0, s.size() - 1) : s; }
 
@@ -97,7 +105,29 @@ int checkLines(const std::vector<ProblemLine>& pieces, Findings& findings) {
             if (rest > InstructionBytes)
                 findings.add(number, format("/Tの指示文が79バイトを超える（%dバイト）", rest),
                              format("a /T text over 79 bytes: %d; the drill cuts it", rest));
+            int shown = std::min(rest, InstructionBytes);
+            if (shown > HeaderRoom)
+                findings.add(
+                    number,
+                    format("/Tの指示文が%d桁で、%d桁目からでは画面の右端を超え、%d行目の凡例に入る（%d桁まで）", shown,
+                           HeaderColumn + 1, LegendRow + 1, HeaderRoom),
+                    format("the /T text is %d columns wide: from column %d it runs past the right edge "
+                           "into the key legend on row %d; %d columns fit",
+                           shown, HeaderColumn + 1, LegendRow + 1, HeaderRoom));
         }
+    }
+
+    // Shift-JIS takes a column a byte, so the title's bytes are its columns.
+    auto title = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return !isDroppedLine(l.second.text); });
+    if (title != lines.end()) {
+        auto width = static_cast<int>(withoutNewline(title->second.text).size());
+        if (width > HeaderRoom)
+            findings.add(title->first,
+                         format("タイトル行が%d桁で、%d桁目からでは画面の右端を超え、%d行目に折り返される（%d桁まで）",
+                                width, HeaderColumn + 1, TitleRow + 2, HeaderRoom),
+                         format("the title is %d columns wide: from column %d it runs past the right edge and "
+                                "wraps onto row %d; %d columns fit",
+                                width, HeaderColumn + 1, TitleRow + 2, HeaderRoom));
     }
     return overflowLine;
 }

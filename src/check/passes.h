@@ -95,7 +95,7 @@ std::string keyEnglish(unsigned char b);
 // either form writes, or puts a text line or a choice on.
 struct LaidChoice {
     int x = 0, y = 0;  // the choice's hit box, as the drill's table holds it
-    int key = 0;       // 0: no such choice
+    int key = 0;  // 0: no such choice
     std::string text;  // Shift-JIS, as the drill cut it
 };
 struct LaidOutQuestion {

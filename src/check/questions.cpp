@@ -67,9 +67,40 @@ std::vector<std::string_view> numberedChoices(std::string_view line) {
     return choices;
 }
 
+// A question without a blank, with the cause the guide warns of where the text shows one: a
+// full-width underscore, or underscores right after a character whose second byte is the
+// underscore's byte (ダ is 0x83 0x5F), which the drill takes as part of that character.
+void addNoBlank(const StoredQuestion& q, const StoreView& lines, Findings& findings) {
+    constexpr std::string_view FullWidthUnderscore = "\x81\x51";
+    auto inSjis = [](const char* utf8) { return machine::utf8ToSjis(utf8).value_or("?"); };
+    for (Record record : q.textLines) {
+        std::string_view text = textOf(record);
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            if (!platform::isSjisLeadByte(static_cast<unsigned char>(text[i]))) continue;
+            std::string_view character = text.substr(i, 2);
+            ++i;
+            if (character == FullWidthUnderscore) {
+                findings.addSjis(lines.lineOf(record),
+                                 inSjis("空所（_）がない：全角の「＿」は空所にならない、半角の下線「_」にする"),
+                                 "no blank: a full-width underscore is no blank; write half-width underscores");
+                return;
+            }
+            if (character[1] == '_' && i + 1 < text.size() && text[i + 1] == '_') {
+                findings.addSjis(
+                    lines.lineOf(record),
+                    inSjis("空所（_）がない：「") + std::string(character) +
+                        inSjis("」の2バイト目は下線と同じバイトで、すぐ後の下線は空所にならない：間に空白を入れる"),
+                    "no blank: the underscores right after a character whose second byte is the "
+                    "underscore's byte start no blank; put a space before them");
+                return;
+            }
+        }
+    }
+    findings.add(lines.lineOf(q.textLines[0]), "空所（_）がない", "no blank: the question is done without being asked");
+}
+
 void checkTextLines(const StoredQuestion& q, const LaidOutQuestion& laid, const StoreView& lines, Findings& findings) {
-    if (laid.view.blanks.empty())
-        findings.add(lines.lineOf(q.textLines[0]), "空所（_）がない", "no blank: the question is done without being asked");
+    if (laid.view.blanks.empty()) addNoBlank(q, lines, findings);
     for (std::size_t j = 0; j < q.textLines.size(); ++j) {
         int line = lines.lineOf(q.textLines[j]);
         std::string_view text = textOf(q.textLines[j]);
@@ -154,11 +185,11 @@ void checkBlankWidths(const StoredQuestion& q, const LaidOutQuestion& laid, int 
             inSjis(format("」は%d桁で、%d〜%d桁目の空所（%d桁）より広く、%s後ろの文字を上書きする：下線を%d個にする",
                           widthOf(shown), first, last, width, answerTooWide ? "" : "選ぶと", needed));
         std::string what = answerTooWide ? "the answer" : format("choice %d", shown + 1);
-        findings.addSjis(lines.lineOf(record), japanese,
-                         format("%s is %d columns wide, its blank at columns %d-%d only %d: %s, it overwrites the "
-                                "text after it; make the blank %d underscores",
-                                what.c_str(), widthOf(shown), first, last, width,
-                                answerTooWide ? "written in" : "picked", needed));
+        findings.addSjis(
+            lines.lineOf(record), japanese,
+            format("%s is %d columns wide, its blank at columns %d-%d only %d: %s, it overwrites the "
+                   "text after it; make the blank %d underscores",
+                   what.c_str(), widthOf(shown), first, last, width, answerTooWide ? "written in" : "picked", needed));
     }
 }
 
@@ -268,11 +299,12 @@ void checkQuestion(Record first, const StoreView& lines, Findings& findings) {
     // An escape sequence may move the cursor or clear the screen: its rows cannot be told, and
     // the control character is reported already.
     if (laid.lowestRow > LastQuestionRow && !holdsEscape(q))
-        findings.add(
-            lines.lineOf(first),
-            format("問題文と選択肢が%d行目まで続き、%d行目を超えて進捗バーに重なる", laid.lowestRow, LastQuestionRow),
-            format("the text lines and choices run to row %d, past row %d onto the progress bar", laid.lowestRow,
-                   LastQuestionRow));
+        findings.add(lines.lineOf(first),
+                     // rows counted from 1, as the guide counts them
+                     format("問題文と選択肢が%d行目まで続き、%d行目を超えて進捗バーに重なる", laid.lowestRow + 1,
+                            LastQuestionRow + 1),
+                     format("the text lines and choices run to row %d, past row %d onto the progress bar",
+                            laid.lowestRow + 1, LastQuestionRow + 1));
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ class StoreView {
 public:
     StoreView();  // the records of the last load, with the loader's roles
 
-    Record question(int n) const;                   // where the drill finds question n
+    Record question(int n) const;  // where the drill finds question n
     int answerKey(Record choiceLine, int k) const;  // byte k of that question's answer line
-    int lineOf(Record record) const;                // 0 for a record the load did not keep
+    int lineOf(Record record) const;  // 0 for a record the load did not keep
 
     std::size_t size() const { return records_.size(); }
     Record record(std::size_t i) const { return records_[i]; }

@@ -33,6 +33,8 @@ struct LoadFault {
     int lineNumber = 0;  // 1-based, as the author's editor counts
     int byte = 0;        // NoEncoding: the byte that no reading takes
     TextEncoding reading = TextEncoding::None;  // MixedEncoding: what the lines before read as
+    char32_t character = 0;  // NoShiftJis: the character Shift-JIS lacks,
+    int characterAt = 0;     // and its place in its line, counted in characters from 1
     explicit operator bool() const { return kind != LoadFaultKind::None; }
 };
 

@@ -103,11 +103,16 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, EncodingGuess&
         sjis = std::move(text);
         return true;
     }
-    machine::Converted c =
-        machine::convertText(text, found.encoding == TextEncoding::Utf8 ? machine::Encoding::Utf8 : machine::Encoding::EucJpMs,
-                             machine::Encoding::Cp932);
+    machine::Encoding from = found.encoding == TextEncoding::Utf8 ? machine::Encoding::Utf8 : machine::Encoding::EucJpMs;
+    machine::Converted c = machine::convertText(text, from, machine::Encoding::Cp932);
     if (!c.ok) {
         fault = {LoadFaultKind::NoShiftJis, lineOf(text, c.failedAt)};
+        std::string_view all(text);
+        fault.character = machine::decodeFirst(all.substr(c.failedAt), from).point;
+        std::size_t i = all.rfind('\n', c.failedAt == 0 ? 0 : c.failedAt - 1);
+        i = i == std::string_view::npos || i >= c.failedAt ? 0 : i + 1;
+        for (fault.characterAt = 1; i < c.failedAt; ++fault.characterAt)
+            i += machine::decodeFirst(all.substr(i), from).length;
         return false;
     }
     sjis = std::move(c.text);

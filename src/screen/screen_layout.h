@@ -7,6 +7,13 @@ constexpr int ScreenRows = 25;
 constexpr int ScreenColumns = 80;
 constexpr int LastColumn = ScreenColumns - 1;
 
+// The header: the title on the top row, the /T instruction two rows below, both from this
+// column; the key legend on the row below the instruction.
+constexpr int TitleRow = 0;
+constexpr int InstructionRow = 2;
+constexpr int LegendRow = 3;
+constexpr int HeaderColumn = 5;
+
 // The question area: text line i on row 2i + 5 from the margin column, the choices below.
 constexpr int FirstQuestionRow = 5;
 constexpr int LastQuestionRow = 20;

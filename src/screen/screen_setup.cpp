@@ -49,10 +49,10 @@ void reportNoMouse() {
 }
 
 void drawHeader() {
-    headerText(32, 0, 5, titleLine());
+    headerText(32, TitleRow, HeaderColumn, titleLine());
     // the buffer is fixed; never read past it, even when the loader filled it whole
     std::string instruction(instructionText, strnlen(instructionText, sizeof instructionText));
-    headerText(36, 2, 5, instruction.c_str());
+    headerText(36, InstructionRow, HeaderColumn, instruction.c_str());
     headerText(31, 3, 18, sjis("正解: 削除"));
     dosPrintf("\x1b[%dm", 35);
     locate(3, 31);

@@ -67,14 +67,71 @@ for setting in TVK_MACHINE=at TVK_MACHINE=pc98 TVK_MACHINE=other TVK_MACHINE= TV
 done
 [ -e "$work/cues.wav" ] && fail "a sound file was made for a run that never started"
 
-# an option's character written apart from its letter is refused; a bare option at the end is the drill's own
-run 2 "$tvk" K3T1 -S x
-grep -qF "option -S takes its character right after it: -Sx, not -S x" "$work/err" || fail "-S x: $(cat "$work/err")"
-run 2 "$tvk" K3T1 /b 1
-grep -qF -- "/b1, not /b 1" "$work/err" || fail "/b 1: $(cat "$work/err")"
-for args in "K3T1 -S" "K3T1 -S -N8" "K3T1 -S xy"; do
-  run 2 "$tvk" $args
-  grep -q "must be a terminal" "$work/err" || fail "tvk $args: $(cat "$work/err")"
+# argv -> status and the first line of stderr: what each program refuses, on one line that names
+# the fault and the way to the help; and what the drill's own rules keep, which gets as far as
+# the missing terminal
+mkdir "$work/files" && printf 'T\r\nL\r\nQ _\r\n#a#b\r\n1\r\n' >"$work/files/-x.TK"
+while IFS='|' read -r status said program args; do
+  case "$program" in tvk) bin="$tvk" ;; tvk-check) bin="$check" ;; tvk-log) bin="$log" ;; esac
+  # shellcheck disable=SC2086
+  (cd "$work/files" && "$bin" $args </dev/null >"$work/out" 2>"$work/err")
+  rc=$?
+  first="$(head -1 "$work/err")"
+  [ "$rc" = "$status" ] && [ "$first" = "$said" ] || fail "$program $args: status $rc, '$first'; wanted $status, '$said'"
+  [ "$status" = 2 ] && [ "$said" != "tvk: standard input and output must be a terminal" ] &&
+    { [ "$(wc -l <"$work/err")" = 1 ] || fail "$program $args: more than one line: $(cat "$work/err")"; }
+done <<'TABLE'
+2|tvk: unknown option '--bogus'; try 'tvk --help'|tvk|--bogus
+2|tvk: unknown option '--versoin'; try 'tvk --help'|tvk|--versoin
+2|tvk: unknown option '-help'; try 'tvk --help'|tvk|-help
+2|tvk: unknown option '-y'; try 'tvk --help'|tvk|-y K3T1
+2|tvk: unknown option '-y'; try 'tvk --help'|tvk|K3T1 -y
+2|tvk: unknown option '--'; try 'tvk --help'|tvk|-- K3T1
+2|tvk: option -S takes its character right after it: -Sx, not -S x; try 'tvk --help'|tvk|K3T1 -S x
+2|tvk: option /b takes its character right after it: /b1, not /b 1; try 'tvk --help'|tvk|K3T1 /b 1
+2|tvk: standard input and output must be a terminal|tvk|-x
+2|tvk: standard input and output must be a terminal|tvk|/?
+2|tvk: standard input and output must be a terminal|tvk|-
+2|tvk: standard input and output must be a terminal|tvk|-x -B0
+2|tvk: standard input and output must be a terminal|tvk|K3T1 -S
+2|tvk: standard input and output must be a terminal|tvk|K3T1 -S -N8
+2|tvk: standard input and output must be a terminal|tvk|K3T1 -S xy
+2|tvk: standard input and output must be a terminal|tvk|K3T1 /x
+2|tvk: standard input and output must be a terminal|tvk|K3T1 -B0 -n9 -A@ -S!
+2|tvk-check: unknown option '--bogus'; try 'tvk-check --help'|tvk-check|--bogus K3T1
+2|tvk-check: unknown option '-X1'; try 'tvk-check --help'|tvk-check|-X1 K3T1
+2|tvk-check: option -A needs its character right after it, as in -A@; try 'tvk-check --help'|tvk-check|-A K3T1
+2|tvk-check: no problem file named; try 'tvk-check --help'|tvk-check|
+2|tvk-check: --show needs a question number from 1, not 'x'; try 'tvk-check --help'|tvk-check|--show x K3T1
+2|tvk-check: --show takes one problem file; try 'tvk-check --help'|tvk-check|--show 1 A B
+2|tvk-log: unknown option '--bogus'; try 'tvk-log --help'|tvk-log|--bogus
+2|tvk-log: --by takes label, file or day, not 'week'; try 'tvk-log --help'|tvk-log|--by week
+2|tvk-log: --by needs label, file or day; try 'tvk-log --help'|tvk-log|--by
+2|tvk-log: --csv gives one row per run; it takes no --by; try 'tvk-log --help'|tvk-log|--csv --by day
+TABLE
+# -x.TK names a problem file: the drill's rule takes it as the file, not as an option
+(cd "$work/files" && "$tvk" -x </dev/null >"$work/out" 2>"$work/err")
+grep -q "must be a terminal" "$work/err" || fail "tvk -x with -x.TK present: $(cat "$work/err")"
+
+# --help: every line within 80 columns, in English and, under a Japanese locale, in Japanese
+for program in "$tvk" "$check" "$log"; do
+  name="$(basename "$program")"
+  for locale in C.UTF-8 ja_JP.UTF-8; do
+    text="$(LC_ALL= LC_MESSAGES= LANG="$locale" "$program" --help)"
+    widest="$(LC_ALL=C.UTF-8 wc -L <<<"$text")"
+    [ "$widest" -le 80 ] || fail "$name --help under $locale has a line of $widest columns"
+    case "$locale" in
+      ja_*) grep -q "^使い方: $name" <<<"$text" || fail "$name --help under $locale is not in Japanese" ;;
+      *) grep -q "^Usage: $name" <<<"$text" || fail "$name --help under $locale is not in English" ;;
+    esac
+  done
+  # LC_ALL wins over LANG, as for every other message category
+  LC_ALL=C.UTF-8 LANG=ja_JP.UTF-8 "$program" --help | grep -q "^Usage: $name" || fail "$name: LC_ALL=C.UTF-8 is not English"
+  LC_ALL= LC_MESSAGES=ja_JP.UTF-8 LANG=C "$program" --help | grep -q "^使い方" || fail "$name: LC_MESSAGES=ja_JP is not Japanese"
 done
+# a Japanese locale in EUC-JP gets its help in EUC-JP
+if locale -a 2>/dev/null | grep -qix 'ja_JP.eucjp'; then
+  LC_ALL=ja_JP.eucJP "$tvk" --help | iconv -f EUC-JP -t UTF-8 | grep -q "^使い方: tvk" || fail "tvk --help in EUC-JP"
+fi
 
 exit $((failures > 0))

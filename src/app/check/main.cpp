@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
     app::LocaleText out;
     std::string error;
     auto line = app::parseCheckCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (auto answered = app::answerCommandLine("tvk-check", app::CheckUsage, app::CheckUsageJapanese, line, error)) return *answered;
+    if (auto answered = app::answerCommandLine("tvk-check", app::CheckUsage, app::CheckUsageJapanese, line, error))
+        return *answered;
     try {
         app::QuietHost host;
         platform::Pc pc(host);

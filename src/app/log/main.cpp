@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     app::LocaleText text;
     std::string error;
     auto line = app::parseLogCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (auto answered = app::answerCommandLine("tvk-log", app::LogUsage, app::LogUsageJapanese, line, error)) return *answered;
+    if (auto answered = app::answerCommandLine("tvk-log", app::LogUsage, app::LogUsageJapanese, line, error))
+        return *answered;
     try {
         // the history is opened through the drill's own file services, name rules and all
         app::QuietHost host;

@@ -78,9 +78,10 @@ int runLog(const LogCommandLine& line, const LogStyle& style, const LogSink& out
     if (line.files.empty() && !engine::openHistory(engine::HistoryFileName)) {
         // nothing else would be true to say: no runs, no damaged lines, no header
         platform::DosName found = machine::findDosName(engine::HistoryFileName);
-        std::string why = found.found || found.alike.size() > 1
-                              ? std::string(engine::HistoryFileName) + ": " + style.text(whyNotOpened(found.name))
-                              : style.text("ここには学習記録がない (no history here: no drilllog.dat in this directory)");
+        std::string why =
+            found.found || found.alike.size() > 1
+                ? std::string(engine::HistoryFileName) + ": " + style.text(whyNotOpened(found.name))
+                : style.text("ここには学習記録がない (no history here: no drilllog.dat in this directory)");
         err("tvk-log: " + why + "\n");
         return 2;
     }
@@ -95,8 +96,10 @@ int runLog(const LogCommandLine& line, const LogStyle& style, const LogSink& out
             status = 2;
             continue;
         }
-        if (!opened && line.spreadsheet) out(Utf8Bom + withCrLf(CsvHeader));
-        else if (!opened && line.csv) out(CsvHeader);
+        if (!opened && line.spreadsheet)
+            out(Utf8Bom + withCrLf(CsvHeader));
+        else if (!opened && line.csv)
+            out(CsvHeader);
         opened = true;
         // runs are shown under the name of the file they are in, DRILLLOG.DAT for drilllog.dat
         std::string path = machine::findDosName(typed).name;

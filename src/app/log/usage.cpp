@@ -27,16 +27,16 @@ const char* const LogUsage =
     "are skipped and counted at the end. Colour only on a terminal, not with NO_COLOR\n"
     "or TERM=dumb.\n"
     "\n"
-    "Exit status: 0 shown; 2 a file cannot be read or holds no history, or the command\n"
+    "Exit status: 0 shown; 2 a file cannot be read, no history here, or the command\n"
     "line cannot be used.\n";
 
 const char* const LogUsageJapanese =
     "使い方: tvk-log [--csv | --spreadsheet] [--by label|file|day] [ファイル ...]\n"
     "        tvk-log -h | --help | -V | --version\n"
     "\n"
-    "ドリルの記録ファイル（ファイルを指定しなければこのディレクトリの drilllog.dat）の\n"
-    "回を、ドリルと同じ読み方で表示する。ドリルごとに回数、時間、全回の正解率と速度\n"
-    "（ドリルの画面の表示と同じ計算）、最新と最高の回の正解率と速度、その推移の図。\n"
+    "ドリルの記録ファイル（指定しなければこのディレクトリの drilllog.dat）の回を、\n"
+    "ドリルと同じ読み方で表示する。ドリルごとに回数、時間、全回の正解率と速度（ドリル\n"
+    "の画面の表示と同じ計算）、最新と最高の回の正解率と速度、その推移の図。\n"
     "\n"
     "  --by label     ドリルごとにまとめる。ファイルは合わせる（既定）\n"
     "  --by file      ファイルごとにまとめ、パスで示し、その中をドリルごとに分ける\n"

@@ -22,10 +22,10 @@ int main(int argc, char** argv) {
     // as the drill finds its file: in the current directory, DOS names in any case
     auto namesFile = [](std::string_view arg) { return platform::findDosName(".", arg, ".TK").found; };
     switch (app::tvkRequest(std::vector<std::string_view>(argv + 1, argv + argc), error, namesFile)) {
-        case app::TvkRequest::Help: return app::printHelp("tvk", app::TvkUsage, app::TvkUsageJapanese);
-        case app::TvkRequest::Version: return app::printText("tvk", app::versionLine("tvk"));
-        case app::TvkRequest::Refused: return app::refuseCommandLine("tvk", error);
-        case app::TvkRequest::Run: break;
+    case app::TvkRequest::Help: return app::printHelp("tvk", app::TvkUsage, app::TvkUsageJapanese);
+    case app::TvkRequest::Version: return app::printText("tvk", app::versionLine("tvk"));
+    case app::TvkRequest::Refused: return app::refuseCommandLine("tvk", error);
+    case app::TvkRequest::Run: break;
     }
     auto host = host::TerminalHost::open(error);
     if (!host) {

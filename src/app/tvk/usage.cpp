@@ -29,7 +29,7 @@ const char* const TvkUsage =
     "Environment:\n"
     "  TVK_MACHINE  at (PC/AT with DOS/V, the default), pc98 (NEC PC-98) or other\n"
     "  TVK_MOUSE    on (the default), or off: as if no mouse driver were installed\n"
-    "  TVK_SOUND    card (the default; the terminal bell where no sound device opens),\n"
+    "  TVK_SOUND    card (the default; the terminal bell where no sound card opens),\n"
     "               bell, off, or wav:FILE (the sound written to a WAV file)\n"
     "  TVK_COLORS   dos (the DOS palette on black, the default), or terminal: the\n"
     "               terminal's own colours\n"

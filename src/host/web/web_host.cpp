@@ -140,7 +140,7 @@ void WebHost::pollInput(platform::InputKind) { settle(); }
 void WebHost::waitForKey() {
     settle();
     if (pc_ && !pc_->keyboard().empty()) return;
-    wait(feed_.idle() ? -1 : 1'000'000 / 60);
+    wait(feed_.idle() ? -1 : 1'000'000 / platform::FrameClock::FramesPerSecond);
     settle();
 }
 

@@ -96,8 +96,23 @@ grep -qF -- "--show 14: RENSYU00.TKの設問は13問まで (RENSYU00.TK has 13 q
 expect "--show of a file the drill refuses" 1 \
 "BAD2.TK:4: 4行目：選択肢の後に答えの行がありません (a question without an answer line)
 BAD2.TK: 1件の問題 (1 problem)" -- bash -c "printf 'T\nL\nQ _\n#a\n' > BAD2.TK && '$check' --show 1 BAD2.TK"
-expect "an unknown option" 2 "" -- "$check" -X1 BAD.TK
-expect "an option without its character" 2 "" -- "$check" -A BAD.TK
-expect "no file" 2 "" -- "$check"
+
+# why a file cannot be read, as the system tells it: a folder that cannot be entered is no
+# missing file (run as nobody where the test runs as root, whom no permission stops)
+as_user() { if [ "$(id -u)" = 0 ]; then setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; else "$@"; fi; }
+chmod 755 "$work"
+mkdir locked open open/DIR.TK && cp RENSYU00.TK locked/ && cp RENSYU00.TK open/SECRET.TK
+chmod 000 locked open/SECRET.TK
+while IFS='|' read -r typed said; do
+  expect "unreadable: $typed" 2 "" -- as_user "$check" "$typed"
+  [ "$(cat "$work/stderr")" = "tvk-check: $said" ] ||
+    { echo "FAIL: $typed: '$(cat "$work/stderr")', wanted 'tvk-check: $said'"; failures=$((failures + 1)); }
+done <<'TABLE'
+locked/RENSYU00|locked/RENSYU00: 許可がない (permission denied)
+open/SECRET|open/SECRET.TK: 許可がない (permission denied)
+open/DIR|open/DIR.TK: ディレクトリである (a directory)
+open/NONE|open/NONE: ファイルがない (no such file)
+TABLE
+chmod 755 locked
 
 exit $((failures > 0))
