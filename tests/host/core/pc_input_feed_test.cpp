@@ -8,7 +8,6 @@ namespace {
 
 using K = InputEvent::Kind;
 constexpr std::int64_t Hold = PcInputFeed::EscHoldMicros;
-constexpr std::int64_t Frame = 1'000'000 / 60 + 1;
 
 struct FeedFixture : ::testing::Test {
     test::EmulatedPc emu{0x10};
