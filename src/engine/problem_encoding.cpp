@@ -139,7 +139,6 @@ constexpr double KanjiTwo = 0.6;      // one or two, and no kana
 constexpr double HalfWord = 0.75;     // half-width katakana in a run of three or more a word can make
 constexpr double HalfGlued = 0.6;     // the same run, glued to Latin letters or digits
 constexpr double HalfShort = 0.6;     // a run of one or two
-constexpr double HalfPunct = 0.6;     // ｡｢｣､･ beside half-width katakana
 constexpr double Sign = 0.8;          // a Latin-1 sign beside digits or letters, a letter in a word
 constexpr double LoneSign = 0.6;      // ... standing alone
 constexpr double LoneLetter = 0.4;
@@ -221,9 +220,9 @@ double score(const std::vector<Char>& t, TextEncoding encoding) {
         double weight = w[i];
         if (weight >= 0) {
         } else if (isHalfPunct(c)) {
-            // as much as the kana beside it, where they make words
+            // as much as the kana beside it; alone, a sign of nothing Japanese
             double beside = std::max(i > 0 ? w[i - 1] : -1.0, i + 1 < t.size() ? w[i + 1] : -1.0);
-            weight = beside >= HalfPunct ? beside : isHalfKana(before) || isHalfKana(after) ? HalfPunct : Odd;
+            weight = beside >= 0 ? beside : Odd;
         } else if (isHiragana(c) || isKatakana(c)) {
             // a small kana after a kanji or a kana that takes none
             bool small = among(asKatakana(c), U"ァィゥェォャュョヮ");
