@@ -12,15 +12,21 @@ namespace {
 constexpr std::size_t ChunkSize = 65536;
 }  // namespace
 
-std::unique_ptr<DosFile> DosFile::open(const std::filesystem::path& path, Mode mode, bool failWrites) {
-    auto file = SystemFile::open(path, mode == Mode::Append);
-    if (!file) return nullptr;
+std::unique_ptr<DosFile> DosFile::open(const std::filesystem::path& path, Mode mode, bool failWrites, int* error) {
+    int why = 0;
+    auto file = SystemFile::open(path, mode == Mode::Append, why);
+    if (!file) {
+        if (error) *error = why;
+        return nullptr;
+    }
     auto f = std::make_unique<DosFile>();
     f->mode_ = mode;
     f->failWrites_ = failWrites;
     f->file_ = std::move(file);
     return f;
 }
+
+int DosFile::appendable(const std::filesystem::path& path) { return SystemFile::appendable(path); }
 
 DosFile::~DosFile() {
     if (!closed_) close();
@@ -104,6 +110,7 @@ bool DosFile::append() {
     file_->lock();
     std::int64_t before = 0;
     bool ok = file_->size(before);
+    if (!ok) error_ = file_->error();
     // Joined to a last line that lacks its end, the record would be read as part of that line.
     // An end-of-file mark ends the line before it as well.
     char last = '\n';
@@ -114,18 +121,22 @@ bool DosFile::append() {
     std::size_t room = failWrites_ ? data_.size() / 2 : data_.size();
     while (ok && done < data_.size()) {
         if (done >= room) {
-            errno = ENOSPC;
+            error_ = ENOSPC;
             ok = false;
             break;
         }
         std::int64_t n = file_->appendSome(data_.data() + done, room - done);
         if (n <= 0) {
+            error_ = n < 0 ? file_->error() : ENOSPC;  // a write that takes nothing: no room
             ok = false;
             break;
         }
         done += static_cast<std::size_t>(n);
     }
-    if (ok) ok = file_->flush();
+    if (ok && !file_->flush()) {
+        error_ = file_->error();
+        ok = false;
+    }
     if (!ok && done > 0 && !file_->cutBack(before)) {
         // nothing more can be done; the lock at least kept other writers off the torn tail
     }
@@ -137,7 +148,10 @@ bool DosFile::close() {
     if (closed_) return true;
     closed_ = true;
     bool ok = mode_ != Mode::Append || data_.empty() || append();
-    if (!file_->close() && mode_ == Mode::Append) ok = false;
+    if (!file_->close() && mode_ == Mode::Append && ok) {
+        error_ = file_->error();
+        ok = false;
+    }
     data_.clear();
     return ok;
 }
@@ -147,8 +161,8 @@ std::filesystem::path DosFiles::resolve(std::string_view name) const {
     return p.is_absolute() ? p : base_ / p;
 }
 
-std::unique_ptr<DosFile> DosFiles::open(std::string_view name, DosFile::Mode mode) const {
-    return DosFile::open(resolve(name), mode, writeFault_);
+std::unique_ptr<DosFile> DosFiles::open(std::string_view name, DosFile::Mode mode, int* error) const {
+    return DosFile::open(resolve(name), mode, writeFault_, error);
 }
 
 }  // namespace tvk::platform

@@ -8,12 +8,18 @@
 
 namespace tvk::platform {
 
+// Why a file operation failed, as errno has it (on Windows too); beside errno's own values, one
+// for a name that is there but is no regular file (a device, a pipe), which these files never open.
+constexpr int FileNotRegular = -1;
+
 class SystemFile {
 public:
     // A regular file only (a directory, a device or a pipe is refused), opened without
     // blocking on it. Append: created when missing, readable where it may be, shared with
-    // readers and other appenders. nullptr when it cannot be opened.
-    static std::unique_ptr<SystemFile> open(const std::filesystem::path& path, bool append);
+    // readers and other appenders. nullptr, with why in `error`, when it cannot be opened.
+    static std::unique_ptr<SystemFile> open(const std::filesystem::path& path, bool append, int& error);
+    // 0 when an append could be made (see DosFile::appendable), else why.
+    static int appendable(const std::filesystem::path& path);
     ~SystemFile();
     SystemFile(const SystemFile&) = delete;
     SystemFile& operator=(const SystemFile&) = delete;
@@ -29,12 +35,16 @@ public:
     bool flush();  // on the disk
     bool cutBack(std::int64_t size);
     bool close();
+    int error() const { return error_; }  // why the last call that failed did
 
     struct Native;
     explicit SystemFile(std::unique_ptr<Native> native);
 
 private:
+    bool failed();  // notes why the call failed; false
+
     std::unique_ptr<Native> native_;
+    int error_ = 0;
 };
 
 }  // namespace tvk::platform

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cerrno>
+
 #include "platform/system_file.h"
 
 namespace tvk::platform {
@@ -20,30 +22,80 @@ OVERLAPPED at(std::int64_t offset) {
     return ov;
 }
 
-HANDLE openRegular(const std::filesystem::path& path, DWORD access, DWORD disposition) {
+// The system's reason as errno has it, which the callers name to the user.
+int errnoFor(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT: return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    default: return EIO;
+    }
+}
+
+// A folder is refused as POSIX refuses it; CreateFileW says only "access denied" of one.
+int whyRefused(const std::filesystem::path& path) {
+    DWORD error = GetLastError();
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return EISDIR;
+    return errnoFor(error);
+}
+
+HANDLE openRegular(const std::filesystem::path& path, DWORD access, DWORD disposition, int& error) {
     // FILE_SHARE_DELETE as well: a reader or appender never stops a file being replaced
     HANDLE h = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return h;
+    if (h == INVALID_HANDLE_VALUE) {
+        error = whyRefused(path);
+        return h;
+    }
     // NUL, CON, COM1 and pipes open too, as character devices or pipes
     if (GetFileType(h) != FILE_TYPE_DISK) {
         CloseHandle(h);
+        error = FileNotRegular;
         return INVALID_HANDLE_VALUE;
     }
     return h;
 }
 }  // namespace
 
-std::unique_ptr<SystemFile> SystemFile::open(const std::filesystem::path& path, bool append) {
-    HANDLE h = append ? openRegular(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS)
-                      : openRegular(path, GENERIC_READ, OPEN_EXISTING);
+std::unique_ptr<SystemFile> SystemFile::open(const std::filesystem::path& path, bool append, int& error) {
+    HANDLE h = append ? openRegular(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, error)
+                      : openRegular(path, GENERIC_READ, OPEN_EXISTING, error);
     // reading is only for the last byte; a file we may only write still takes a record
-    if (h == INVALID_HANDLE_VALUE && append && GetLastError() == ERROR_ACCESS_DENIED)
-        h = openRegular(path, GENERIC_WRITE, OPEN_ALWAYS);
+    if (h == INVALID_HANDLE_VALUE && append && error == EACCES) h = openRegular(path, GENERIC_WRITE, OPEN_ALWAYS, error);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     auto native = std::make_unique<Native>();
     native->handle = h;
     return std::make_unique<SystemFile>(std::move(native));
+}
+
+int SystemFile::appendable(const std::filesystem::path& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EISDIR;
+        if (attributes & FILE_ATTRIBUTE_DEVICE) return FileNotRegular;
+        return attributes & FILE_ATTRIBUTE_READONLY ? EACCES : 0;
+    }
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) return errnoFor(error);
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    DWORD folderAttributes = GetFileAttributesW(folder.c_str());
+    if (folderAttributes == INVALID_FILE_ATTRIBUTES) return errnoFor(GetLastError());
+    return folderAttributes & FILE_ATTRIBUTE_DIRECTORY ? 0 : ENOENT;
+}
+
+bool SystemFile::failed() {
+    error_ = errnoFor(GetLastError());
+    return false;
 }
 
 SystemFile::SystemFile(std::unique_ptr<Native> native) : native_(std::move(native)) {}
@@ -53,7 +105,11 @@ SystemFile::~SystemFile() { close(); }
 std::int64_t SystemFile::read(char* buffer, std::size_t size) {
     DWORD n = 0;
     DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-    if (!ReadFile(native_->handle, buffer, want, &n, nullptr)) return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    if (!ReadFile(native_->handle, buffer, want, &n, nullptr)) {
+        if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+        failed();
+        return -1;
+    }
     return n;
 }
 
@@ -71,7 +127,7 @@ void SystemFile::unlock() {
 
 bool SystemFile::size(std::int64_t& bytes) {
     LARGE_INTEGER n{};
-    if (!GetFileSizeEx(native_->handle, &n)) return false;
+    if (!GetFileSizeEx(native_->handle, &n)) return failed();
     bytes = n.QuadPart;
     return true;
 }
@@ -87,11 +143,11 @@ std::int64_t SystemFile::appendSome(const char* bytes, std::size_t size) {
     ov.Offset = ov.OffsetHigh = 0xFFFFFFFF;  // at the end of the file, whatever its length now
     DWORD n = 0;
     DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-    if (!WriteFile(native_->handle, bytes, want, &n, &ov)) return -1;
+    if (!WriteFile(native_->handle, bytes, want, &n, &ov)) return failed() ? 0 : -1;
     return n;
 }
 
-bool SystemFile::flush() { return FlushFileBuffers(native_->handle) != 0; }
+bool SystemFile::flush() { return FlushFileBuffers(native_->handle) != 0 || failed(); }
 
 bool SystemFile::cutBack(std::int64_t size) {
     FILE_END_OF_FILE_INFO info{};
@@ -101,7 +157,7 @@ bool SystemFile::cutBack(std::int64_t size) {
 
 bool SystemFile::close() {
     if (!native_ || native_->handle == INVALID_HANDLE_VALUE) return true;
-    bool ok = CloseHandle(native_->handle) != 0;
+    bool ok = CloseHandle(native_->handle) != 0 || failed();
     native_->handle = INVALID_HANDLE_VALUE;
     return ok;
 }
