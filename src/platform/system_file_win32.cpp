@@ -70,7 +70,8 @@ std::unique_ptr<SystemFile> SystemFile::open(const std::filesystem::path& path, 
     HANDLE h = append ? openRegular(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, error)
                       : openRegular(path, GENERIC_READ, OPEN_EXISTING, error);
     // reading is only for the last byte; a file we may only write still takes a record
-    if (h == INVALID_HANDLE_VALUE && append && error == EACCES) h = openRegular(path, GENERIC_WRITE, OPEN_ALWAYS, error);
+    if (h == INVALID_HANDLE_VALUE && append && error == EACCES)
+        h = openRegular(path, GENERIC_WRITE, OPEN_ALWAYS, error);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     auto native = std::make_unique<Native>();
     native->handle = h;

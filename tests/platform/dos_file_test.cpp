@@ -2,6 +2,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <chrono>
@@ -164,11 +165,13 @@ TEST_F(DosFileFixture, WhyAnAppendWouldFailIsKnownBeforehand) {
          true},
         {"a directory", "sub", [](const std::filesystem::path& d) { std::filesystem::create_directory(d / "sub"); },
          EISDIR, true},
+#ifndef _WIN32  // Linux only: FIFOs and devices by name
         {"a FIFO", "fifo", [](const std::filesystem::path& d) { ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0); },
          FileNotRegular, true},
         {"a device", "null",
          [](const std::filesystem::path& d) { std::filesystem::create_symlink("/dev/null", d / "null"); },
          FileNotRegular, true},
+#endif
         {"no such folder", "missing/log.dat", [](const std::filesystem::path&) {}, ENOENT, true},
         {"a read-only file", "ro.dat",
          [](const std::filesystem::path& d) {
@@ -186,7 +189,11 @@ TEST_F(DosFileFixture, WhyAnAppendWouldFailIsKnownBeforehand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+#ifdef _WIN32
+        if (!c.asRootToo) continue;  // wine runs as root here, and Windows folders take files whatever their bits
+#else
         if (!c.asRootToo && ::geteuid() == 0) continue;  // the end-to-end tests mount a read-only folder
+#endif
         c.make(dir.path);
         auto path = dir.path / c.file;
         auto before = std::filesystem::symlink_status(path).type();
@@ -243,7 +250,8 @@ TEST_F(DosFileFixture, AppendStartsANewLineOnlyWhereTheLastOneLacksItsEnd) {
 
 TEST_F(DosFileFixture, AppendWaitsForTheLockHeldByAnotherWriter) {
     put("log.dat", "old\r\n");
-    auto other = SystemFile::open(dir.path / "log.dat", true);
+    int error = 0;
+    auto other = SystemFile::open(dir.path / "log.dat", true, error);
     ASSERT_TRUE(other);
     other->lock();
     auto f = files.open("log.dat", DosFile::Mode::Append);
@@ -268,7 +276,8 @@ TEST_F(DosFileFixture, AppendWhileAnotherReads) {
     f->write("new\n");
     EXPECT_TRUE(f->close());
     // the appenders' lock keeps no reader out (Windows locks are mandatory)
-    auto appender = SystemFile::open(dir.path / "log.dat", true);
+    int error = 0;
+    auto appender = SystemFile::open(dir.path / "log.dat", true, error);
     ASSERT_TRUE(appender);
     appender->lock();
     char buf[16];

@@ -14,7 +14,6 @@
 #include "engine/start_up.h"
 #include "host/console/console_host.h"
 #include "platform/dos_name.h"
-#include "platform/dos_name.h"
 #include "platform/path_text.h"
 #include "platform/pc.h"
 

@@ -183,7 +183,7 @@ bool ConsoleHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
     std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
     bool boundOnRedraw = false;
     for (;;) {
-        settle(false);
+        settle();
         if (arrived_ && how != FrameWait::Full) return true;
         std::int64_t now = steadyMicros();
         auto redraw = idle ? renderer_.nextChangeMicros() : std::nullopt;
@@ -201,23 +201,24 @@ bool ConsoleHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
     }
 }
 
-void ConsoleHost::pollInput(platform::InputKind kind) {
+void ConsoleHost::pollInput(platform::InputKind) {
+    // keys, ESC and the mouse are read one after the other each frame: one look serves them all
     if (steadyMicros() - lastLook_ >= RelookMicros) waitInput(0);
-    settle(kind == platform::InputKind::Mouse);
+    settle();
 }
 
 void ConsoleHost::waitForKey() {
     programAt_ = -1;
-    settle(false);
+    settle();
     if (pc_ && !pc_->keyboard().empty()) return;
     auto redraw = renderer_.nextChangeMicros();
     waitInput(redraw ? std::max<std::int64_t>(*redraw - steadyMicros(), 0) : -1);
-    settle(false);
+    settle();
 }
 
-void ConsoleHost::settle(bool mouseRead) {
+void ConsoleHost::settle() {
     std::int64_t now = steadyMicros();
-    if (pc_ && !leaving_) feed_.update(now, *pc_, mouseRead);
+    if (pc_ && !leaving_) feed_.update(now, *pc_);
     if (ending_ && !leaving_) throw Ended{ending_};
 }
 

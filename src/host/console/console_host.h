@@ -32,9 +32,7 @@ class ConsoleHost : public platform::Host {
 public:
     // Thrown out of the waits once Ctrl-C, Ctrl-Break, a close, logoff or shutdown came: the
     // program ends with 128 + the signal number the same end has on Linux.
-    struct Ended {
-        int signal;
-    };
+    using Ended = platform::ProgramEnded;
 
     // Takes over the console on standard input and output; nullptr, with the reason, when a
     // TVK_* setting is not understood, either is not a console or the sound output chosen
@@ -73,7 +71,7 @@ public:
 private:
     void waitInput(std::int64_t timeoutMicros);  // -1: until something comes
     void readRecords();
-    void settle(bool mouseRead);
+    void settle();
     void measure();
     void measureGlyphs();
     void fitOwnWindow();
