@@ -126,6 +126,12 @@ bool isGreekOrCyrillic(char32_t c) { return between(c, 0x370, 0x4FF); }
 bool isLetter(char32_t c) {
     return between(c, 'A', 'Z') || between(c, 'a', 'z') || isLatinLetter(c) || isGreekOrCyrillic(c);
 }
+enum class Script { Latin, Greek, Cyrillic };
+Script scriptOf(char32_t letter) {
+    return between(letter, 0x370, 0x3FF)   ? Script::Greek
+           : between(letter, 0x400, 0x4FF) ? Script::Cyrillic
+                                           : Script::Latin;
+}
 
 // ---- the weights
 
@@ -137,6 +143,7 @@ constexpr double KanjiAlone = 0.45;   // kanji in a text of many and no kana
 constexpr double KanjiFew = 0.5;      // up to eight kanji and no kana
 constexpr double KanjiTwo = 0.6;      // one or two, and no kana
 constexpr double HalfWord = 0.75;     // half-width katakana in a run of three or more a word can make
+constexpr double HalfMarked = 0.85;   // ... with a voiced mark or a small kana in its place
 constexpr double HalfGlued = 0.6;     // the same run, glued to Latin letters or digits
 constexpr double HalfShort = 0.6;     // a run of one or two
 constexpr double Sign = 0.8;          // a Latin-1 sign beside digits or letters, a letter in a word
@@ -205,9 +212,14 @@ double score(const std::vector<Char>& t, TextEncoding encoding) {
         std::size_t end = i;
         while (end < t.size() && isHalfKana(t[end].cp)) ++end;
         bool glued = isAsciiAlnum(cpAt(i, -1)) || isAsciiAlnum(cpAt(end - 1, 1));
+        // a mark or a small kana where a word has it: bytes that are something else seldom do so
+        bool marked =
+            std::any_of(t.begin() + static_cast<std::ptrdiff_t>(i), t.begin() + static_cast<std::ptrdiff_t>(end),
+                        [](const Char& k) { return among(asKatakana(k.cp), U"ァィゥェォャュョ") || k.cp >= Voiced; });
         double weight = !katakanaRunHolds(t, i, end) ? Wrong
                         : end - i <= 2               ? (glued ? Wrong : HalfShort)
                         : glued                      ? HalfGlued
+                        : marked                     ? HalfMarked
                                                      : HalfWord;
         std::fill(w.begin() + static_cast<std::ptrdiff_t>(i), w.begin() + static_cast<std::ptrdiff_t>(end), weight);
         i = end;
@@ -256,7 +268,9 @@ double score(const std::vector<Char>& t, TextEncoding encoding) {
             };
             weight = word(-1) || word(1) ? Sign : LoneSign;
         } else if (isLatinLetter(c) || isGreekOrCyrillic(c)) {
-            bool inWord = isLetter(before) || isLetter(after) || isAsciiAlnum(before) || isAsciiAlnum(after);
+            // a word of one script, or a letter beside a digit: ƼϽ is no word
+            auto fits = [&](char32_t n) { return between(n, '0', '9') || (isLetter(n) && scriptOf(n) == scriptOf(c)); };
+            bool inWord = fits(before) || fits(after);
             weight = inWord ? Sign : isGreekOrCyrillic(c) ? Uncommon : LoneLetter;
         } else if (double s = symbolWeight(c); s >= 0) {
             weight = s;
