@@ -98,6 +98,7 @@ done <<'TABLE'
 2|tvk: standard input and output must be a terminal|tvk|K3T1 -S xy
 2|tvk: standard input and output must be a terminal|tvk|K3T1 /x
 2|tvk: standard input and output must be a terminal|tvk|K3T1 -B0 -n9 -A@ -S!
+2|tvk: standard input and output must be a terminal|tvk|-dir/K3T1
 2|tvk-check: unknown option '--bogus'; try 'tvk-check --help'|tvk-check|--bogus K3T1
 2|tvk-check: unknown option '-X1'; try 'tvk-check --help'|tvk-check|-X1 K3T1
 2|tvk-check: option -A needs its character right after it, as in -A@; try 'tvk-check --help'|tvk-check|-A K3T1
