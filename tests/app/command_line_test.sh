@@ -130,9 +130,8 @@ for program in "$tvk" "$check" "$log"; do
   LC_ALL=C.UTF-8 LANG=ja_JP.UTF-8 "$program" --help | grep -q "^Usage: $name" || fail "$name: LC_ALL=C.UTF-8 is not English"
   LC_ALL= LC_MESSAGES=ja_JP.UTF-8 LANG=C "$program" --help | grep -q "^使い方" || fail "$name: LC_MESSAGES=ja_JP is not Japanese"
 done
-# a Japanese locale in EUC-JP gets its help in EUC-JP
-if locale -a 2>/dev/null | grep -qix 'ja_JP.eucjp'; then
-  LC_ALL=ja_JP.eucJP "$tvk" --help | iconv -f EUC-JP -t UTF-8 | grep -q "^使い方: tvk" || fail "tvk --help in EUC-JP"
-fi
+# a Japanese locale in EUC-JP or Shift-JIS gets its help in that encoding
+LC_ALL=ja_JP.eucJP "$tvk" --help | iconv -f EUC-JP -t UTF-8 | grep -q "^使い方: tvk" || fail "tvk --help in EUC-JP"
+LC_ALL=ja_JP.SJIS "$check" --help | iconv -f CP932 -t UTF-8 | grep -q "^使い方: tvk-check" || fail "--help in Shift-JIS"
 
 exit $((failures > 0))
