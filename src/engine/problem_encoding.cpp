@@ -137,10 +137,10 @@ Script scriptOf(char32_t letter) {
 
 // clang-format off
 constexpr double Kana = 1.0;          // kana, Japanese punctuation, full-width letters and digits
-constexpr double Kanji = 0.9;         // JIS level 1, or any kanji where the reading cannot tell
+constexpr double Kanji = 0.9;         // JIS level 1
 constexpr double RareKanji = 0.3;     // JIS level 2 and beyond
 constexpr double KanjiAlone = 0.45;   // kanji in a text of many and no kana
-constexpr double KanjiFew = 0.5;      // up to eight kanji and no kana
+constexpr double KanjiFew = 0.5;      // three to eight, and no kana
 constexpr double KanjiTwo = 0.6;      // one or two, and no kana
 constexpr double HalfWord = 0.75;     // half-width katakana in a run of three or more a word can make
 constexpr double HalfMarked = 0.85;   // ... with a voiced mark or a small kana in its place
