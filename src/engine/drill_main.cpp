@@ -2,13 +2,14 @@
 
 #include <new>
 
+#include "engine/history.h"
 #include "engine/problem_file.h"
 #include "engine/run_sequence.h"
 #include "engine/run_totals.h"
+#include "engine/scheduler.h"
 #include "engine/start_up.h"
 #include "machine/kit.h"
 #include "machine/machine_mode.h"
-#include "engine/scheduler.h"
 #include "screen/drill_state.h"
 #include "screen/mouse_ops.h"
 #include "screen/progress_bar.h"
@@ -21,6 +22,7 @@ using namespace machine;
 int drillMain(int argc, char** argv) {
     screen::resetDrillState();
     resetRunTotals();
+    resetHistory();
     resetStartUp();
     resetProblemFile();
     resetScheduler();

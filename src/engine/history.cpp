@@ -1,11 +1,14 @@
 #include "engine/history.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <string>
 
 #include "engine/run_totals.h"
 #include "machine/console_output.h"
+#include "machine/kit.h"
 #include "machine/sjis.h"
+#include "screen/clear_cells.h"
 #include "screen/drill_state.h"
 #include "screen/progress_bar.h"
 
@@ -27,20 +30,61 @@ void addToSums(HistorySums& sums, const HistoryRecord& r) {
 // so the fixed-column reader never takes a shifted field.
 int recordField(int value) { return std::clamp(value, 0, 999); }
 
-void writeRecord(machine::DosFile& file) {
+std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = machine::formatText(format, args);
+    va_end(args);
+    return text;
+}
+
+// The run's line, its end read from the clock now.
+std::string historyRecord() {
     std::tm start = machine::localTimeOf(startTime);
-    machine::filePrintf(file, "%2d%2d%2d%2d,", start.tm_mon + 1, start.tm_mday, start.tm_hour, start.tm_min);
+    std::string record = format("%2d%2d%2d%2d,", start.tm_mon + 1, start.tm_mday, start.tm_hour, start.tm_min);
     std::tm end = machine::localTimeOf(machine::calendarTime());
-    machine::filePrintf(file, "%2d%2d%2d%2d,", end.tm_mon + 1, end.tm_mday, end.tm_hour, end.tm_min);
+    record += format("%2d%2d%2d%2d,", end.tm_mon + 1, end.tm_mday, end.tm_hour, end.tm_min);
     // The label's line end is the record's; without one the next record would join this line.
     std::string label = screen::labelLine();
     if (label.empty() || label.back() != '\n') label += '\n';
-    machine::filePrintf(file, "%03d%03d%03d%03d%03d %s", recordField(totalSeconds), recordField(questionCount),
-                        recordField(rightCount), recordField(wrongCount), recordField(screen::progressCount),
-                        label.c_str());
+    record +=
+        format("%03d%03d%03d%03d%03d %s", recordField(totalSeconds), recordField(questionCount),
+               recordField(rightCount), recordField(wrongCount), recordField(screen::progressCount), label.c_str());
+    return record;
+}
+
+// The history file as appendHistory takes it.
+std::string historyName() { return machine::findDosName(HistoryFileName).name; }
+
+std::string reasonText(int error) {
+    return std::string(sjis("（")) + sjis(machine::fileReason(error).japanese) + sjis("）");
 }
 
 }  // namespace
+
+LostRecord lostRecord;
+
+void resetHistory() { lostRecord = {}; }
+
+void checkHistoryWritable() {
+    std::string name = historyName();
+    int error = machine::fileAppendable(name.c_str());
+    if (error == 0) return;
+    std::string shown = machine::screenName(name);
+    const char* english = machine::fileReason(error).english;
+    const std::string lines[] = {
+        shown + sjis(" に学習の記録を書き込めません") + reasonText(error),
+        shown + " cannot take this run's record: " + english + ".",
+        sjis("書き込めないままなら、ドリルの終わりに記録を端末に表示します。"),
+        "If it still cannot, the record is shown in the terminal at the end.",
+        sjis("何かキーを押してください (press a key)"),
+    };
+    int row = 18;
+    for (const std::string& line : lines) dosPrintf("\x1b[%d;%dH%s", ++row, 11, line.c_str());
+    machine::readKey();
+    screen::clearCells(5, 18, 79, 22);
+}
 
 HistorySums readHistorySums(machine::DosFile& file) {
     HistorySums sums;
@@ -116,12 +160,21 @@ void showHistoryTotals() {
 }
 
 int appendHistory() {
-    machine::FileHandle file = machine::fileOpen(machine::findDosName(HistoryFileName).name.c_str(), "a");
+    std::string record = historyRecord();
+    std::string name = historyName();
+    machine::FileHandle file = machine::fileOpen(name.c_str(), "a");
     if (file) {
-        writeRecord(*file);
+        machine::filePrintf(*file, "%s", record.c_str());
         if (machine::fileClose(file) == 0) return 0;
     }
-    dosPrintf("\x1b[%d;%dH%s", 22, 15, sjis("ファイルが開けません"));
+    int error = machine::fileErrno();
+    lostRecord = {record, name, error};
+    // over the whole closing line, with the file and why
+    std::string message =
+        std::string(sjis("ファイルが開けません")) + " " + machine::screenName(name) + reasonText(error);
+    constexpr std::size_t LineCells = 80 - 14;  // a Shift-JIS byte is a cell
+    if (message.size() < LineCells) message.append(LineCells - message.size(), ' ');
+    dosPrintf("\x1b[%d;%dH%s", 22, 15, message.c_str());
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // The history file drilllog.dat: one fixed-column line per completed run, summed at the
 // next start for the learner's cumulative time, accuracy and speed.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/history_reader.h"
@@ -35,9 +36,24 @@ RunFigures runFigures(std::int64_t right, std::int64_t wrong, std::int64_t secon
 // The cumulative accuracy and speed of the panel, over a history's sums.
 RunFigures historyFigures(const HistorySums& sums);
 
+// A completed run's record that could not be appended, the file's name and why (errno's
+// values): tvk prints it once the terminal is handed back, so that the learner can keep it.
+struct LostRecord {
+    std::string text;  // Shift-JIS, ending in "\n"; empty when no record was lost
+    std::string file;
+    int error = 0;
+};
+extern LostRecord lostRecord;
+void resetHistory();
+
+// Tells the learner, before the first question, when the history cannot take the run's
+// record (a read-only folder, a directory of that name): its name and why, then a key.
+// Asked of the file system: nothing is created or changed.
+void checkHistoryWritable();
 void showHistoryTotals();
 // 0 when the record was written; 1 when the file could not be opened or written, after
-// showing the message. Nothing is left of a record that was not written.
+// showing the message with the file and why, and keeping the record in lostRecord. Nothing
+// is left in the file of a record that was not written.
 int appendHistory();
 void showCompletion();
 void showGiveUp();

@@ -126,20 +126,26 @@ bool isGreekOrCyrillic(char32_t c) { return between(c, 0x370, 0x4FF); }
 bool isLetter(char32_t c) {
     return between(c, 'A', 'Z') || between(c, 'a', 'z') || isLatinLetter(c) || isGreekOrCyrillic(c);
 }
+enum class Script { Latin, Greek, Cyrillic };
+Script scriptOf(char32_t letter) {
+    return between(letter, 0x370, 0x3FF)   ? Script::Greek
+           : between(letter, 0x400, 0x4FF) ? Script::Cyrillic
+                                           : Script::Latin;
+}
 
 // ---- the weights
 
 // clang-format off
 constexpr double Kana = 1.0;          // kana, Japanese punctuation, full-width letters and digits
-constexpr double Kanji = 0.9;         // JIS level 1, or any kanji where the reading cannot tell
+constexpr double Kanji = 0.9;         // JIS level 1
 constexpr double RareKanji = 0.3;     // JIS level 2 and beyond
 constexpr double KanjiAlone = 0.45;   // kanji in a text of many and no kana
-constexpr double KanjiFew = 0.5;      // up to eight kanji and no kana
+constexpr double KanjiFew = 0.5;      // three to eight, and no kana
 constexpr double KanjiTwo = 0.6;      // one or two, and no kana
 constexpr double HalfWord = 0.75;     // half-width katakana in a run of three or more a word can make
+constexpr double HalfMarked = 0.85;   // ... with a voiced mark or a small kana in its place
 constexpr double HalfGlued = 0.6;     // the same run, glued to Latin letters or digits
 constexpr double HalfShort = 0.6;     // a run of one or two
-constexpr double HalfPunct = 0.6;     // ｡｢｣､･ beside half-width katakana
 constexpr double Sign = 0.8;          // a Latin-1 sign beside digits or letters, a letter in a word
 constexpr double LoneSign = 0.6;      // ... standing alone
 constexpr double LoneLetter = 0.4;
@@ -206,9 +212,14 @@ double score(const std::vector<Char>& t, TextEncoding encoding) {
         std::size_t end = i;
         while (end < t.size() && isHalfKana(t[end].cp)) ++end;
         bool glued = isAsciiAlnum(cpAt(i, -1)) || isAsciiAlnum(cpAt(end - 1, 1));
+        // a mark or a small kana where a word has it: bytes that are something else seldom do so
+        bool marked =
+            std::any_of(t.begin() + static_cast<std::ptrdiff_t>(i), t.begin() + static_cast<std::ptrdiff_t>(end),
+                        [](const Char& k) { return among(asKatakana(k.cp), U"ァィゥェォャュョ") || k.cp >= Voiced; });
         double weight = !katakanaRunHolds(t, i, end) ? Wrong
                         : end - i <= 2               ? (glued ? Wrong : HalfShort)
                         : glued                      ? HalfGlued
+                        : marked                     ? HalfMarked
                                                      : HalfWord;
         std::fill(w.begin() + static_cast<std::ptrdiff_t>(i), w.begin() + static_cast<std::ptrdiff_t>(end), weight);
         i = end;
@@ -221,9 +232,9 @@ double score(const std::vector<Char>& t, TextEncoding encoding) {
         double weight = w[i];
         if (weight >= 0) {
         } else if (isHalfPunct(c)) {
-            // as much as the kana beside it, where they make words
+            // as much as the kana beside it; alone, a sign of nothing Japanese
             double beside = std::max(i > 0 ? w[i - 1] : -1.0, i + 1 < t.size() ? w[i + 1] : -1.0);
-            weight = beside >= HalfPunct ? beside : isHalfKana(before) || isHalfKana(after) ? HalfPunct : Odd;
+            weight = beside >= 0 ? beside : Odd;
         } else if (isHiragana(c) || isKatakana(c)) {
             // a small kana after a kanji or a kana that takes none
             bool small = among(asKatakana(c), U"ァィゥェォャュョヮ");
@@ -257,7 +268,9 @@ double score(const std::vector<Char>& t, TextEncoding encoding) {
             };
             weight = word(-1) || word(1) ? Sign : LoneSign;
         } else if (isLatinLetter(c) || isGreekOrCyrillic(c)) {
-            bool inWord = isLetter(before) || isLetter(after) || isAsciiAlnum(before) || isAsciiAlnum(after);
+            // a word of one script, or a letter beside a digit: ƼϽ is no word
+            auto fits = [&](char32_t n) { return between(n, '0', '9') || (isLetter(n) && scriptOf(n) == scriptOf(c)); };
+            bool inWord = fits(before) || fits(after);
             weight = inWord ? Sign : isGreekOrCyrillic(c) ? Uncommon : LoneLetter;
         } else if (double s = symbolWeight(c); s >= 0) {
             weight = s;

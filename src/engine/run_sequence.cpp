@@ -21,6 +21,7 @@ using namespace screen;
 
 int runSequence(int count) {
     setUpScreen();
+    checkHistoryWritable();
     showHistoryTotals();
     sizeDoneList(count);
     updateDoneList(0, -9, -9);
@@ -44,7 +45,13 @@ int runSequence(int count) {
         showGiveUp();
     }
     clearCells(45, 23, 78, 23);
-    waitAnswer();
+    try {
+        waitAnswer();
+    } catch (const ProgramEnded&) {
+        // the window closed on the closing message: the completed run is kept all the same
+        if (completed) appendHistory();
+        throw;
+    }
     shutDownScreen();
     int status = 0;
     // A failed append has shown its message; the console is restored all the same.

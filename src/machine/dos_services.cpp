@@ -1,5 +1,6 @@
 #include "machine/dos_services.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <string_view>
@@ -10,12 +11,46 @@
 
 namespace tvk::machine {
 
+namespace {
+int lastFileError = 0;  // the C runtime's errno, for the file services
+}  // namespace
+
 FileHandle fileOpen(const char* name, const char* mode) {
     std::string_view m = mode ? mode : "r";
     auto how = m.starts_with('a')          ? DosFile::Mode::Append
                : m.find('b') != m.npos ? DosFile::Mode::ReadBinary
                                        : DosFile::Mode::Read;
-    return platform::pc().files().open(name, how);
+    return platform::pc().files().open(name, how, &lastFileError);
+}
+
+int fileErrno() { return lastFileError; }
+
+int fileAppendable(const char* name) { return platform::pc().files().appendable(name); }
+
+FileReason fileReason(int error) {
+    struct Entry {
+        int error;
+        FileReason reason;
+    };
+    // clang-format off
+    static const Entry reasons[] = {
+        {EACCES,                    {"書き込みの許可がない", "permission denied"}},
+        {EPERM,                     {"書き込みの許可がない", "permission denied"}},
+        {EROFS,                     {"読み出し専用のディスク", "read-only file system"}},
+        {EISDIR,                    {"ディレクトリである", "a directory"}},
+        {platform::FileNotRegular,  {"普通のファイルでない", "not a regular file"}},
+        {ENOENT,                    {"ディレクトリがない", "no such directory"}},
+        {ENOTDIR,                   {"ディレクトリがない", "no such directory"}},
+        {ENOSPC,                    {"ディスクがいっぱい", "no space left on the disk"}},
+#ifdef EDQUOT
+        {EDQUOT,                    {"ディスクの割り当てを超えた", "disk quota exceeded"}},
+#endif
+        {EIO,                       {"ディスクの読み書きの失敗", "input/output error"}},
+    };
+    // clang-format on
+    for (const Entry& e : reasons)
+        if (e.error == error) return e.reason;
+    return {"書き込めない", "cannot be written"};
 }
 
 char* fileGets(char* buffer, int size, DosFile& file) { return file.gets(buffer, size) ? buffer : nullptr; }
@@ -50,6 +85,7 @@ int filePrintf(DosFile& file, const char* format, ...) {
 int fileClose(FileHandle& file) {
     if (!file) return -1;
     bool ok = file->close();
+    if (!ok) lastFileError = file->error();
     file.reset();
     return ok ? 0 : -1;
 }

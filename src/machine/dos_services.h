@@ -27,6 +27,18 @@ platform::DosName findDosName(std::string_view typed, std::string_view extension
 std::string screenName(std::string_view name);
 int filePrintf(DosFile& file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int fileClose(FileHandle& file);  // 0, or -1 when the data could not be written
+// Why the last fileOpen or fileClose that failed did (errno's values; platform::FileNotRegular).
+int fileErrno();
+// 0 when the file could be opened with "a": it is a regular file that may be written, or it
+// is missing and its folder takes new files. Else why. Nothing is created or changed.
+int fileAppendable(const char* name);
+
+// A file error told to the learner: Japanese (UTF-8, for sjis()) and English.
+struct FileReason {
+    const char* japanese;
+    const char* english;
+};
+FileReason fileReason(int error);
 
 std::int32_t calendarTime();        // seconds, one-second resolution
 std::tm localTimeOf(std::int32_t t);  // month 0..11

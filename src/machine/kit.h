@@ -3,7 +3,12 @@
 // machine-dependent operation in its PC/AT form (namespace at) and PC-98 form (pc98).
 #include <cstdint>
 
+#include "platform/host.h"
+
 namespace tvk::machine {
+
+// The host ends the program out of a wait (a signal, a hang-up): see platform::ProgramEnded.
+using ProgramEnded = platform::ProgramEnded;
 
 int readKey();     // waits for a key, no echo: 0..255
 int pollKey();     // the waiting key, 0 when none

@@ -7,20 +7,21 @@ namespace tvk::machine {
 namespace {
 platform::Pc98Mouse& bus() { return platform::pc().pc98Mouse(); }
 platform::Pointer& busPointer() {
-    platform::pc().poll(platform::InputKind::Mouse);
+    platform::pc().readMouse();
     return bus().pointer();
 }
 }  // namespace
 
 void int33(Regs& regs) {
     auto& pc = platform::pc();
-    pc.poll(platform::InputKind::Mouse);
+    // only a read looks at the mouse; the other functions take no input
+    if (regs.ax == 3) pc.readMouse();
     pc.mouseDriver().call(regs);
 }
 
-int pc98MouseX() { return busPointer().x(); }
-int pc98MouseY() { return busPointer().y(); }
-int pc98MouseButtons() { return bus().started() ? busPointer().buttons() : 0; }
+int pc98MouseX() { return busPointer().readX(); }
+int pc98MouseY() { return busPointer().readY(); }
+int pc98MouseButtons() { return bus().started() ? busPointer().readButtons() : 0; }
 
 void pc98MouseStart(int, int) {
     bus().start();
@@ -36,7 +37,7 @@ void pc98MouseSetRange(int x1, int y1, int x2, int y2) {
     bus().pointer().setLimitsX(x1, x2, false);
     bus().pointer().setLimitsY(y1, y2, false);
 }
-void pc98MouseSetPosition(int x, int y) { bus().pointer().moveTo(x, y); }
+void pc98MouseSetPosition(int x, int y) { bus().pointer().place(x, y); }
 void pc98MouseEnd() { bus().end(); }
 
 }  // namespace tvk::machine

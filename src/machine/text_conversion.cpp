@@ -74,50 +74,30 @@ Decoded decodeTable(const ByteTable& t, std::string_view s) {
     return {DecodeStatus::Ok, point, length};
 }
 
-// The encoder: the decoder read backwards, the lowest code of each character, then the
-// overrides.
+// The encoder: the decoder read backwards, the lowest code of each character, where no
+// override says otherwise. Every character of the tables is in the basic plane, so one slot
+// a code point holds its code (0: none; U+0000 is the byte 0 in every codeset).
 class Encoder {
 public:
-    explicit Encoder(const ByteTable& t) {
-        for (const CodeRun& r : t.runs)
-            for (std::uint32_t i = 0; i < r.count; ++i) {
-                char32_t point = r.linear ? r.base + i : t.points[r.base + i];
-                if (point != 0 || r.first + i == 0) codes_.emplace_back(point, r.first + i);
+    explicit Encoder(const ByteTable& t) : codes_(0x10000, 0) {
+        for (auto run = t.runs.rbegin(); run != t.runs.rend(); ++run)
+            for (std::uint32_t i = run->count; i-- > 0;) {
+                char32_t point = run->linear ? run->base + i : t.points[run->base + i];
+                if (point != 0) codes_[point] = run->first + i;
             }
-        std::stable_sort(codes_.begin(), codes_.end(), [](auto a, auto b) { return a.first < b.first; });
-        codes_.erase(std::unique(codes_.begin(), codes_.end(), [](auto a, auto b) { return a.first == b.first; }),
-                     codes_.end());
-        for (const CodeOverride& o : t.overrides) {
-            auto it = find(o.point);
-            bool present = it != codes_.end() && it->first == o.point;
-            if (o.code == 0) {
-                if (present) codes_.erase(it);
-            } else if (present) {
-                it->second = o.code;
-            } else {
-                codes_.insert(it, {o.point, o.code});
-            }
-        }
+        for (const CodeOverride& o : t.overrides) codes_[o.point] = o.code;
     }
 
     bool encode(char32_t point, std::string& out) const {
-        auto it = find(point);
-        if (it == codes_.end() || it->first != point) return false;
-        std::uint32_t code = it->second;
+        if (point >= codes_.size() || (codes_[point] == 0 && point != 0)) return false;
+        std::uint32_t code = codes_[point];
         for (int shift = code > 0xFFFF ? 16 : code > 0xFF ? 8 : 0; shift >= 0; shift -= 8)
             out += static_cast<char>(code >> shift & 0xFF);
         return true;
     }
 
 private:
-    using Entry = std::pair<char32_t, std::uint32_t>;
-    std::vector<Entry>::iterator find(char32_t point) {
-        return std::lower_bound(codes_.begin(), codes_.end(), point, [](Entry e, char32_t p) { return e.first < p; });
-    }
-    std::vector<Entry>::const_iterator find(char32_t point) const {
-        return std::lower_bound(codes_.begin(), codes_.end(), point, [](Entry e, char32_t p) { return e.first < p; });
-    }
-    std::vector<Entry> codes_;
+    std::vector<std::uint32_t> codes_;
 };
 
 const Encoder& cp932Encoder() {

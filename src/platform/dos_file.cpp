@@ -14,12 +14,20 @@ namespace tvk::platform {
 namespace {
 constexpr std::size_t ChunkSize = 65536;
 
+int notRegular(const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : FileNotRegular; }
+
 // Opens without blocking (a FIFO would wait for its other end) and keeps only regular files.
-int openRegular(const std::filesystem::path& path, int flags) {
+// -1 with errno, or FileNotRegular, in `error`.
+int openRegular(const std::filesystem::path& path, int flags, int& error) {
     int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        error = statted ? notRegular(st) : errno;
         ::close(fd);
         return -1;
     }
@@ -28,16 +36,33 @@ int openRegular(const std::filesystem::path& path, int flags) {
 }
 }  // namespace
 
-std::unique_ptr<DosFile> DosFile::open(const std::filesystem::path& path, Mode mode, bool failWrites) {
-    int fd = openRegular(path, mode == Mode::Append ? (O_RDWR | O_APPEND | O_CREAT) : O_RDONLY);
+std::unique_ptr<DosFile> DosFile::open(const std::filesystem::path& path, Mode mode, bool failWrites, int* error) {
+    int why = 0;
+    int fd = openRegular(path, mode == Mode::Append ? (O_RDWR | O_APPEND | O_CREAT) : O_RDONLY, why);
     // reading is only for the last byte (see append); a file we may only write still takes a record
-    if (fd < 0 && mode == Mode::Append && errno == EACCES) fd = openRegular(path, O_WRONLY | O_APPEND | O_CREAT);
-    if (fd < 0) return nullptr;
+    if (fd < 0 && mode == Mode::Append && why == EACCES) fd = openRegular(path, O_WRONLY | O_APPEND | O_CREAT, why);
+    if (fd < 0) {
+        if (error) *error = why;
+        return nullptr;
+    }
     auto f = std::make_unique<DosFile>();
     f->mode_ = mode;
     f->failWrites_ = failWrites;
     f->fd_ = fd;
     return f;
+}
+
+// The checks open itself makes, asked of the file system: access() with the effective ids.
+int DosFile::appendable(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return notRegular(st);
+        return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+    }
+    if (errno != ENOENT) return errno;
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 DosFile::~DosFile() {
@@ -123,6 +148,7 @@ bool DosFile::append() {
     while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
     struct stat st {};
     bool ok = ::fstat(fd_, &st) == 0;
+    if (!ok) error_ = errno;
     off_t before = st.st_size;
     // Joined to a last line that lacks its end, the record would be read as part of that line.
     // An end-of-file mark ends the line before it as well.
@@ -134,19 +160,23 @@ bool DosFile::append() {
     std::size_t room = failWrites_ ? data_.size() / 2 : data_.size();
     while (ok && done < data_.size()) {
         if (done >= room) {
-            errno = ENOSPC;
+            error_ = ENOSPC;
             ok = false;
             break;
         }
         ssize_t n = ::write(fd_, data_.data() + done, room - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            error_ = n < 0 ? errno : ENOSPC;  // a write that takes nothing: no room
             ok = false;
             break;
         }
         done += static_cast<std::size_t>(n);
     }
-    if (ok) ok = ::fsync(fd_) == 0 || errno == EINVAL;
+    if (ok && ::fsync(fd_) != 0 && errno != EINVAL) {
+        error_ = errno;
+        ok = false;
+    }
     if (!ok && done > 0 && ::ftruncate(fd_, before) != 0) {
         // nothing more can be done; the lock at least kept other writers off the torn tail
     }
@@ -158,7 +188,10 @@ bool DosFile::close() {
     if (closed_) return true;
     closed_ = true;
     bool ok = mode_ != Mode::Append || data_.empty() || append();
-    if (::close(fd_) != 0 && mode_ == Mode::Append) ok = false;
+    if (::close(fd_) != 0 && mode_ == Mode::Append && ok) {
+        error_ = errno;
+        ok = false;
+    }
     fd_ = -1;
     data_.clear();
     return ok;
@@ -169,8 +202,8 @@ std::filesystem::path DosFiles::resolve(std::string_view name) const {
     return p.is_absolute() ? p : base_ / p;
 }
 
-std::unique_ptr<DosFile> DosFiles::open(std::string_view name, DosFile::Mode mode) const {
-    return DosFile::open(resolve(name), mode, writeFault_);
+std::unique_ptr<DosFile> DosFiles::open(std::string_view name, DosFile::Mode mode, int* error) const {
+    return DosFile::open(resolve(name), mode, writeFault_, error);
 }
 
 }  // namespace tvk::platform

@@ -13,6 +13,10 @@
 
 namespace tvk::platform {
 
+// Why a file operation failed, as errno has it; beside errno's own values, one for a name that
+// is there but is no regular file (a device, a pipe), which these files never open.
+constexpr int FileNotRegular = -1;
+
 class DosFile {
 public:
     enum class Mode { Read, ReadBinary, Append };
@@ -20,9 +24,13 @@ public:
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
 
-    // Opens a regular file; nullptr when it cannot be opened (a directory or a device cannot).
-    // failWrites makes the append fail part-way, as a full disk would.
-    static std::unique_ptr<DosFile> open(const std::filesystem::path& path, Mode mode, bool failWrites = false);
+    // Opens a regular file; nullptr when it cannot be opened (a directory or a device cannot),
+    // with why in `error`. failWrites makes the append fail part-way, as a full disk would.
+    static std::unique_ptr<DosFile> open(const std::filesystem::path& path, Mode mode, bool failWrites = false,
+                                         int* error = nullptr);
+    // 0 when an append could be made: the file is a regular one we may write, or it is missing
+    // and its folder takes a new file. Else why. Nothing is created or changed.
+    static int appendable(const std::filesystem::path& path);
 
     // fgets: up to size - 1 bytes, through the first newline; false at the end of the file.
     bool gets(char* buffer, int size);
@@ -32,6 +40,7 @@ public:
     bool failed() const { return failed_; }
     void write(std::string_view text);  // text mode: "\n" becomes CR LF on disk
     bool close();                       // false when the buffered append could not be written
+    int error() const { return error_; }  // why close failed
 
     DosFile() = default;  // use open()
 
@@ -48,13 +57,15 @@ private:
     bool failWrites_ = false;
     bool failed_ = false;
     bool closed_ = false;
+    int error_ = 0;
 };
 
 class DosFiles {
 public:
     void setBaseDirectory(std::filesystem::path dir) { base_ = std::move(dir); }
     std::filesystem::path resolve(std::string_view name) const;
-    std::unique_ptr<DosFile> open(std::string_view name, DosFile::Mode mode) const;
+    std::unique_ptr<DosFile> open(std::string_view name, DosFile::Mode mode, int* error = nullptr) const;
+    int appendable(std::string_view name) const { return DosFile::appendable(resolve(name)); }
     DosName find(std::string_view typed, std::string_view extension = {}) const {
         return findDosName(base_, typed, extension);
     }

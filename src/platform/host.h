@@ -19,6 +19,13 @@ enum class FrameWait {
     Input,  // as soon as input reaches the PC, else at its deadline: the program is polling
     Idle,   // as Input, but it may also last past its deadline: polling where nothing can change
 };
+// Thrown out of a host's waits when the real world ends the program at once: an ending signal,
+// a hang-up, a closed window or page (which counts as SIGHUP). The program ends with
+// 128 + signal; on the way out of its closing wait the drill still records a completed run.
+struct ProgramEnded {
+    int signal;
+};
+
 // How long an Idle wait lasts at most without input: a safety net, not a tick.
 constexpr std::int64_t IdleWaitBoundMicros = 4'000'000;
 

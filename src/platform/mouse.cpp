@@ -24,6 +24,12 @@ void Pointer::moveTo(int x, int y) {
     y_ = std::clamp(y, minY_, maxY_);
 }
 
+void Pointer::place(int x, int y) {
+    moveTo(x, y);
+    unseen_.x = x_;
+    unseen_.y = y_;
+}
+
 void Pointer::moveToCell(int row, int col) {
     // in 64-bit, so that an absurd report cannot overflow before it is clamped
     auto centre = [](long long cell, long long size) {
@@ -36,18 +42,33 @@ void Pointer::moveToCell(int row, int col) {
 int Pointer::cellRow() const { return std::clamp(y_ / cellHeight_, 0, TextScreen::Rows - 1); }
 int Pointer::cellCol() const { return std::clamp(x_ / 8, 0, TextScreen::Cols - 1); }
 
+void Pointer::notePress(std::uint16_t buttons, std::int64_t wait) {
+    if (!unseen_.buttons) unseen_ = {0, x_, y_, wait, -1};
+    unseen_.buttons = static_cast<std::uint16_t>(unseen_.buttons | buttons);
+}
+
+void Pointer::forgetStale(std::int64_t wait) {
+    if (!unseen_.buttons) return;
+    if ((unseen_.readIn >= 0 && unseen_.readIn != wait) || wait - unseen_.wait > 1) unseen_ = {};
+}
+
+void Pointer::noteRead(std::int64_t wait) {
+    forgetStale(wait);
+    if (unseen_.buttons) unseen_.readIn = wait;
+}
+
 void Pointer::setLimitsX(int a, int b, bool moveInside) {
     if (a > b) std::swap(a, b);
     minX_ = std::clamp(a, 0, width_ - 1);
     maxX_ = std::clamp(b, 0, width_ - 1);
-    if (moveInside) moveTo(x_, y_);
+    if (moveInside) place(x_, y_);
 }
 
 void Pointer::setLimitsY(int a, int b, bool moveInside) {
     if (a > b) std::swap(a, b);
     minY_ = std::clamp(a, 0, height_ - 1);
     maxY_ = std::clamp(b, 0, height_ - 1);
-    if (moveInside) moveTo(x_, y_);
+    if (moveInside) place(x_, y_);
 }
 
 void MouseDriver::call(Regs& r) {
@@ -59,6 +80,7 @@ void MouseDriver::call(Regs& r) {
         r.bx = 2;
         showCount_ = -1;
         pointer_.resetLimits();
+        pointer_.forgetPress();
         pointer_.moveTo(320, 240);
         break;
     case 1:
@@ -68,13 +90,11 @@ void MouseDriver::call(Regs& r) {
         --showCount_;
         break;
     case 3:
-        r.bx = pointer_.buttons();
-        r.cx = static_cast<std::uint16_t>(pointer_.x());
-        r.dx = static_cast<std::uint16_t>(pointer_.y());
+        r.bx = pointer_.readButtons();
+        r.cx = static_cast<std::uint16_t>(pointer_.readX());
+        r.dx = static_cast<std::uint16_t>(pointer_.readY());
         break;
-    case 4:
-        pointer_.moveTo(s16(r.cx), s16(r.dx));
-        break;
+    case 4: pointer_.place(s16(r.cx), s16(r.dx)); break;
     case 7:
         pointer_.setLimitsX(s16(r.cx), s16(r.dx));
         break;

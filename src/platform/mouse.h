@@ -11,13 +11,27 @@ struct Regs {
 
 // Pointer position, buttons and limits shared by both devices. Limits lie on the screen,
 // so the pointer never leaves it.
+//
+// A program that polls the device sees the buttons as they are when it reads them. So that
+// a click shorter than a frame still counts, a press made while the program polls is kept for
+// its next read (with where it was made), even when the button is up again by then; a press
+// made while the program looks elsewhere is not. Waits are counted by the caller.
 class Pointer {
 public:
     Pointer(int width, int height, int cellHeight);
 
     void moveTo(int x, int y);  // clamped to the limits
+    // The program places the pointer: a kept press is read where the pointer now is.
+    void place(int x, int y);
     void moveToCell(int row, int col);  // to the cell's centre pixel, clamped
     void setButtons(std::uint16_t mask) { buttons_ = mask; }
+    // A press in the program's wait `wait`, with the program polling.
+    void notePress(std::uint16_t buttons, std::int64_t wait);
+    // A read in wait `wait`. A kept press shows to the reads of one wait: the one it was made
+    // in or the next; later it is forgotten.
+    void noteRead(std::int64_t wait);
+    void forgetStale(std::int64_t wait);
+    void forgetPress() { unseen_ = {}; }
     // Reversed limits are swapped. With moveInside the pointer is brought inside at once;
     // otherwise the limits bound the moves that follow.
     void setLimitsX(int a, int b, bool moveInside = true);
@@ -27,6 +41,10 @@ public:
     int x() const { return x_; }
     int y() const { return y_; }
     std::uint16_t buttons() const { return buttons_; }
+    // What a read of the device returns.
+    std::uint16_t readButtons() const { return static_cast<std::uint16_t>(buttons_ | unseen_.buttons); }
+    int readX() const { return unseen_.buttons ? unseen_.x : x_; }
+    int readY() const { return unseen_.buttons ? unseen_.y : y_; }
     int cellHeight() const { return cellHeight_; }
     int cellRow() const;  // the text cell under the pointer, always on the screen
     int cellCol() const;
@@ -39,6 +57,12 @@ private:
     int width_, height_, cellHeight_;
     int x_, y_;
     std::uint16_t buttons_ = 0;
+    struct Press {
+        std::uint16_t buttons = 0;  // 0: none kept
+        int x = 0, y = 0;
+        std::int64_t wait = 0;
+        std::int64_t readIn = -1;  // the wait whose reads have seen it
+    } unseen_;
     int minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
 };
 

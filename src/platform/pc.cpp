@@ -47,9 +47,15 @@ std::int64_t Pc::frameNow() { return frames_.frameAt(host_.steadyMicros()); }
 void Pc::present() { host_.present(view()); }
 
 void Pc::poll(InputKind kind) {
+    lookingForInput_ = true;
     host_.pollInput(kind);
     if (inputFound(kind)) reads_ = FrameReads::FoundInput;
     else if (reads_ == FrameReads::None) reads_ = FrameReads::FoundNothing;
+}
+
+void Pc::readMouse() {
+    poll(InputKind::Mouse);
+    activePointer().noteRead(waits_);
 }
 
 // Emptying the type-ahead starts the look for input afresh.
@@ -63,7 +69,7 @@ bool Pc::inputFound(InputKind kind) {
     switch (kind) {
     case InputKind::Keys: return !keyboard_.empty();
     case InputKind::HeldKeys: return keyboard_.held(EscKey);
-    case InputKind::Mouse: return activePointer().buttons() != 0;
+    case InputKind::Mouse: return activePointer().readButtons() != 0;
     case InputKind::Frame: break;
     }
     return false;
@@ -72,10 +78,12 @@ bool Pc::inputFound(InputKind kind) {
 // A program that looked for input and found none is polling: input that comes ends its frame.
 // One that found some (a pick, a click) goes on to pause, and its pause keeps every frame.
 void Pc::waitFrame() {
+    activePointer().forgetStale(++waits_);
     present();
     const bool polling = reads_ == FrameReads::FoundNothing;
     noteScreen(polling);
     FrameWait how = !polling ? FrameWait::Full : nothingCanChange() ? FrameWait::Idle : FrameWait::Input;
+    lookingForInput_ = polling;  // through the look at input that ends the wait
     std::int64_t now = host_.steadyMicros();
     std::int64_t deadline = frames_.nextBoundary(now);
     // A process kept off the CPU past a deadline would lose the frames it overslept, and every
@@ -104,10 +112,15 @@ void Pc::noteScreen(bool polling) {
 // the drill ever takes to rewrite it.
 bool Pc::nothingCanChange() const {
     return quietFrames_ > QuietFramesBeforeIdle && keyboard_.empty() && !keyboard_.anyHeld() &&
-           mouseDriver_.pointer().buttons() == 0 && pc98Mouse_.pointer().buttons() == 0 && ports_.sounding() == 0;
+           mouseDriver_.pointer().readButtons() == 0 && pc98Mouse_.pointer().readButtons() == 0 &&
+           ports_.sounding() == 0;
 }
 
+// A program blocked on a key looks at no mouse: a press made meanwhile is not kept.
 void Pc::waitForKey() {
+    waits_ += 2;
+    activePointer().forgetStale(waits_);
+    lookingForInput_ = false;
     timedOutAt_ = -1;
     host_.pollInput(InputKind::Keys);
     while (keyboard_.empty()) {
@@ -128,7 +141,12 @@ Pointer& Pc::activePointer() { return (machineMode_ & PcAtBit) ? mouseDriver_.po
 
 void Pc::movePointerToCell(int row, int col) { activePointer().moveToCell(row, col); }
 void Pc::movePointerToPixel(int x, int y) { activePointer().moveTo(x, y); }
-void Pc::setButtons(std::uint16_t mask) { activePointer().setButtons(mask); }
+void Pc::setButtons(std::uint16_t mask) {
+    Pointer& p = activePointer();
+    auto pressed = static_cast<std::uint16_t>(mask & ~p.buttons());
+    if (pressed && lookingForInput_) p.notePress(pressed, waits_);
+    p.setButtons(mask);
+}
 
 ScreenView Pc::view() const {
     ScreenView v{screen_};

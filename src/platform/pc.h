@@ -75,6 +75,10 @@ public:
     void waitFrame();
     void waitForKey();  // blocks until the type-ahead holds a key
     void poll(InputKind kind);  // the program reads input of this kind
+    // The program reads the mouse's buttons or position (INT 33h function 3, the PC-98 mouse
+    // state). A press made while the program looks for input (it polls, frame by frame) is
+    // kept for its next read; one made while it pauses or waits for a key is not.
+    void readMouse();
     void flushKeys();
     void present();
 
@@ -113,6 +117,8 @@ private:
     int quietFrames_ = 0;                  // polling frames in a row on an unchanged screen
     TextScreen lastScreen_;
     int lastPointerRow_ = -1, lastPointerCol_ = -1;
+    std::int64_t waits_ = 0;  // frame waits so far, a blocking key wait counting two
+    bool lookingForInput_ = false;  // the program polls: in a frame wait that input may end, or a look
 };
 
 // The one Pc of the process, for the layers above, which call plain functions.

@@ -71,6 +71,18 @@ class Drill(unittest.TestCase):
     def shown(self, t, text):
         return any(text in line for line in t.lines())
 
+    def assert_recorded(self, d, completed):
+        """The seed alone, or for a completed run the seed and one whole record."""
+        history = self.history(d)
+        self.assertTrue(history.startswith(SEED), history)
+        added = history[len(SEED):]
+        if not completed:
+            self.assertEqual(added, b"")
+            return
+        self.assertTrue(RECORD.fullmatch(added.rstrip(b"\r\n")) and added.endswith(b"\r\n"), added)
+        self.assertEqual(added.count(b"\n"), 1, added)
+        self.assertEqual(added[24:30], b"001000", added)
+
     def answer_and_close(self, t):
         t.wait_text(PROMPT)
         t.send("1")
@@ -95,6 +107,7 @@ PHASES = [
     ("the closing wait", "ONE", None,
      lambda s, t: (t.wait_text(PROMPT), t.send("1"), t.wait_text(DONE)), None),
 ]
+COMPLETED = "the closing wait"  # the one phase whose run is complete, and recorded whatever ends it
 
 
 class EndingSignals(Drill):
@@ -108,7 +121,7 @@ class EndingSignals(Drill):
                     t.kill(sig)
                     self.assertEqual(t.finish(), 128 + sig)
                     self.assert_left_clean(t)
-                    self.assertEqual(self.history(d), SEED)
+                    self.assert_recorded(d, phase == COMPLETED)
                     if proof:
                         self.assertTrue(proof(self, t), "the signal came after the wait")
 
@@ -131,7 +144,7 @@ class EndingSignals(Drill):
                 os.close(t.master)
                 t.master = -1
                 self.assertEqual(t.proc.wait(timeout=5), 128 + signal.SIGHUP)
-                self.assertEqual(self.history(d), SEED)
+                self.assert_recorded(d, phase == COMPLETED)
 
 
 class StopAndContinue(Drill):
@@ -254,6 +267,8 @@ class FullDisk(Drill):
                 d = self.folder(history=None)
                 os.symlink(device, os.path.join(d, "drilllog.dat"))
                 t = self.start(d)
+                t.wait_text("drilllog.dat に学習の記録を書き込めません（普通のファイルでない）")
+                t.send(" ")
                 t.wait_text("合計時間 00:00")
                 self.expect_refused_append(t)
                 self.assertEqual(os.readlink(os.path.join(d, "drilllog.dat")), device)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/history.h"
 #include "support/drill_run.h"
 
 namespace tvk::engine {
@@ -56,13 +57,19 @@ TEST(DamagedHistory, NotARegularFileGetsNeitherReadNorWritten) {
     struct Case {
         const char* name;
         void (*make)(const std::filesystem::path& path);
+        const char* why;
     };
     const Case cases[] = {
         // a FIFO without a writer would block a reader, and one without a reader a writer
-        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
-        {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
-        {"an endless device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
-        {"a device that keeps nothing", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/null", p); }},
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         "普通のファイルでない"},
+        {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         "ディレクトリである"},
+        {"an endless device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "普通のファイルでない"},
+        {"a device that keeps nothing",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/null", p); },
+         "普通のファイルでない"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,12 +78,24 @@ TEST(DamagedHistory, NotARegularFileGetsNeitherReadNorWritten) {
         auto log = d.dir.path / "drilllog.dat";
         c.make(log);
         auto kind = std::filesystem::symlink_status(log).type();
-        d.script().keys("1\r");
+        // told before the first question, which waits for a key
+        d.script().snap("notice").key(' ').snap("question").keys("1\r");
         EXPECT_EQ(d.run(), 1);
+        const std::string& notice = d.script().snapshot("notice");
+        EXPECT_EQ(rowOf(notice, 18),
+                  std::string(10, ' ') + "drilllog.dat に学習の記録を書き込めません（" + c.why + "）");
+        EXPECT_EQ(rowOf(notice, 22), std::string(10, ' ') + "何かキーを押してください (press a key)");
+        EXPECT_EQ(rowOf(d.script().snapshot("question"), 18), "") << "the notice is gone before the question";
         EXPECT_NE(rowOf(d.screen(), 2).find("合計時間 00:00"), std::string::npos) << d.screen();
-        EXPECT_NE(rowOf(d.screen(), 21).find("ファイルが開けません"), std::string::npos) << d.screen();
+        EXPECT_NE(rowOf(d.screen(), 21).find(std::string("ファイルが開けません drilllog.dat（") + c.why + "）"),
+                  std::string::npos)
+            << d.screen();
         EXPECT_EQ(std::filesystem::symlink_status(log).type(), kind);
         EXPECT_TRUE(d.script().scriptDone());
+        // kept for standard error, once the terminal is handed back
+        ASSERT_TRUE(lostRecord.text.ends_with("\n"));
+        EXPECT_TRUE(isRecord(lostRecord.text.substr(0, lostRecord.text.size() - 1) + "\r\n")) << lostRecord.text;
+        EXPECT_EQ(lostRecord.file, "drilllog.dat");
     }
 }
 

@@ -386,14 +386,22 @@ TEST_F(HistoryTest, FailedWriteLeavesTheFileAsItWasAndReports) {
     emu.pc->files().setWriteFault(true);
     EXPECT_EQ(appendHistory(), 1);
     EXPECT_EQ(readLog(), before);
-    EXPECT_EQ(row(21), "ファイルが開けません");
+    EXPECT_EQ(row(21), "ファイルが開けません drilllog.dat（ディスクがいっぱい）");
+    // kept for the learner, to be printed once the terminal is handed back
+    EXPECT_EQ(lostRecord.text, Example);
+    EXPECT_EQ(lostRecord.file, "drilllog.dat");
+    EXPECT_EQ(lostRecord.error, ENOSPC);
 }
 
 TEST_F(HistoryTest, UnopenableFileReports) {
     std::filesystem::create_directory(log());
     exampleRun();
+    emu.pc->console().write(std::string("\x1b[22;15H") + machine::sjis("おめでとう！   完全に終了！  (^_^)  (^_^)/"));
     EXPECT_EQ(appendHistory(), 1);
-    EXPECT_EQ(row(21), "ファイルが開けません");
+    EXPECT_EQ(row(21), "ファイルが開けません drilllog.dat（ディレクトリである）")
+        << "the whole closing line is replaced";
+    EXPECT_EQ(lostRecord.text, Example);
+    EXPECT_EQ(lostRecord.error, EISDIR);
 }
 
 TEST_F(HistoryTest, TwoDrillsFinishingAtOnceBothLeaveWholeLines) {

@@ -61,9 +61,10 @@ TEST(EncodingGuess, ReadsEachFileThatWasMisread) {
         {"© 2024", "© 2024", TextEncoding::Utf8, ""},
         {"5µm", "5µm", TextEncoding::Utf8, ""},
         // Shift-JIS half-width katakana whose pairs are EUC-JP kanji and kana (鏡凝ざ清泥鏡凝):
-        // words either way to a reader who knows no kanji, so tvk-check names the other
+        // words either way to a reader who knows no kanji, so tvk-check names the other; marks
+        // and small kana in their places make the katakana the likelier
         {"ｶﾀｶﾅ､ｶﾀｶﾅ･ｶﾀｶﾅ", sjis("ｶﾀｶﾅ､ｶﾀｶﾅ･ｶﾀｶﾅ"), TextEncoding::ShiftJis, "ｶﾀｶﾅ､ｶﾀｶﾅ･ｶﾀｶﾅ", TextEncoding::EucJp},
-        {"ｼｪﾙﾊﾞｯﾌｧ､ｼｸﾞﾅﾙ", sjis("ｼｪﾙﾊﾞｯﾌｧ､ｼｸﾞﾅﾙ"), TextEncoding::ShiftJis, "ｼｪﾙﾊﾞｯﾌｧ､ｼｸﾞﾅﾙ", TextEncoding::EucJp},
+        {"ｼｪﾙﾊﾞｯﾌｧ､ｼｸﾞﾅﾙ", sjis("ｼｪﾙﾊﾞｯﾌｧ､ｼｸﾞﾅﾙ"), TextEncoding::ShiftJis, "ｼｪﾙﾊﾞｯﾌｧ､ｼｸﾞﾅﾙ"},
         {"ﾃﾞｰﾀ ﾌｧｲﾙ", sjis("ﾃﾞｰﾀ ﾌｧｲﾙ"), TextEncoding::ShiftJis, "ﾃﾞｰﾀ ﾌｧｲﾙ"},
         // EUC-JP whose only Japanese is half-width katakana, or a few kanji
         {"EUC-JP ｶﾀｶﾅ", euc("ｶﾀｶﾅ"), TextEncoding::EucJp, "ｶﾀｶﾅ"},
@@ -129,6 +130,9 @@ TEST(EncodingGuess, WeighsHalfWidthKatakanaByTheWordsTheyCanMake) {
     auto utf8Weight = [](const char* utf8) { return readingScore(utf8, TextEncoding::Utf8); };
     EXPECT_GT(utf8Weight("20°C"), utf8Weight("°"));
     EXPECT_GT(utf8Weight("Café"), utf8Weight("é"));
+    // ... and letters of two scripts side by side are no word: ﾆｼﾏｽ read as UTF-8
+    EXPECT_LT(utf8Weight("\xC6\xBC\xCF\xBD"), utf8Weight("\xC6\xBC\xC6\xBC"));
+    EXPECT_EQ(guessEncoding(convert("ﾆｼﾏｽ", Encoding::Cp932)).encoding, TextEncoding::ShiftJis);
 }
 
 // Every sign and letter of U+00A0 to U+024F in an ASCII drill saved as UTF-8, beside digits

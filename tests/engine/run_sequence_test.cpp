@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -113,6 +115,46 @@ TEST(RunSequence, FailedAppendShowsTheMessageExitsOneAndStillRestoresTheConsole)
     EXPECT_NE(rowOf(d.screen(), 21).find("ファイルが開けません"), std::string::npos);
     EXPECT_TRUE(d.emu.pc->screen().cursorVisible);
     EXPECT_TRUE(d.emu.pc->systemLine);
+}
+
+// The window closed, or a signal came, at the closing message: a completed run is recorded
+// with its end taken then; a quit run, or one ended before its close, is not.
+TEST(RunSequence, EndedAtTheClosingMessageACompletedRunIsStillRecorded) {
+    struct Case {
+        const char* what;
+        std::uint16_t mode;
+        void (*script)(host::ScriptHost& s);
+        int signal;
+        const char* record;  // its start and end, or nullptr for none
+    };
+    const Case cases[] = {
+        // a snapshot waits for the closing wait's first look for a key: the hang-up comes there
+        {"hung up two minutes after completing", platform::PcAtBit,
+         [](host::ScriptHost& s) { s.keys("1\r1").snap("closing").pauseSeconds(125).hangUp(SIGHUP); }, SIGHUP,
+         " 3 3 9 7, 3 3 9 9,"},
+        {"terminated on PC-98", platform::Pc98Bit,
+         [](host::ScriptHost& s) { s.keys("11").snap("closing").hangUp(SIGTERM); }, SIGTERM, " 3 3 9 7, 3 3 9 7,"},
+        {"a quit run hung up at the give-up message", platform::PcAtBit,
+         [](host::ScriptHost& s) { s.escDown().escUp().hangUp(SIGHUP); }, SIGHUP, nullptr},
+        {"interrupted during a question", platform::PcAtBit, [](host::ScriptHost& s) { s.key('1').hangUp(SIGINT); },
+         SIGINT, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrillRun d(c.mode);
+        d.problem(TwoQuestions);
+        c.script(d.script());
+        EXPECT_EQ(d.run(), 128 + c.signal);
+        if (!c.record) {
+            EXPECT_FALSE(d.hasHistory());
+            continue;
+        }
+        EXPECT_NE(rowOf(d.script().snapshot("closing"), 21).find("おめでとう"), std::string::npos);
+        std::string history = d.history();
+        ASSERT_EQ(history.size(), 44u) << history;
+        EXPECT_EQ(history.substr(0, 18), c.record) << history;
+        EXPECT_EQ(history.substr(21), "002002000002 lesson-1\r\n") << history;
+    }
 }
 
 TEST(RunSequence, BundledSampleCanBeDrilledToTheEnd) {

@@ -67,8 +67,10 @@ TEST_F(Pc98MouseOps, ClicksFromTheScriptWhileStarted) {
     EXPECT_EQ(pc98MouseButtons(), 0);  // not started: no buttons, and nothing is taken
     pc98MouseStart(0, 7);
     EXPECT_EQ(pc98MouseButtons(), 1);  // the move and the press arrive at the first read
-    EXPECT_EQ(pc98MouseX(), 84);       // the release waits for the next read: it is this one
-    EXPECT_EQ(pc98MouseY(), 88);
+    EXPECT_EQ(pc98MouseX(), 84);  // the release comes with this one, but the reads of
+    EXPECT_EQ(pc98MouseY(), 88);  // this frame still see the press, where it was made
+    EXPECT_EQ(pc98MouseButtons(), 1);
+    e.pc->waitFrame();
     EXPECT_EQ(pc98MouseButtons(), 0);
 }
 
@@ -85,6 +87,7 @@ TEST(Int33, ReadsTheScriptAtEachCall) {
     EXPECT_EQ(q.bx, 3);
     EXPECT_EQ(q.cx, 84);
     EXPECT_EQ(q.dx, 19 * 21 + 9);
+    e.pc->waitFrame();
     q = {};
     q.ax = 3;
     int33(q);

@@ -140,6 +140,61 @@ TEST_F(DosFileFixture, WhatCannotBeOpened) {
     EXPECT_EQ(files.open("missing/drilllog.dat", DosFile::Mode::Append), nullptr);
 }
 
+// Asked before a run, appendable() gives the reason the append itself would fail with, and
+// leaves the name as it was.
+TEST_F(DosFileFixture, WhyAnAppendWouldFailIsKnownBeforehand) {
+    struct Case {
+        const char* name;
+        const char* file;
+        void (*make)(const std::filesystem::path& dir);
+        int error;
+        bool asRootToo;  // root may write where the mode bits say no
+    };
+    const Case cases[] = {
+        {"a new file", "new.dat", [](const std::filesystem::path&) {}, 0, true},
+        {"a file", "log.dat", [](const std::filesystem::path& d) { std::ofstream(d / "log.dat") << "old\r\n"; }, 0,
+         true},
+        {"a directory", "sub", [](const std::filesystem::path& d) { std::filesystem::create_directory(d / "sub"); },
+         EISDIR, true},
+        {"a FIFO", "fifo", [](const std::filesystem::path& d) { ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0); },
+         FileNotRegular, true},
+        {"a device", "null",
+         [](const std::filesystem::path& d) { std::filesystem::create_symlink("/dev/null", d / "null"); },
+         FileNotRegular, true},
+        {"no such folder", "missing/log.dat", [](const std::filesystem::path&) {}, ENOENT, true},
+        {"a read-only file", "ro.dat",
+         [](const std::filesystem::path& d) {
+             std::ofstream(d / "ro.dat") << "old\r\n";
+             std::filesystem::permissions(d / "ro.dat", std::filesystem::perms::owner_read);
+         },
+         EACCES, false},
+        {"a new file in a read-only folder", "ro/new.dat",
+         [](const std::filesystem::path& d) {
+             std::filesystem::create_directory(d / "ro");
+             std::filesystem::permissions(d / "ro",
+                                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+         },
+         EACCES, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.asRootToo && ::geteuid() == 0) continue;  // the end-to-end tests mount a read-only folder
+        c.make(dir.path);
+        auto path = dir.path / c.file;
+        auto before = std::filesystem::symlink_status(path).type();
+        std::string bytes = std::filesystem::is_regular_file(path) ? bytesOf(c.file) : "";
+        EXPECT_EQ(files.appendable(c.file), c.error);
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << "created or changed";
+        if (std::filesystem::is_regular_file(path)) {
+            EXPECT_EQ(bytesOf(c.file), bytes);
+        }
+        int error = 0;
+        auto f = files.open(c.file, DosFile::Mode::Append, &error);
+        EXPECT_EQ(f != nullptr, c.error == 0);
+        EXPECT_EQ(error, c.error) << "the append fails as foretold";
+    }
+}
+
 TEST_F(DosFileFixture, AppendWritesLfAsCrLfAtTheEnd) {
     put("log.dat", "old line\r\n");
     auto f = files.open("log.dat", DosFile::Mode::Append);
@@ -204,6 +259,7 @@ TEST_F(DosFileFixture, FailedAppendLeavesTheFileAsItWas) {
     ASSERT_TRUE(f);
     f->write(" 1 5 8 3, 1 5 8 4,060003003000003 another label\n");
     EXPECT_FALSE(f->close());
+    EXPECT_EQ(f->error(), ENOSPC);
     EXPECT_EQ(bytesOf("log.dat"), before);
     EXPECT_TRUE(f->close());  // a second close has nothing left to do
 

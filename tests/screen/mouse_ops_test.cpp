@@ -48,6 +48,8 @@ TEST(MouseOps, BottomRightRangeHoldsTheUsersPointer) {
     EXPECT_EQ(mouseGetY(), 478);
     emu.host.moveToPixel(0, 0).press().moveToPixel(700, 900).release();
     EXPECT_EQ(mouseGetX(), 638);
+    EXPECT_EQ(mouseGetY(), 478) << "the click is read where it was made for the rest of the frame";
+    emu.pc->waitFrame();
     EXPECT_EQ(mouseGetY(), 479) << "each read asks the driver afresh";
     EXPECT_EQ(mouseGetX(), 639);
 }
@@ -56,10 +58,10 @@ TEST(MouseOps, ButtonsReadAsTheDriverReportsThem) {
     test::EmulatedPc emu(platform::PcAtBit, true);
     mouseReset();
     emu.host.press(1).press(3).press(2).release();
-    EXPECT_EQ(mouseGetButtons(), 1);
-    EXPECT_EQ(mouseGetButtons(), 3) << "left and right together";
-    EXPECT_EQ(mouseGetButtons(), 2);
-    EXPECT_EQ(mouseGetButtons(), 0);
+    for (int want : {1, 3, 2, 0}) {  // a read a frame, as a polling program makes them
+        EXPECT_EQ(mouseGetButtons(), want);
+        emu.pc->waitFrame();
+    }
 }
 
 TEST(MouseOps, WithoutADriverEveryReadIsZero) {

@@ -39,7 +39,11 @@ struct DrillRun {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        return engine::drillMain(static_cast<int>(args.size()), argv.data());
+        try {
+            return engine::drillMain(static_cast<int>(args.size()), argv.data());
+        } catch (const platform::ProgramEnded& e) {
+            return 128 + e.signal;  // as the terminal host ends it
+        }
     }
 
     std::string history() const {

@@ -67,6 +67,11 @@ class History(PageCase):
         with open(target, "rb") as f:
             self.assertEqual(f.read(), log)
 
+        # tvk-log's view of it, in the page
+        self.driver.find_element("id", "show-history").click()
+        view = self.driver.find_element("id", "history-view")
+        self.wait_for(lambda: "MINI 数の読み" in view.text, what="the drill's block in the view")
+
     def test_import_adds_records_and_clearing_asks(self):
         self.open()
         self.clear_history()

@@ -21,7 +21,8 @@ set(wasm_tests_host tvk_host_core tvk_host_script)
 set(wasm_tests_dir_host host/core host/script)
 # What only a POSIX file system shows (FIFOs, advisory locks between writers, unwritable
 # files for root): the page's files are in memory, written by one program.
-set(wasm_skip_platform DosFileFixture.WhatCannotBeOpened:DosFileFixture.AppendWaitsForTheLockHeldByAnotherWriter)
+set(wasm_skip_platform
+    DosFileFixture.WhatCannotBeOpened:DosFileFixture.WhyAnAppendWouldFailIsKnownBeforehand:DosFileFixture.AppendWaitsForTheLockHeldByAnotherWriter)
 set(wasm_skip_engine DamagedHistory.NotARegularFileGetsNeitherReadNorWritten:HistoryTest.TwoDrillsFinishingAtOnceBothLeaveWholeLines)
 set(wasm_skip_host WavFixture.AFileThatCannotBeWrittenIsReported)
 foreach(layer platform machine screen engine check host)

@@ -13,7 +13,8 @@ constexpr const char AsciiHeights[] = "_.-:=+*#";
 std::string sparkline(const std::vector<double>& values, double top, bool blocks) {
     std::string line;
     for (double v : values) {
-        int level = top > 0 ? std::clamp(static_cast<int>(std::floor(v * 8.0 / top)), 0, 7) : 0;
+        // the top block is the top itself (100 %, the fastest run); below it seven even steps
+        int level = top <= 0 ? 0 : v >= top ? 7 : std::clamp(static_cast<int>(std::floor(v * 7.0 / top)), 0, 6);
         if (blocks) {
             line += Heights[level];
         } else {

@@ -1,6 +1,7 @@
 #include "app/log/csv.h"
 
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 #include "engine/history.h"
@@ -43,7 +44,11 @@ void number(std::string& row, std::int64_t n) {
 // "%.1f", which to_chars rounds exactly as printf does
 void tenths(std::string& row, double v) {
     char text[48];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000  // emscripten's libc++ 14 has none for double
+    row.append(text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%.1f", v)));
+#else
     row.append(text, std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 1).ptr);
+#endif
     row += ',';
 }
 

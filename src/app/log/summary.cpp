@@ -14,10 +14,16 @@ void DrillSummary::add(const engine::HistoryRecord& run) {
     lastSpeed = figures.speed;
     ++runs;
     seconds += run.seconds;
+    sums.totalSeconds += run.seconds;
+    sums.rightCount += run.right;
+    sums.wrongCount += run.wrong;
+    if (run.right + run.wrong != 0) sums.speedSeconds += run.seconds;
     questions = run.questions;
     accuracy.add(figures.accuracy);
     speed.add(figures.speed);
 }
+
+engine::RunFigures DrillSummary::overall() const { return engine::historyFigures(sums); }
 
 void DrillTable::add(const engine::HistoryRecord& run) {
     auto it = index_.find(run.label);

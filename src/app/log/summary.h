@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/log/run_series.h"
+#include "engine/history.h"
 #include "engine/history_reader.h"
 
 namespace tvk::app {
@@ -17,6 +18,9 @@ struct DrillSummary {
     std::string label;  // Shift-JIS, as in the file
     std::int64_t runs = 0, seconds = 0, questions = 0;
     double lastAccuracy = 0, bestAccuracy = 0, lastSpeed = 0, bestSpeed = 0;
+    engine::HistorySums sums;  // over the drill's runs, as the drill's panel sums its history
+
+    engine::RunFigures overall() const;  // the panel's accuracy and speed over those sums
     RunSeries accuracy, speed;
 
     void add(const engine::HistoryRecord& run);

@@ -44,9 +44,12 @@ std::string drillBlock(const DrillSummary& drill, const LogStyle& style, std::st
     std::string text = in + paint(style, "1", label) + "\n";
     text += in + format("  回数 runs %lld   時間 time %s   問題数 questions %lld\n", static_cast<long long>(drill.runs),
                         duration(drill.seconds).c_str(), static_cast<long long>(drill.questions));
-    text += in +
-            format("  正解率 accuracy  最新 last %5.1f%%  最高 best %5.1f%%\n", drill.lastAccuracy, drill.bestAccuracy);
-    text += in + format("  速度 speed       最新 last %5.1f   最高 best %5.1f   正解/分 (right picks a minute)\n",
+    // over all runs as the drill's own panel shows them, beside the last run and the best
+    engine::RunFigures overall = drill.overall();
+    text += in + "                      全体 all   最新 last   最高 best\n";
+    text += in + format("  正解率 accuracy %11.1f%% %10.1f%% %10.1f%%\n", overall.accuracy, drill.lastAccuracy,
+                        drill.bestAccuracy);
+    text += in + format("  速度 speed      %11.1f  %10.1f  %10.1f   正解/分 right picks/min\n", overall.speed,
                         drill.lastSpeed, drill.bestSpeed);
     text +=
         in + "  正解率 " + paint(style, "32", sparkline(drill.accuracy.cells(), 100.0, style.blocks)) + cellNote + "\n";

@@ -4,10 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/common/locale_text.h"
 #include "app/common/program_output.h"
 #include "app/tvk/command_line.h"
 #include "app/tvk/installed_sample.h"
+#include "app/tvk/lost_record.h"
 #include "engine/drill_main.h"
+#include "engine/history.h"
 #include "engine/start_up.h"
 #include "host/terminal/terminal_host.h"
 #include "platform/dos_name.h"
@@ -36,7 +39,9 @@ int main(int argc, char** argv) {
         platform::PcInstall install(pc);
         status = host->run([&] { return engine::drillMain(argc, argv); });
     }
-    // told once the terminal is handed back, so that the message stays readable
+    // told once the terminal is handed back, so that the messages stay readable
+    if (std::string lost = app::lostRecordText(engine::lostRecord); !lost.empty())
+        std::fputs(app::LocaleText()(lost).c_str(), stderr);
     std::string soundFault = host->closeSound();
     if (!soundFault.empty()) {
         std::fprintf(stderr, "tvk: %s\n", soundFault.c_str());

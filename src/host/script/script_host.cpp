@@ -102,6 +102,11 @@ ScriptHost& ScriptHost::snap(std::string name) {
     return *this;
 }
 
+ScriptHost& ScriptHost::hangUp(int signal) {
+    script_.emplace_back(Type::HangUp, signal);
+    return *this;
+}
+
 const std::string& ScriptHost::snapshot(const std::string& name) const {
     auto it = snapshots_.find(name);
     if (it == snapshots_.end()) throw std::out_of_range("no snapshot named " + name);
@@ -173,7 +178,9 @@ bool ScriptHost::deliverHead(platform::InputKind kind, bool blocking, bool& stop
         if (now_ < pauseDeadline_) return false;
         pauseEnds_.push_back(pauseDeadline_);
         pauseDeadline_ = -1;
+        afterPause_ = true;
         return true;
+    case Type::HangUp: throw platform::ProgramEnded{e.a};
     case Type::Snap:
         // taken when the program next asks for a key: the screen the learner answers
         if (kind != InputKind::Keys && !blocking) return false;
@@ -183,18 +190,20 @@ bool ScriptHost::deliverHead(platform::InputKind kind, bool blocking, bool& stop
         if (kind != InputKind::Keys && !blocking) return false;
         pc.typeKey(static_cast<std::uint8_t>(e.a));
         stop = true;
+        afterPause_ = false;
         return true;
     case Type::EscDown:
     case Type::EscUp:
         if (kind != InputKind::HeldKeys && !blocking) return false;
         pc.setKeyHeld(EscKey, e.type == Type::EscDown);
         stop = true;
+        afterPause_ = false;
         return true;
     case Type::MoveCell:
     case Type::MovePixel:
     case Type::Press:
     case Type::Release:
-        if (kind != InputKind::Mouse && !blocking) return false;
+        if (kind != InputKind::Mouse && !blocking && !afterPause_) return false;
         if (e.type == Type::MoveCell) pc.movePointerToCell(e.a, e.b);
         if (e.type == Type::MovePixel) pc.movePointerToPixel(e.a, e.b);
         if (e.type == Type::Press) pc.setButtons(static_cast<std::uint16_t>(e.a));

@@ -8,7 +8,9 @@
 // read. A pause holds back what follows until that much virtual time has passed since the
 // program first asked for input with the pause at the head of the script; its end is when
 // what follows arrives: it ends a frame of a polling program early, as input would, and a
-// wait where nothing can change lasts until then.
+// wait where nothing can change lasts until then. Mouse events right after a pause are made
+// then, whatever the program is doing (as a learner clicks during a pause): the emulated
+// mouse decides what a program that was not looking sees of them.
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -59,6 +61,8 @@ public:
     ScriptHost& pauseFrames(int frames);
     ScriptHost& pauseSeconds(double seconds);
     ScriptHost& snap(std::string name);
+    // The window closes, or a signal comes: every request from then on throws ProgramEnded.
+    ScriptHost& hangUp(int signal);
     bool scriptDone() const { return script_.empty(); }
 
     // Results
@@ -91,7 +95,7 @@ public:
     static constexpr std::int64_t StallMicros = 30LL * 60 * 1'000'000;
 
 private:
-    enum class Type { Key, EscDown, EscUp, MoveCell, MovePixel, Press, Release, Pause, Snap };
+    enum class Type { Key, EscDown, EscUp, MoveCell, MovePixel, Press, Release, Pause, Snap, HangUp };
     struct Event {
         explicit Event(Type t, int x = 0, int y = 0) : type(t), a(x), b(y) {}
         Type type;
@@ -111,6 +115,7 @@ private:
     std::int64_t now_ = 0;
     std::int64_t lastProgress_ = 0;
     std::int64_t pauseDeadline_ = -1;
+    bool afterPause_ = false;  // the mouse events at the head follow a pause that has ended
     std::deque<Event> script_;
     std::map<std::string, std::string> snapshots_;
     std::vector<ToneEvent> tones_;

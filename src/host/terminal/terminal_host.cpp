@@ -190,12 +190,12 @@ bool TerminalHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
     using platform::FrameWait;
     arrived_ = false;
     programAt_ = -1;
-    // queued mouse reports and a timed ESC need the frames to come on time
+    // a timed ESC needs the frames to come on time
     const bool idle = how == FrameWait::Idle && feed_.idle();
     std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
     bool boundOnRedraw = false;
     for (;;) {
-        settle(false);
+        settle();
         if (arrived_ && how != FrameWait::Full) return true;
         std::int64_t now = steadyMicros();
         auto redraw = idle ? redrawDeadline() : std::nullopt;
@@ -219,30 +219,30 @@ bool TerminalHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
 // screen: a blink.
 std::optional<std::int64_t> TerminalHost::redrawDeadline() const { return renderer_.nextChangeMicros(); }
 
-void TerminalHost::pollInput(platform::InputKind kind) {
+void TerminalHost::pollInput(platform::InputKind) {
     // A program reads keys, ESC and mouse one after the other each frame: one look at the
     // terminal serves them all.
     if (steadyMicros() - lastLook_ >= RelookMicros) waitInput(0);
-    settle(kind == platform::InputKind::Mouse);
+    settle();
 }
 
 // Returns without a key too; the Pc presents again and asks once more.
 void TerminalHost::waitForKey() {
     programAt_ = -1;
-    settle(false);
+    settle();
     if (pc_ && !pc_->keyboard().empty()) return;
     std::optional<std::int64_t> wake = decoder_.escDeadline();
     if (auto redraw = redrawDeadline(); redraw && (!wake || *redraw < *wake)) wake = redraw;
     waitInput(wake ? std::max<std::int64_t>(*wake - steadyMicros(), 0) : -1);
-    settle(false);
+    settle();
 }
 
-void TerminalHost::settle(bool mouseRead) {
+void TerminalHost::settle() {
     std::int64_t now = steadyMicros();
     events_.clear();
     decoder_.expire(now, events_);
     for (const auto& e : events_) handle(e, now);
-    if (pc_ && !leaving_) feed_.update(now, *pc_, mouseRead);
+    if (pc_ && !leaving_) feed_.update(now, *pc_);
     if (ending_ && !leaving_) throw Ended{ending_};
 }
 

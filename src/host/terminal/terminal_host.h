@@ -37,9 +37,7 @@ class TerminalHost : public platform::Host {
 public:
     // Thrown out of the waits for input or time once SIGINT, SIGTERM, SIGHUP or SIGQUIT
     // came (or Ctrl-C, Ctrl-\ as kitty key events): the program ends with 128 + signal.
-    struct Ended {
-        int signal;
-    };
+    using Ended = platform::ProgramEnded;
 
     // Takes over the terminal on standard input and output; nullptr, with the reason, when a
     // TVK_* setting is not understood, either is not a terminal or the sound output chosen
@@ -81,7 +79,7 @@ private:
     void apply(const NegotiationStep& step);
     void onSignal(int sig);
     void hangUp();
-    void settle(bool mouseRead);  // timeouts, then Ended when the program must end
+    void settle();  // timeouts, then Ended when the program must end
     std::optional<std::int64_t> redrawDeadline() const;
     void measure();
     void awaitProbe();  // the glyph widths, briefly, before the first frame

@@ -89,7 +89,7 @@ void WebHost::present(const platform::ScreenView& view) {
     tvk_present(glyphs.data(), static_cast<int>(glyphs.size()), cells.data(), view.pointerRow, view.pointerCol);
 }
 
-void WebHost::settle(bool mouseRead) {
+void WebHost::settle() {
     keepHistory();
     std::array<int, 5 * 64> events{};
     std::int64_t now = steadyMicros();
@@ -110,7 +110,7 @@ void WebHost::settle(bool mouseRead) {
         }
         if (n < 64) break;
     }
-    if (pc_) feed_.update(now, *pc_, mouseRead);
+    if (pc_) feed_.update(now, *pc_);
     if (hungUp_) throw Ended{HangUpSignal};
 }
 
@@ -121,7 +121,7 @@ bool WebHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
     using platform::FrameWait;
     arrived_ = false;
     for (;;) {
-        settle(false);
+        settle();
         if (arrived_ && how != FrameWait::Full) return true;
         std::int64_t now = steadyMicros();
         // where nothing can change, only input ends the wait: no timer runs
@@ -130,18 +130,18 @@ bool WebHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
             continue;
         }
         if (now >= deadline) return false;
-        // queued pointer reports and a held ESC's bound need the next frame on time
+        // a held ESC's bound needs the next frame on time
         wait(deadline - now);
     }
 }
 
-void WebHost::pollInput(platform::InputKind kind) { settle(kind == platform::InputKind::Mouse); }
+void WebHost::pollInput(platform::InputKind) { settle(); }
 
 void WebHost::waitForKey() {
-    settle(false);
+    settle();
     if (pc_ && !pc_->keyboard().empty()) return;
     wait(feed_.idle() ? -1 : 1'000'000 / platform::FrameClock::FramesPerSecond);
-    settle(false);
+    settle();
 }
 
 }  // namespace tvk::host

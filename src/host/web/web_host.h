@@ -15,9 +15,7 @@ namespace tvk::host {
 class WebHost : public platform::Host {
 public:
     // Thrown out of a wait once the page is going away (the tab closed or reloaded).
-    struct Ended {
-        int signal;
-    };
+    using Ended = platform::ProgramEnded;
     static constexpr int HangUpSignal = 1;
 
     // historyPath: the file whose appends the page keeps in the browser's storage.
@@ -55,7 +53,7 @@ public:
     void keepHistory();
 
 private:
-    void settle(bool mouseRead);
+    void settle();
     void wait(std::int64_t micros);  // -1: until input comes
 
     std::uint16_t machineMode_;

@@ -11,10 +11,25 @@
 namespace tvk::app {
 namespace {
 
-TEST(BlockChart, SparklineCellsHaveEightHeightsUpToTheTop) {
-    const std::vector<double> series = {0, 12.4, 12.5, 25, 37.5, 50, 62.5, 75, 87.4, 87.5, 100, 150, -3};
-    EXPECT_EQ(sparkline(series, 100, true), "▁▁▂▃▄▅▆▇▇███▁");
-    EXPECT_EQ(sparkline(series, 100, false), "__.-:=+**###_");
+// The tallest block is the top alone (a run of 100 %), the others even steps of a seventh.
+TEST(BlockChart, SparklineCellsHaveEightHeightsTheTallestForTheTop) {
+    struct Cell {
+        double value;
+        const char* block;
+        char ascii;
+    };
+    // clang-format off
+    const Cell cells[] = {
+        {-3, "▁", '_'}, {0, "▁", '_'}, {14.2, "▁", '_'}, {14.3, "▂", '.'}, {28.6, "▃", '-'}, {50, "▄", ':'},
+        {57.2, "▅", '='}, {76.5, "▆", '+'}, {85.6, "▆", '+'}, {85.8, "▇", '*'}, {90, "▇", '*'}, {99.9, "▇", '*'},
+        {100, "█", '#'}, {150, "█", '#'},
+    };
+    // clang-format on
+    for (const auto& c : cells) {
+        EXPECT_EQ(sparkline({c.value}, 100, true), c.block) << c.value;
+        EXPECT_EQ(sparkline({c.value}, 100, false), std::string(1, c.ascii)) << c.value;
+    }
+    EXPECT_EQ(sparkline({0, 76.5, 90, 100}, 100, true), "▁▆▇█");
     EXPECT_EQ(sparkline({0, 5}, 0, true), "▁▁");  // no scale: nothing stands out
     EXPECT_EQ(sparkline({}, 100, true), "");
 }

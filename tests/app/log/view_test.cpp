@@ -2,6 +2,8 @@
 #include <random>
 #include <string>
 
+#include "app/log/summary.h"
+#include "engine/history.h"
 #include "support/golden.h"
 #include "support/log_fixture.h"
 
@@ -23,6 +25,25 @@ TEST_F(LogTest, EachDrillIsABlockWithItsCharts) {
     expectGolden("log_view", o.out);
 }
 
+// A learner who drills one problem file sees the same overall figures in tvk-log as on the
+// drill's panel, a run without a pick (its time out of the speed) included.
+TEST_F(LogTest, OverallFiguresAreThePanels) {
+    const std::string history = logRecord(" 3 2 9 7", " 3 2 918", 654, 20, 20, 20, "L") +
+                                logRecord(" 3 3 9 7", " 3 3 918", 300, 20, 0, 0, "L") +
+                                logRecord(" 3 4 8 0", " 3 4 810", 600, 20, 25, 6, "L");
+    engine::RunFigures panel = engine::historyFigures(engine::sumHistoryText(history));
+    app::DrillTable table;
+    write("drilllog.dat", history);
+    auto file = engine::openHistory("drilllog.dat");
+    ASSERT_TRUE(file);
+    engine::readHistory(*file, [&](const engine::HistoryRecord& run) { table.add(run); });
+    ASSERT_EQ(table.drills().size(), 1u);
+    engine::RunFigures overall = table.drills()[0].overall();
+    EXPECT_DOUBLE_EQ(overall.accuracy, panel.accuracy);
+    EXPECT_DOUBLE_EQ(overall.speed, panel.speed);
+    EXPECT_NEAR(panel.speed, 45 * 60.0 / 1254, 1e-9);
+}
+
 TEST_F(LogTest, ByFileKeepsEachLearnersDrillsApart) {
     write("class/aki/drilllog.dat", logRecord(" 3 3 9 7", " 3 3 918", 60, 5, 5, 0, "Lesson 1"));
     write("class/ben/drilllog.dat", "");
@@ -33,8 +54,9 @@ TEST_F(LogTest, ByFileKeepsEachLearnersDrillsApart) {
               "class/aki/drilllog.dat\n"
               "  Lesson 1\n"
               "    回数 runs 1   時間 time 0:01:00   問題数 questions 5\n"
-              "    正解率 accuracy  最新 last 100.0%  最高 best 100.0%\n"
-              "    速度 speed       最新 last   5.0   最高 best   5.0   正解/分 (right picks a minute)\n"
+              "                        全体 all   最新 last   最高 best\n"
+              "    正解率 accuracy       100.0%      100.0%      100.0%\n"
+              "    速度 speed              5.0         5.0         5.0   正解/分 right picks/min\n"
               "    正解率 █\n"
               "    速度   █\n"
               "class/ben/drilllog.dat\n"
@@ -46,10 +68,11 @@ TEST_F(LogTest, ByFileKeepsEachLearnersDrillsApart) {
     EXPECT_EQ(run(line).out,
               "Lesson 1\n"
               "  回数 runs 2   時間 time 0:03:00   問題数 questions 5\n"
-              "  正解率 accuracy  最新 last  50.0%  最高 best 100.0%\n"
-              "  速度 speed       最新 last   2.5   最高 best   5.0   正解/分 (right picks a minute)\n"
-              "  正解率 █▅\n"
-              "  速度   █▅\n"
+              "                      全体 all   最新 last   最高 best\n"
+              "  正解率 accuracy        66.7%       50.0%      100.0%\n"
+              "  速度 speed              3.3         2.5         5.0   正解/分 right picks/min\n"
+              "  正解率 █▄\n"
+              "  速度   █▄\n"
               "壊れた行なし (no damaged lines)\n");
 }
 

@@ -8,7 +8,6 @@ namespace {
 
 using K = InputEvent::Kind;
 constexpr std::int64_t Hold = PcInputFeed::EscHoldMicros;
-constexpr std::int64_t Frame = 1'000'000 / 60 + 1;
 
 struct FeedFixture : ::testing::Test {
     test::EmulatedPc emu{0x10};
@@ -26,19 +25,19 @@ TEST_F(FeedFixture, LoneEscIsHeldAFewFramesAndTyped) {
     take(InputEvent::of(K::EscTap), 0);
     EXPECT_TRUE(escHeld());
     EXPECT_EQ(pc.keyboard().pop(), 0x1B);
-    feed.update(Hold - 1, pc, false);
+    feed.update(Hold - 1, pc);
     EXPECT_TRUE(escHeld());
-    feed.update(Hold, pc, false);
+    feed.update(Hold, pc);
     EXPECT_FALSE(escHeld());
 }
 
 TEST_F(FeedFixture, AutoRepeatKeepsEscHeld) {
     for (std::int64_t t = 0; t <= 1'000'000; t += 33'000) {
         take(InputEvent::of(K::EscTap), t);
-        feed.update(t + 32'000, pc, false);
+        feed.update(t + 32'000, pc);
         ASSERT_TRUE(escHeld()) << t;
     }
-    feed.update(990'000 + Hold, pc, false);
+    feed.update(990'000 + Hold, pc);
     EXPECT_FALSE(escHeld());
 }
 
@@ -47,7 +46,7 @@ TEST_F(FeedFixture, KittyEscIsHeldUntilItsRelease) {
     take(InputEvent::of(K::EscPress), 0);
     for (std::int64_t t = 500'000; t <= 5'000'000; t += 500'000) {
         take(InputEvent::of(K::EscRepeat), t);
-        feed.update(t + 400'000, pc, false);
+        feed.update(t + 400'000, pc);
         ASSERT_TRUE(escHeld()) << t;
     }
     take(InputEvent::of(K::EscRelease), 5'100'000);
@@ -59,51 +58,33 @@ TEST_F(FeedFixture, KittyEscWhoseReleaseGotLostLetsGo) {
     constexpr auto Lost = TerminalInputDecoder::LostReleaseMicros;
     feed.setReleaseReports(true);
     take(InputEvent::of(K::EscPress), 0);
-    feed.update(Lost - 1, pc, false);
+    feed.update(Lost - 1, pc);
     EXPECT_TRUE(escHeld());
-    feed.update(Lost, pc, false);
+    feed.update(Lost, pc);
     EXPECT_FALSE(escHeld());
 }
 
 TEST_F(FeedFixture, KittyEscWithoutReleaseReportsIsTimedAsALoneEsc) {
     take(InputEvent::of(K::EscPress), 0);
-    feed.update(Hold - 1, pc, false);
+    feed.update(Hold - 1, pc);
     EXPECT_TRUE(escHeld());
-    feed.update(Hold, pc, false);
+    feed.update(Hold, pc);
     EXPECT_FALSE(escHeld());
 }
 
-TEST_F(FeedFixture, ClickThatCameInOneReadIsSeenPressedThenReleased) {
+// Reports reach the PC as they come: the emulated mouse keeps a click for a program that
+// polls, and lets one made while it was not looking go (see the platform's mouse tests).
+TEST_F(FeedFixture, MouseReportsReachThePcAsTheyCome) {
+    take(InputEvent::mouse(3, 3, 0), 0);
+    EXPECT_EQ(row(), 3);
     take(InputEvent::mouse(5, 10, 1), 0);
-    take(InputEvent::mouse(5, 10, 0), 0);
-    feed.update(0, pc, false);
-    EXPECT_EQ(buttons(), 0) << "a button waits for the program to read the mouse";
-    EXPECT_EQ(row(), 0 + 12) << "neither does the pointer move ahead of its press";
-    feed.update(0, pc, true);
     EXPECT_EQ(buttons(), 1);
     EXPECT_EQ(row(), 5);
     EXPECT_EQ(col(), 10);
-    feed.update(Frame - 1, pc, true);
-    EXPECT_EQ(buttons(), 1) << "one change a frame";
-    feed.update(Frame, pc, true);
+    take(InputEvent::mouse(6, 11, 0), 0);
     EXPECT_EQ(buttons(), 0);
-}
-
-TEST_F(FeedFixture, MovesGoAheadAndADragKeepsThePressWhereItWas) {
-    take(InputEvent::mouse(3, 3, 0), 0);
-    take(InputEvent::mouse(4, 4, 0), 0);
-    feed.update(0, pc, false);
-    EXPECT_EQ(row(), 4) << "moves are delivered whatever the program reads";
-    take(InputEvent::mouse(6, 6, 1), 0);
-    take(InputEvent::mouse(7, 7, 1), 0);
-    take(InputEvent::mouse(8, 8, 1), 0);
-    feed.update(Frame, pc, true);
     EXPECT_EQ(row(), 6);
-    EXPECT_EQ(buttons(), 1);
-    feed.update(Frame + 1, pc, true);
-    EXPECT_EQ(row(), 6) << "the reads of the press's frame see it where it was";
-    feed.update(2 * Frame, pc, false);
-    EXPECT_EQ(row(), 8);
+    EXPECT_TRUE(feed.idle()) << "nothing is held back for later frames";
 }
 
 }  // namespace

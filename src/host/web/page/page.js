@@ -79,9 +79,18 @@
     }
     refreshHistory();
   });
+  // tvk-log's view, from tvk-log's own code in the module, run without the drill
+  $('show-history').addEventListener('click', async () => {
+    const m = await createTvk({noInitialRun: true, print: say, printErr: say});
+    const log = TvkHistory.read();
+    m.FS.writeFile('/drill/drilllog.dat', log);
+    $('history-view').textContent = m.ccall('tvk_history_view', 'string', ['string'], ['/drill/drilllog.dat']);
+    $('history-view').hidden = false;
+  });
   $('clear').addEventListener('click', () => {
     if (!confirm('学習履歴をすべて消しますか？ / Delete the whole history?')) return;
     TvkHistory.clear();
+    $('history-view').hidden = true;
     refreshHistory();
   });
 

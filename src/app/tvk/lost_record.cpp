@@ -1,0 +1,28 @@
+#include "app/tvk/lost_record.h"
+
+#include "host/core/sjis_text.h"
+#include "machine/dos_services.h"
+
+namespace tvk::app {
+
+namespace {
+// No control byte from a file may reach the terminal, where it would be taken as a command.
+std::string shown(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text;
+}
+}  // namespace
+
+std::string lostRecordText(const engine::LostRecord& lost) {
+    if (lost.text.empty()) return {};
+    machine::FileReason why = machine::fileReason(lost.error);
+    std::string line = lost.text;
+    if (line.ends_with('\n')) line.pop_back();
+    std::string file = shown(lost.file);  // as the file system has it: drilllog.dat in some case
+    return "tvk: " + file + " に記録を書き込めませんでした（" + why.japanese + "）。この回の記録です:\n" +
+           "tvk: the record of this run could not be written to " + file + " (" + why.english + "); here it is:\n" +
+           shown(host::sjisToUtf8(line)) + "\n";
+}
+
+}  // namespace tvk::app
