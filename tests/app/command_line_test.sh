@@ -98,6 +98,7 @@ done <<'TABLE'
 2|tvk: standard input and output must be a terminal|tvk|K3T1 -S xy
 2|tvk: standard input and output must be a terminal|tvk|K3T1 /x
 2|tvk: standard input and output must be a terminal|tvk|K3T1 -B0 -n9 -A@ -S!
+2|tvk: standard input and output must be a terminal|tvk|-dir/K3T1
 2|tvk-check: unknown option '--bogus'; try 'tvk-check --help'|tvk-check|--bogus K3T1
 2|tvk-check: unknown option '-X1'; try 'tvk-check --help'|tvk-check|-X1 K3T1
 2|tvk-check: option -A needs its character right after it, as in -A@; try 'tvk-check --help'|tvk-check|-A K3T1
@@ -129,9 +130,8 @@ for program in "$tvk" "$check" "$log"; do
   LC_ALL=C.UTF-8 LANG=ja_JP.UTF-8 "$program" --help | grep -q "^Usage: $name" || fail "$name: LC_ALL=C.UTF-8 is not English"
   LC_ALL= LC_MESSAGES=ja_JP.UTF-8 LANG=C "$program" --help | grep -q "^使い方" || fail "$name: LC_MESSAGES=ja_JP is not Japanese"
 done
-# a Japanese locale in EUC-JP gets its help in EUC-JP
-if locale -a 2>/dev/null | grep -qix 'ja_JP.eucjp'; then
-  LC_ALL=ja_JP.eucJP "$tvk" --help | iconv -f EUC-JP -t UTF-8 | grep -q "^使い方: tvk" || fail "tvk --help in EUC-JP"
-fi
+# a Japanese locale in EUC-JP or Shift-JIS gets its help in that encoding
+LC_ALL=ja_JP.eucJP "$tvk" --help | iconv -f EUC-JP -t UTF-8 | grep -q "^使い方: tvk" || fail "tvk --help in EUC-JP"
+LC_ALL=ja_JP.SJIS "$check" --help | iconv -f CP932 -t UTF-8 | grep -q "^使い方: tvk-check" || fail "--help in Shift-JIS"
 
 exit $((failures > 0))
