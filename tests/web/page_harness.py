@@ -162,6 +162,13 @@ class PageCase(unittest.TestCase):
             self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
             time.sleep(0.03)
 
+    def touch_hold(self, element_id, seconds):
+        r = self.driver.execute_script(f"return document.getElementById('{element_id}').getBoundingClientRect().toJSON()")
+        point = {"x": r["left"] + r["width"] / 2, "y": r["top"] + r["height"] / 2, "id": 1}
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+        time.sleep(seconds)
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
     def tap_cell(self, row, col):
         self.tap_point(*self.cell_point(row, col))
 

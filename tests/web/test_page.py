@@ -63,18 +63,42 @@ class WholeDrill(PageCase):
         self.assertEqual(self.history().count(b"\r\n"), 1)
 
     def test_escape_held_gives_up_without_a_record(self):
-        self.open()
-        self.clear_history()
-        self.open()
-        first, answers = self.current_question(DRILL)
-        self.keys(answers)
-        self.wait_text(NEXT_PROMPT)
-        self.keys("\r")
-        self.wait_for(lambda: first.strip() not in self.text() and ASKED in self.text(), what="question 2")
-        self.hold_escape(1.5)
-        self.wait_text(GIVE_UP)
-        self.wait_for(lambda: self.exit_status() == "0", what="the end of the run")
-        self.assertEqual(self.history(), b"")
+        for way in ("key", "touch control"):
+            with self.subTest(way=way):
+                self.open()
+                self.clear_history()
+                self.open()
+                first, answers = self.current_question(DRILL)
+                self.keys(answers)
+                self.wait_text(NEXT_PROMPT)
+                self.keys("\r")
+                self.wait_for(lambda: first.strip() not in self.text() and ASKED in self.text(), what="question 2")
+                # held past the bound the host sets for a release that never comes
+                if way == "key":
+                    self.hold_escape(1.5)
+                else:
+                    self.touch_hold("esc", 1.5)
+                self.wait_text(GIVE_UP)
+                self.wait_for(lambda: self.exit_status() == "0", what="the end of the run")
+                self.assertEqual(self.history(), b"")
+
+    def test_cues_reach_web_audio_unless_turned_off(self):
+        # the square wave's frequency as the page sets it, a wrong pick's cue among them
+        record = ("window.tones = []; const t = TvkSound.Sound.prototype.tone;"
+                  "TvkSound.Sound.prototype.tone = function (hz) { tones.push(hz); return t.call(this, hz); };")
+        for query, sounding in [("", True), ("?B=0", False)]:
+            with self.subTest(query=query):
+                self.open(query)
+                self.driver.execute_script(record)
+                first, answers = self.current_question(DRILL)
+                wrong = "2" if answers[0] != "2" else "1"
+                self.keys(wrong)
+                self.wait_for(lambda: "(*_*)" in self.text(), what="the wrong pick")
+                time.sleep(0.5)
+                tones = self.driver.execute_script("return tones")
+                self.assertEqual(any(hz > 0 for hz in tones), sounding, tones)
+                if sounding:
+                    self.assertEqual(tones[-1], 0, "the cue ends in silence")
 
 
 if __name__ == "__main__":
