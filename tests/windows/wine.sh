@@ -22,5 +22,8 @@ fi
 # The server and the system's services outlive the program: started (when they are not running)
 # by a process with none of the caller's files open, so that no caller waits for them to close
 # its pipes (ctest reads a test's output until every writer is gone).
-wine wineboot </dev/null >/dev/null 2>&1
+# The server also stays a while after its last program: one that ends while the next test
+# starts could refuse it.
+wineserver -p30 </dev/null >/dev/null 2>&1 || true
+wine wineboot </dev/null >/dev/null 2>&1 || true
 exec wine "$@"
