@@ -55,13 +55,13 @@ TVK_MACHINE=PC98|TVK_MACHINE=PC98 is not understood
 TVK_SOUND=bogus|TVK_SOUND=bogus is not understood: use card (the default), bell, off or wav:FILE
 TVK_SOUND=wav:|TVK_SOUND=wav: needs a file name
 TVK_MOUSE=bogus|TVK_MOUSE=bogus is not understood: use on (the default) or off
-TVK_COLORS=light|TVK_COLORS=light is not understood: use dos (the DOS colours on black, the default) or terminal
+TVK_COLORS=light|TVK_COLORS=light is not understood: use dos (the DOS colours on black, the default), dos-exact (the DOS levels) or terminal
 TABLE
 
 # values that are understood get as far as the missing terminal
 for setting in TVK_MACHINE=at TVK_MACHINE=pc98 TVK_MACHINE=other TVK_MACHINE= TVK_MOUSE=on TVK_MOUSE=off \
                TVK_SOUND=card TVK_SOUND=bell TVK_SOUND=off "TVK_SOUND=wav:$work/cues.wav" \
-               TVK_COLORS=dos TVK_COLORS=terminal TVK_COLORS=; do
+               TVK_COLORS=dos TVK_COLORS=dos-exact TVK_COLORS=terminal TVK_COLORS=; do
   run 2 env "$setting" "$tvk" RENSYU00
   grep -q "must be a terminal" "$work/err" || fail "$setting: $(cat "$work/err")"
 done
