@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "machine/sjis.h"
@@ -140,7 +141,7 @@ constexpr double Kana = 1.0;          // kana, Japanese punctuation, full-width 
 constexpr double Kanji = 0.9;         // JIS level 1
 constexpr double RareKanji = 0.3;     // JIS level 2 and beyond
 constexpr double KanjiAlone = 0.45;   // kanji in a text of many and no kana
-constexpr double KanjiFew = 0.5;      // three to eight, and no kana
+constexpr double KanjiFew = 0.55;     // three to eight, and no kana
 constexpr double KanjiTwo = 0.6;      // one or two, and no kana
 constexpr double HalfWord = 0.75;     // half-width katakana in a run of three or more a word can make
 constexpr double HalfMarked = 0.85;   // ... with a voiced mark or a small kana in its place
@@ -154,6 +155,7 @@ constexpr double Uncommon = 0.5;      // box drawing, enclosed and squared forms
 constexpr double LongUtf8 = 0.6;      // at least: three bytes of valid UTF-8 are themselves a sign of it
 constexpr double Odd = 0.2;           // IPA, modifier letters, other scripts
 constexpr double Wrong = 0.1;         // what only a misreading gives: kana no word has, control codes
+constexpr double Private = -1;        // the user-defined area: no drill holds it, it outweighs a word
 // clang-format on
 
 // Kanji with no kana around them: short titles have them; text of many such kanji is what
@@ -166,7 +168,7 @@ double kanjiWeight(int kanji, int kana, int all) {
     return alone + (Kanji - alone) * share / Japanese;
 }
 
-double symbolWeight(char32_t c) {
+std::optional<double> symbolWeight(char32_t c) {
     // clang-format off
     struct Range { char32_t lo, hi; double weight; };
     static constexpr Range Ranges[] = {
@@ -180,12 +182,12 @@ double symbolWeight(char32_t c) {
         {0x2600, 0x26FF, Symbol},    // ★ ☆ ♪
         {0x3200, 0x33FF, Uncommon},  // ㈱ ㍉
         {0xFFE0, 0xFFE5, 0.9},       // ￠ ￡ ￢ ￣ ￤ ￥
-        {0xE000, 0xF8FF, 0},         // private use: Shift-JIS's user area
+        {0xE000, 0xF8FF, Private},   // Shift-JIS's and EUC-JP's user-defined characters
     };
     // clang-format on
     for (const Range& r : Ranges)
         if (between(c, r.lo, r.hi)) return r.weight;
-    return -1;
+    return std::nullopt;
 }
 
 double score(const std::vector<Char>& t, TextEncoding encoding) {
@@ -272,8 +274,8 @@ double score(const std::vector<Char>& t, TextEncoding encoding) {
             auto fits = [&](char32_t n) { return between(n, '0', '9') || (isLetter(n) && scriptOf(n) == scriptOf(c)); };
             bool inWord = fits(before) || fits(after);
             weight = inWord ? Sign : isGreekOrCyrillic(c) ? Uncommon : LoneLetter;
-        } else if (double s = symbolWeight(c); s >= 0) {
-            weight = s;
+        } else if (auto s = symbolWeight(c)) {
+            weight = *s;
         } else {
             weight = Odd;
         }
@@ -281,7 +283,7 @@ double score(const std::vector<Char>& t, TextEncoding encoding) {
         sum += weight * ch.bytes;
         bytes += ch.bytes;
     }
-    return bytes == 0 ? 0 : sum / bytes;
+    return bytes == 0 ? 0 : std::max(0.0, sum / bytes);  // 0 and up: below 0 is no reading
 }
 
 // A reading must weigh this much more than another to take the file from it.

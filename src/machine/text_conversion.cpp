@@ -16,9 +16,9 @@ std::uint8_t byteAt(std::string_view s, std::size_t i) { return static_cast<std:
 
 bool continuation(char b) { return (static_cast<std::uint8_t>(b) & 0xC0) == 0x80; }
 
-// As glibc's iconv reads UTF-8: a lead byte says how many bytes follow (up to the five of
-// the old 31-bit form), a text that ends while they continue is incomplete, and a whole
-// sequence is a character only in its shortest form, short of the surrogates and U+10FFFF.
+// As glibc's iconv reads UTF-8: a lead byte says how many bytes follow (up to five, as in the
+// old 31-bit form), a text that ends while they continue is incomplete, and a whole sequence
+// is a character only in its shortest form, short of the surrogates and U+10FFFF.
 Decoded decodeUtf8(std::string_view s) {
     std::uint8_t b = byteAt(s, 0);
     if (b < 0x80) return {DecodeStatus::Ok, b, 1};

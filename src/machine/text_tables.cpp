@@ -799,7 +799,7 @@ constexpr CodeOverride cp932Overrides[] = {
 constexpr std::uint32_t cp932ThreeByteSecond[8] = {0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0};
 }  // namespace
 
-const ByteTable cp932Table{cp932LeadLength, cp932Runs, cp932Points, cp932Overrides, 0x0, cp932ThreeByteSecond};
+constinit const ByteTable cp932Table{cp932LeadLength, cp932Runs, cp932Points, cp932Overrides, cp932ThreeByteSecond};
 
 namespace {
 
@@ -2086,7 +2086,7 @@ constexpr CodeOverride eucJpMsOverrides[] = {
 constexpr std::uint32_t eucJpMsThreeByteSecond[8] = {0x0, 0x0, 0x0, 0x0, 0x0, 0xfffffffe, 0xffffffff, 0xffffffff};
 }  // namespace
 
-const ByteTable eucJpMsTable{eucJpMsLeadLength, eucJpMsRuns, eucJpMsPoints, eucJpMsOverrides, 0x8f, eucJpMsThreeByteSecond};
+constinit const ByteTable eucJpMsTable{eucJpMsLeadLength, eucJpMsRuns, eucJpMsPoints, eucJpMsOverrides, eucJpMsThreeByteSecond};
 
 namespace {
 

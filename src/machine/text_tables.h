@@ -26,7 +26,6 @@ struct ByteTable {
     std::span<const CodeRun> runs;  // sorted by code
     std::span<const std::uint16_t> points;
     std::span<const CodeOverride> overrides;  // sorted by point
-    std::uint8_t threeByteLead;  // 0: none
     const std::uint32_t (&threeByteSecond)[8];  // second bytes that leave a three-byte start incomplete
 };
 

@@ -55,13 +55,13 @@ TVK_MACHINE=PC98|TVK_MACHINE=PC98 is not understood
 TVK_SOUND=bogus|TVK_SOUND=bogus is not understood: use card (the default), bell, off or wav:FILE
 TVK_SOUND=wav:|TVK_SOUND=wav: needs a file name
 TVK_MOUSE=bogus|TVK_MOUSE=bogus is not understood: use on (the default) or off
-TVK_COLORS=light|TVK_COLORS=light is not understood: use dos (the DOS colours on black, the default) or terminal
+TVK_COLORS=light|TVK_COLORS=light is not understood: use dos (the DOS colours on black, the default), dos-exact (the DOS levels) or terminal
 TABLE
 
 # values that are understood get as far as the missing terminal
 for setting in TVK_MACHINE=at TVK_MACHINE=pc98 TVK_MACHINE=other TVK_MACHINE= TVK_MOUSE=on TVK_MOUSE=off \
                TVK_SOUND=card TVK_SOUND=bell TVK_SOUND=off "TVK_SOUND=wav:$work/cues.wav" \
-               TVK_COLORS=dos TVK_COLORS=terminal TVK_COLORS=; do
+               TVK_COLORS=dos TVK_COLORS=dos-exact TVK_COLORS=terminal TVK_COLORS=; do
   run 2 env "$setting" "$tvk" RENSYU00
   grep -q "must be a terminal" "$work/err" || fail "$setting: $(cat "$work/err")"
 done
@@ -98,6 +98,7 @@ done <<'TABLE'
 2|tvk: standard input and output must be a terminal|tvk|K3T1 -S xy
 2|tvk: standard input and output must be a terminal|tvk|K3T1 /x
 2|tvk: standard input and output must be a terminal|tvk|K3T1 -B0 -n9 -A@ -S!
+2|tvk: standard input and output must be a terminal|tvk|-dir/K3T1
 2|tvk-check: unknown option '--bogus'; try 'tvk-check --help'|tvk-check|--bogus K3T1
 2|tvk-check: unknown option '-X1'; try 'tvk-check --help'|tvk-check|-X1 K3T1
 2|tvk-check: option -A needs its character right after it, as in -A@; try 'tvk-check --help'|tvk-check|-A K3T1
@@ -129,9 +130,8 @@ for program in "$tvk" "$check" "$log"; do
   LC_ALL=C.UTF-8 LANG=ja_JP.UTF-8 "$program" --help | grep -q "^Usage: $name" || fail "$name: LC_ALL=C.UTF-8 is not English"
   LC_ALL= LC_MESSAGES=ja_JP.UTF-8 LANG=C "$program" --help | grep -q "^使い方" || fail "$name: LC_MESSAGES=ja_JP is not Japanese"
 done
-# a Japanese locale in EUC-JP gets its help in EUC-JP
-if locale -a 2>/dev/null | grep -qix 'ja_JP.eucjp'; then
-  LC_ALL=ja_JP.eucJP "$tvk" --help | iconv -f EUC-JP -t UTF-8 | grep -q "^使い方: tvk" || fail "tvk --help in EUC-JP"
-fi
+# a Japanese locale in EUC-JP or Shift-JIS gets its help in that encoding
+LC_ALL=ja_JP.eucJP "$tvk" --help | iconv -f EUC-JP -t UTF-8 | grep -q "^使い方: tvk" || fail "tvk --help in EUC-JP"
+LC_ALL=ja_JP.SJIS "$check" --help | iconv -f CP932 -t UTF-8 | grep -q "^使い方: tvk-check" || fail "--help in Shift-JIS"
 
 exit $((failures > 0))

@@ -46,9 +46,10 @@ class Screen(TerminalCase):
         self.assertEqual(t.cell(5, 3).fg, "default")
 
     def test_dos_colours_by_default(self):
-        for machine, red in (("", "af0000"), ("pc98", "ff0000")):
-            with self.subTest(machine=machine or "pc/at"):
-                t = self.start(env={"TVK_COLORS": "", "TVK_MACHINE": machine})
+        # the PC/AT's dark red is lifted to read on black; dos-exact keeps the VGA level
+        for machine, colours, red in (("", "", "d75f5f"), ("pc98", "", "ff0000"), ("", "dos-exact", "af0000")):
+            with self.subTest(machine=machine or "pc/at", colours=colours):
+                t = self.start(env={"TVK_COLORS": colours, "TVK_MACHINE": machine})
                 t.quiet()
                 self.assertEqual((t.cell(5, 0).data, t.cell(5, 0).fg, t.cell(5, 0).bg), ("R", red, "000000"))
                 self.assertEqual([t.cell(r, 79).bg for r in (0, 12, 24)], ["000000"] * 3, "black to the edge")

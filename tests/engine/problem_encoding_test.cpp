@@ -71,6 +71,8 @@ TEST(EncodingGuess, ReadsEachFileThatWasMisread) {
         {"EUC-JP ﾃｽﾄ ﾃﾞｰﾀ", euc("ﾃｽﾄ ﾃﾞｰﾀ"), TextEncoding::EucJp, "ﾃｽﾄ ﾃﾞｰﾀ"},
         {"EUC-JP 漢字検定", euc("漢字検定"), TextEncoding::EucJp, "漢字検定"},
         {"EUC-JP 第3回", euc("第3回"), TextEncoding::EucJp, "第3回"},
+        // in Shift-JIS a user-defined character among half-width katakana: no drill has one
+        {"EUC-JP 全部消", euc("全部消"), TextEncoding::EucJp, "全部消"},
         // two kanji that are also a run of four half-width katakana a word could make (ﾉﾕﾂｰ):
         // the drill's own Shift-JIS, and tvk-check names the other reading
         {"EUC-JP 付属", euc("付属"), TextEncoding::ShiftJis, "ﾉﾕﾂｰ", TextEncoding::EucJp},

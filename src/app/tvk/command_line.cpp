@@ -13,14 +13,16 @@ bool isBareDrillOption(std::string_view arg) {
 
 // What the drill would do with a word that begins with "-" and that tvk refuses instead: a
 // long option, or a letter the drill does not know. The drill's own rules keep two meanings:
-// a sole short word such as -x is its usage screen, and a first word that names a problem file
-// is that file. Words that begin with "/" are left to the drill, as "/" also begins a path.
+// a sole short word such as -x is its usage screen, and a first word that is a path or names a
+// problem file is that file. Words that begin with "/" are left to the drill, as "/" also
+// begins a path.
 bool refusedWord(const std::vector<std::string_view>& args, std::size_t i, const NamesFile& namesFile) {
     std::string_view arg = args[i];
     if (!arg.starts_with('-')) return false;
     if (arg.starts_with("--")) return true;
     if (arg.size() > 1 && engine::drillOption(arg[1])) return false;
-    if (i == 0 && namesFile(arg)) return false;
+    // the drill's own reading of a first word: a path (a "/" after its first byte) or a file
+    if (i == 0 && ((arg.size() > 3 && arg.find('/', 1) != arg.npos) || namesFile(arg))) return false;
     return !(args.size() == 1 && arg.size() <= 3);
 }
 

@@ -18,7 +18,8 @@ using Names = std::pair<const char*, T>;
 
 constexpr Names<std::uint16_t> MachineNames[] = {{"at", platform::PcAtBit}, {"pc98", platform::Pc98Bit}, {"other", 0}};
 constexpr Names<bool> MouseNames[] = {{"on", true}, {"off", false}};
-constexpr Names<ColourMode> ColourNames[] = {{"dos", ColourMode::Dos}, {"terminal", ColourMode::Terminal}};
+constexpr Names<ColourMode> ColourNames[] = {
+    {"dos", ColourMode::Dos}, {"dos-exact", ColourMode::DosExact}, {"terminal", ColourMode::Terminal}};
 
 constexpr std::string_view WavPrefix = "wav:";
 
@@ -55,12 +56,15 @@ bool readSound(std::string& out, std::string& error) {
 
 std::optional<HostSettings> hostSettingsFromEnvironment(std::string& error) {
     HostSettings s;
-    bool ok = readNamed("TVK_MACHINE", MachineNames, s.machineMode,
-                        "at (PC/AT with DOS/V, the default), pc98 (NEC PC-98) or other", error) &&
-              readNamed("TVK_MOUSE", MouseNames, s.mousePresent, "on (the default) or off", error) &&
-              readNamed("TVK_COLORS", ColourNames, s.colours,
-                        "dos (the DOS colours on black, the default) or terminal (the terminal's own)", error) &&
-              readSound(s.sound, error);
+    bool ok =
+        readNamed("TVK_MACHINE", MachineNames, s.machineMode,
+                  "at (PC/AT with DOS/V, the default), pc98 (NEC PC-98) or other", error) &&
+        readNamed("TVK_MOUSE", MouseNames, s.mousePresent, "on (the default) or off", error) &&
+        readNamed(
+            "TVK_COLORS", ColourNames, s.colours,
+            "dos (the DOS colours on black, the default), dos-exact (the DOS levels) or terminal (the terminal's own)",
+            error) &&
+        readSound(s.sound, error);
     if (!ok) return std::nullopt;
     return s;
 }

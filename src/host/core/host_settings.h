@@ -14,7 +14,7 @@ struct HostSettings {
     std::uint16_t machineMode = platform::PcAtBit;  // TVK_MACHINE: at, pc98, other (0)
     bool mousePresent = true;          // TVK_MOUSE: on, off
     std::string sound;                 // TVK_SOUND: "" or card, off, bell, wav:FILE
-    ColourMode colours = ColourMode::Dos;  // TVK_COLORS: dos, terminal
+    ColourMode colours = ColourMode::Dos;  // TVK_COLORS: dos, dos-exact, terminal
 };
 
 // Nothing, with a message naming the variable and the values it takes, when one is not

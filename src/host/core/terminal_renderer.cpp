@@ -36,9 +36,10 @@ std::string fitColumns(std::string_view s, int cols) {
     return out;
 }
 
-void TerminalRenderer::setColours(ColourMode mode, bool pc98) {
-    if (mode == colours_ && pc98 == pc98_) return;
+void TerminalRenderer::setColours(ColourMode mode, bool pc98, ColourDepth depth) {
+    if (mode == colours_ && pc98 == pc98_ && depth == depth_) return;
     colours_ = mode;
+    depth_ = depth;
     pc98_ = pc98;
     whole_ = true;
 }
@@ -144,7 +145,7 @@ void TerminalRenderer::moveTo(std::string& out, int row, int col, bool force) {
 }
 
 void TerminalRenderer::setAttributes(std::string& out, const Shown& s) {
-    std::string p = cellSgr(colours_, pc98_, s.colour, s.box, s.inverse);
+    std::string p = cellSgr(colours_, pc98_, s.colour, s.box, s.inverse, depth_);
     if (p == sgr_) return;
     out += p;
     sgr_ = std::move(p);
@@ -222,7 +223,7 @@ std::string TerminalRenderer::render(const platform::ScreenView& view, std::int6
         if (whole_) {
             out += "\x1b[0m\x1b[H\x1b[2J";
             // the terminal's background is not the DOS screen's: every cell is drawn anew
-            shown_.fill(colours_ == ColourMode::Dos ? Undrawn : Shown{});
+            shown_.fill(paintsBackground(colours_, depth_) ? Undrawn : Shown{});
             sgr_ = "\x1b[0m";
             curRow_ = curCol_ = 0;
             whole_ = false;

@@ -29,7 +29,8 @@ public:
     // Something else wrote to the terminal: start again from a cleared screen.
     void redrawWhole() { whole_ = true; }
     void setSynchronized(bool on) { sync_ = on; }
-    void setColours(ColourMode mode, bool pc98);
+    // `depth`: how many colours the terminal has (terminfo's count, read by the host).
+    void setColours(ColourMode mode, bool pc98, ColourDepth depth = ColourDepth::Full);
     // What the terminal was found to do: the cells it gives East Asian Ambiguous glyphs (0
     // unknown), and whether it gives wide ones (kanji, kana) two. Until both are known every
     // double-width glyph is placed with its own cursor move.
@@ -77,6 +78,7 @@ private:
     int noticeRows_ = 0;
     bool sync_ = false;
     ColourMode colours_ = ColourMode::Terminal;
+    ColourDepth depth_ = ColourDepth::Full;
     bool pc98_ = false;
     int ambiguousWidth_ = 0;
     bool wideIsTwo_ = false;
