@@ -72,6 +72,18 @@ class History(PageCase):
         view = self.driver.find_element("id", "history-view")
         self.wait_for(lambda: "MINI 数の読み" in view.text, what="the drill's block in the view")
 
+    def test_a_run_left_at_its_closing_message_is_recorded(self):
+        # another drill started while the finished one waits at its closing message
+        self.open()
+        self.clear_history()
+        self.open()
+        self.driver.find_element("id", "drill-file").send_keys(self.drill_file(MINI, "utf-8"))
+        self.run_mini()
+        self.driver.find_element("id", "drill-file").send_keys(self.drill_file(MINI, "shift_jis"))
+        self.wait_for(lambda: QUESTIONS[0][0] in self.text() and ASKED in self.text(), what="the next run")
+        self.wait_for(lambda: self.history().count(b"\r\n") == 1, what="the finished run's record")
+        self.assertTrue(self.history().endswith(LABEL + b"\r\n"), self.history())
+
     def test_import_adds_records_and_clearing_asks(self):
         self.open()
         self.clear_history()
