@@ -12,6 +12,7 @@
 #include "app/common/locale_text.h"
 #include "app/log/run.h"
 #include "support/emulated_pc.h"
+#include "support/environment.h"
 
 namespace tvk::test {
 
@@ -42,11 +43,7 @@ struct LogTest : ::testing::Test {
     }
 
     static LogOutput run(const app::LogCommandLine& line, bool colour = false) {
-#ifdef _WIN32
-        _putenv_s("LC_ALL", "C.UTF-8");
-#else
         setenv("LC_ALL", "C.UTF-8", 1);
-#endif
         app::LocaleText text;
         app::LogStyle style{text, colour, true};
         LogOutput o;
