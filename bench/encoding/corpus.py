@@ -20,7 +20,7 @@ JAPANESE = re.compile(r"[\u3040-\u30ff\u4e00-\u9fff]")
 KANJI_RUN = re.compile(r"[\u4e00-\u9fff]{2,8}")
 KANA_RUN = re.compile(r"[\u30a1-\u30fa\u30fc]{2,}")
 # a list of the kana themselves, as tests spell them out: no text
-TABLE = re.compile(r"ァィゥ|ｧｨｩ|ぁぃぅ")
+TABLE = re.compile(r"ァィゥ|ｧｨｩ|ぁぃぅ|[ァィゥェォャュョッヮｧｨｩｪｫｬｭｮｯぁぃぅぇぉゃゅょっ]{3}")
 CODECS = {"sjis": "cp932", "utf8": "utf-8", "euc": "euc_jp"}
 
 

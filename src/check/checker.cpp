@@ -9,6 +9,7 @@
 #include "machine/console_output.h"
 #include "machine/dos_services.h"
 #include "machine/sjis.h"
+#include "machine/text_conversion.h"
 #include "platform/sjis_bytes.h"
 #include "screen/drill_state.h"
 
@@ -28,8 +29,9 @@ void Findings::add(int lineNumber, const std::string& japanese, const std::strin
     addSjis(lineNumber, machine::utf8ToSjis(japanese).value_or("?"), english);
 }
 
-void Findings::addSjis(int lineNumber, const std::string& japanese, const std::string& english) {
-    list_.push_back({lineNumber, japanese, english});
+void Findings::addSjis(int lineNumber, const std::string& japanese, const std::string& english,
+                       const std::string& character) {
+    list_.push_back({lineNumber, japanese, english, character});
 }
 
 std::vector<CheckFinding> Findings::sorted() && {
@@ -43,7 +45,7 @@ std::vector<CheckFinding> Findings::sorted() && {
         bool seen = std::any_of(list_.begin(), list_.begin() + static_cast<std::ptrdiff_t>(i), [&](const Entry& o) {
             return o.lineNumber == e.lineNumber && o.japanese == e.japanese;
         });
-        if (!seen) out.push_back({e.lineNumber, e.japanese + " (" + e.english + ")"});
+        if (!seen) out.push_back({e.lineNumber, e.japanese + " (" + e.english + ")", e.character});
     }
     return out;
 }
@@ -86,7 +88,9 @@ void addLoadFault(const LoadFault& fault, Findings& findings) {
         japanese += machine::utf8ToSjis(format("（%d文字目の%s）", fault.characterAt, point.c_str())).value_or("");
         english += format(": %s, character %d of the line", point.c_str(), fault.characterAt);
     }
-    findings.addSjis(fault.lineNumber, japanese, english);
+    std::string character;
+    if (fault.kind == LoadFaultKind::NoShiftJis && fault.character) machine::appendUtf8(fault.character, character);
+    findings.addSjis(fault.lineNumber, japanese, english, character);
 }
 
 std::string keyJapanese(unsigned char b) {

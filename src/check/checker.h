@@ -10,6 +10,7 @@ namespace tvk::check {
 struct CheckFinding {
     int lineNumber;       // 1-based as editors count; 0 for the file as a whole
     std::string message;  // Shift-JIS: the Japanese message, then an English gloss in parentheses
+    std::string character = {};  // UTF-8: a character the message names that Shift-JIS cannot hold
 };
 
 struct CheckResult {

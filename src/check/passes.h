@@ -34,7 +34,8 @@ class Findings {
 public:
     // japanese is UTF-8 here; it is kept in Shift-JIS with the gloss behind it.
     void add(int lineNumber, const std::string& japanese, const std::string& english);
-    void addSjis(int lineNumber, const std::string& japanese, const std::string& english);
+    void addSjis(int lineNumber, const std::string& japanese, const std::string& english,
+                 const std::string& character = {});
     std::vector<CheckFinding> sorted() &&;
 
 private:
@@ -42,6 +43,7 @@ private:
         int lineNumber;
         std::string japanese;  // Shift-JIS
         std::string english;
+        std::string character;  // UTF-8
     };
     std::vector<Entry> list_;
 };

@@ -240,6 +240,48 @@ TEST(PcView, ShowsThePointerCellOnlyWhileTheCursorIsShown) {
     EXPECT_EQ(pc98.pc->view().pointerCol, 320 / 8);
 }
 
+// A click as the host hands it over (press and release within one frame), then the next read,
+// after the program has polled or paused.
+TEST(PcMouse, AClickCountsOnlyWhereTheProgramPolls) {
+    struct Case {
+        const char* what;
+        bool polling;     // the frame the click comes in: a look for input, or a pause
+        bool released;    // the button is up again by the read
+        int waitsBefore;  // frame waits between the click and the read
+        std::uint16_t read;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a click while the program polls is kept for its next read", true,  true,  0, 1},
+        {"...and for the read after the frame wait that follows it",   true,  true,  1, 1},
+        {"...but not past two frame waits without a read",             true,  true,  2, 0},
+        {"a click during a pause counts for nothing",                  false, true,  0, 0},
+        {"a button still held after a pause counts",                   false, false, 3, 1},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::EmulatedPc e(PcAtBit);
+        Pc& pc = *e.pc;
+        if (c.polling) pc.poll(InputKind::Keys);
+        else pc.waitFrame();  // a frame wait with no look before it: a pause
+        pc.movePointerToPixel(100, 100);
+        pc.setButtons(1);
+        pc.movePointerToPixel(300, 300);
+        if (c.released) pc.setButtons(0);
+        for (int i = 0; i < c.waitsBefore; ++i) pc.waitFrame();
+        pc.readMouse();
+        EXPECT_EQ(pc.mouseDriver().pointer().readButtons(), c.read);
+        if (c.read && c.released) {
+            EXPECT_EQ(pc.mouseDriver().pointer().readX(), 100) << "read where it was made";
+            pc.waitFrame();
+            pc.readMouse();
+            EXPECT_EQ(pc.mouseDriver().pointer().readButtons(), 0) << "seen by the reads of one frame";
+            EXPECT_EQ(pc.mouseDriver().pointer().readX(), 300);
+        }
+    }
+}
+
 TEST(PcView, NoDriverNoPointer) {
     test::EmulatedPc e(PcAtBit, false);
     Regs r;

@@ -91,8 +91,7 @@ class PageCase(unittest.TestCase):
         o.binary_location = binary
         for a in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                  "--user-data-dir=" + os.path.join(cls.profile, "profile"), "--window-size=1280,900",
-                  "--autoplay-policy=no-user-gesture-required", "--allow-file-access-from-files"]:
+                  "--user-data-dir=" + os.path.join(cls.profile, "profile"), "--window-size=1280,900"]:
             o.add_argument(a)
         if os.geteuid() == 0:
             o.add_argument("--no-sandbox")

@@ -101,3 +101,23 @@ class History(PageCase):
             alert.accept() if accept else alert.dismiss()
             time.sleep(0.1)
             self.assertEqual(self.history(), b"" if accept else EARLIER * 2)
+
+    def test_reload_or_close_at_the_closing_message_keeps_the_run(self):
+        for way in ("reload", "close"):
+            with self.subTest(way=way):
+                self.open()
+                self.clear_history()
+                if way == "close":  # the drill in a tab of its own, closed; the record read from this one
+                    keep = self.driver.current_window_handle
+                    self.driver.switch_to.new_window("tab")
+                self.open()
+                self.driver.find_element("id", "drill-file").send_keys(self.drill_file(MINI, "utf-8"))
+                self.run_mini()
+                if way == "reload":
+                    self.driver.refresh()
+                    self.wait_for(lambda: self.text().strip(), what="the page again")
+                else:
+                    self.driver.close()
+                    self.driver.switch_to.window(keep)
+                self.wait_for(lambda: self.history().count(b"\r\n") == 1, what="the completed run's record")
+                self.assertTrue(self.history().endswith(LABEL + b"\r\n"), self.history())

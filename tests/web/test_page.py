@@ -37,6 +37,9 @@ class WholeDrill(PageCase):
                 self.assertEqual(log.count(b"\r\n"), 1, log)
                 self.assertTrue(log.endswith(LABEL + b"\r\n"), log)
                 self.assertTrue(self.driver.find_element("id", "end").is_displayed())
+                self.assertIn(DONE, self.text(), "the last screen stays")
+                self.driver.find_element("id", "again").click()
+                self.wait_for(lambda: self.exit_status() is None and ASKED in self.text(), what="a new run")
 
     def test_completed_by_taps_alone(self):
         self.open()

@@ -31,3 +31,22 @@ class Glyphs(PageCase):
         # a glyph of one cell would light at most half the width
         self.assertGreater(width, lit["w"] * 0.6, lit)
         self.assertAlmostEqual(width, height, delta=2, msg=f"a square: {lit}")
+
+
+class Fit(PageCase):
+    def test_whole_screen_in_a_phone_held_sideways(self):
+        for width, height in [(740, 360), (1280, 900), (360, 740)]:
+            with self.subTest(size=f"{width}x{height}"):
+                self.driver.set_window_size(width, height)
+                self.open()
+                self.wait_text(ASKED)
+                r = self.driver.execute_script(
+                    "const r = document.getElementById('screen').getBoundingClientRect();"
+                    "return [r.left, r.top, r.right, r.bottom, innerWidth, innerHeight]")
+                left, top, right, bottom, inner_w, inner_h = r
+                self.assertGreaterEqual(left, 0)
+                self.assertGreaterEqual(top, 0)
+                self.assertLessEqual(right, inner_w + 0.5)
+                self.assertLessEqual(bottom, inner_h + 0.5, "the 25 rows fit without scrolling")
+                self.assertAlmostEqual((right - left) / (bottom - top), 640 / 475, delta=0.03)
+        self.driver.set_window_size(1280, 900)

@@ -63,7 +63,10 @@ std::string whyNotFound(const platform::DosName& found, const std::string& name)
 void report(const std::string& name, const check::CheckResult& result, const app::LocaleText& out) {
     for (const auto& finding : result.findings) {
         std::string where = finding.lineNumber > 0 ? name + ":" + std::to_string(finding.lineNumber) : name;
-        std::printf("%s: %s\n", where.c_str(), out(host::sjisToUtf8(finding.message)).c_str());
+        std::string text = host::sjisToUtf8(finding.message);
+        // shown after the message, which Shift-JIS holds and this character not
+        if (!finding.character.empty()) text += " 「" + finding.character + "」";
+        std::printf("%s: %s\n", where.c_str(), out(text).c_str());
     }
     auto n = result.findings.size();
     std::string summary = n == 0   ? "問題なし (no problems)"

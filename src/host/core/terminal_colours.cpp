@@ -41,8 +41,8 @@ const int* sixteenText(ColourMode mode, bool pc98) {
 
 }  // namespace
 
-ColourDepth colourDepthFor(std::optional<int> colours) {
-    if (!colours || *colours >= 256) return ColourDepth::Full;
+ColourDepth colourDepthFor(std::optional<int> colours, std::string_view colorterm) {
+    if (!colours || *colours >= 256 || colorterm == "truecolor" || colorterm == "24bit") return ColourDepth::Full;
     if (*colours >= 16) return ColourDepth::Sixteen;  // 88-colour terminals too: their 256 differ
     if (*colours >= 8) return ColourDepth::Eight;
     return ColourDepth::None;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tvk::host {
 
@@ -17,8 +18,9 @@ enum class ColourMode { Dos, DosExact, Terminal };
 enum class ColourDepth { Full, Sixteen, Eight, None };
 
 // The depth for terminfo's `colors`: nothing when the terminal is not in the database, which
-// gets the benefit of the doubt, as everywhere else.
-ColourDepth colourDepthFor(std::optional<int> terminfoColours);
+// gets the benefit of the doubt, as everywhere else. COLORTERM=truecolor or 24bit, which
+// terminals set to say more than their TERM does, promises every colour.
+ColourDepth colourDepthFor(std::optional<int> terminfoColours, std::string_view colorterm = {});
 
 // The select-graphic-rendition sequence for a cell, from a reset: `colour` 0 or 30-37 as the
 // console set it, `box` -1 or a BGI colour 0-15 behind the character, `inverse` for the

@@ -76,7 +76,10 @@ std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
         return nullptr;
     }
     const char* mlterm = std::getenv("MLTERM");  // mlterm's version, set for its children
-    TerminalSide side{STDIN_FILENO, STDOUT_FILENO, localeCodeset(), mlterm && *mlterm};
+    const char* term = std::getenv("TERM");
+    const char* colorterm = std::getenv("COLORTERM");
+    ColourDepth colours = colourDepthFor(terminfoColours(term), colorterm ? colorterm : "");
+    TerminalSide side{STDIN_FILENO, STDOUT_FILENO, localeCodeset(), mlterm && *mlterm, colours};
     return std::make_unique<TerminalHost>(side, *settings, std::move(sound));
 }
 
@@ -91,7 +94,7 @@ TerminalHost::TerminalHost(const TerminalSide& side, const HostSettings& setting
       sound_(std::move(sound)) {
     machineMode_ = settings.machineMode;
     mousePresent_ = settings.mousePresent;
-    renderer_.setColours(settings.colours, (machineMode_ & platform::PcAtBit) == 0);
+    renderer_.setColours(settings.colours, (machineMode_ & platform::PcAtBit) == 0, side.colours);
     startMicros_ = steadyMicros();
     static const bool atExitRestore = std::atexit(terminal_restore::restoreNow) == 0;
     (void)atExitRestore;

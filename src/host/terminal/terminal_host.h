@@ -31,6 +31,7 @@ struct TerminalSide {
     int out = 1;  // the screen
     std::string codeset;  // the locale's, as localeCodeset() reads it
     bool mlterm = false;  // mlterm, which sets MLTERM for its children
+    ColourDepth colours = ColourDepth::Full;  // what terminfo promises
 };
 
 class TerminalHost : public platform::Host {

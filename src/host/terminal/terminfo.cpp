@@ -22,4 +22,16 @@ std::optional<std::string> terminalUnfit(const char* term) {
     return err == 1 ? std::optional(why) : std::nullopt;
 }
 
+std::optional<int> terminfoColours(const char* term) {
+    if (!term || !*term) return std::nullopt;
+    int err = 0;
+    if (setupterm(term, STDOUT_FILENO, &err) != 0) {
+        if (cur_term) del_curterm(cur_term);
+        return std::nullopt;
+    }
+    int colours = tigetnum(const_cast<char*>("colors"));
+    del_curterm(cur_term);
+    return colours >= 0 ? colours : -1;  // -2: not a number capability, as good as none
+}
+
 }  // namespace tvk::host

@@ -12,4 +12,8 @@ namespace tvk::host {
 // ECMA-48 sequences, which the terminals of today follow.
 std::optional<std::string> terminalUnfit(const char* term);
 
+// How many colours the terminal named `term` draws (terminfo's `colors`; -1 where the entry
+// names none, as vt100's); nothing when TERM is unset or not in the database.
+std::optional<int> terminfoColours(const char* term);
+
 }  // namespace tvk::host

@@ -97,6 +97,11 @@ expect "--show of a file the drill refuses" 1 \
 "BAD2.TK:4: 4行目：選択肢の後に答えの行がありません (a question without an answer line)
 BAD2.TK: 1件の問題 (1 problem)" -- bash -c "printf 'T\nL\nQ _\n#a\n' > BAD2.TK && '$check' --show 1 BAD2.TK"
 
+printf 'T\r\nL\r\n問 ____ ☃\r\n#a#b\r\n1\r\n' > SNOW.TK
+expect "a character Shift-JIS lacks is named, the character itself too" 1 \
+"SNOW.TK:3: 3行目にシフトJISにできない文字があります（8文字目のU+2603） (a character that Shift-JIS cannot hold: U+2603, character 8 of the line) 「☃」
+SNOW.TK: 1件の問題 (1 problem)" -- "$check" SNOW.TK
+
 # why a file cannot be read, as the system tells it: a folder that cannot be entered is no
 # missing file (run as nobody where the test runs as root, whom no permission stops)
 as_user() { if [ "$(id -u)" = 0 ]; then setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; else "$@"; fi; }

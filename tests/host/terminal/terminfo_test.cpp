@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/core/terminal_encoding.h"
+#include "host/core/terminal_renderer.h"
 #include "host/terminal/terminfo.h"
 
 namespace tvk::host {
@@ -53,6 +55,43 @@ TEST(TerminalType, EntriesOfTheirOwn) {
     EXPECT_FALSE(terminalUnfit("tvk-fine"));
     unsetenv("TERMINFO");
     fs::remove_all(dir);
+}
+
+// What the renderer writes for the PC/AT's blue legend "(ESC: ...)" in the terminals of
+// Debian's terminfo: the colours each entry promises, bold for bright where there are eight,
+// nothing but the reset where there are none.
+TEST(TerminalType, ColoursAsTerminfoPromises) {
+    const struct {
+        const char* term;
+        const char* colorterm;
+        std::optional<int> colours;
+        const char* sgr;
+    } cases[] = {
+        {"xterm-256color", "", 256, "\x1b[0;38;5;63;48;5;16m"},
+        {"xterm-16color", "", 16, "\x1b[0;94;40m"},
+        {"xterm", "", 8, "\x1b[0;1;34;40m"},  // Debian's xterm names itself so
+        {"linux", "", 8, "\x1b[0;1;34;40m"},  // the console of a bare machine
+        {"screen", "", 8, "\x1b[0;1;34;40m"},  // tmux and GNU screen by default
+        {"screen", "truecolor", 8, "\x1b[0;38;5;63;48;5;16m"},
+        {"vt100", "", -1, "\x1b[0m"},
+        {"no-such-terminal", "", std::nullopt, "\x1b[0;38;5;63;48;5;16m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        ASSERT_EQ(terminfoColours(c.term), c.colours);
+        GlyphEncoder glyphs("UTF-8");
+        TerminalRenderer renderer(glyphs);
+        renderer.setColours(ColourMode::Dos, false, colourDepthFor(terminfoColours(c.term), c.colorterm));
+        platform::TextScreen screen;
+        screen.cursorVisible = false;
+        screen.putSingle(3, 45, '(', 34, false);
+        std::string out = renderer.render(platform::ScreenView{screen});
+        // the attributes in force where the '(' is written
+        auto glyph = out.find('(');
+        ASSERT_NE(glyph, std::string::npos);
+        auto sgr = out.rfind("\x1b[0", glyph);
+        EXPECT_EQ(out.substr(sgr, out.find('m', sgr) + 1 - sgr), c.sgr);
+    }
 }
 
 }  // namespace
