@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     }
     auto host = host::TerminalHost::open(error);
     if (!host) {
-        std::fprintf(stderr, "tvk: %s\n", error.c_str());
+        app::printMessage("tvk", error);
         return 2;
     }
     engine::installedDefaultFile = app::installedSample();
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         std::fputs(app::LocaleText()(lost).c_str(), stderr);
     std::string soundFault = host->closeSound();
     if (!soundFault.empty()) {
-        std::fprintf(stderr, "tvk: %s\n", soundFault.c_str());
+        app::printMessage("tvk", soundFault);
         if (status == 0) status = 1;
     }
     return status;
