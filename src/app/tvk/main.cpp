@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     // told once the terminal is handed back, so that the messages stay readable
     if (std::string lost = app::lostRecordText(engine::lostRecord); !lost.empty())
         std::fputs(app::LocaleText()(lost).c_str(), stderr);
+    if (std::string fault = app::problemFileFaultText(engine::problemFileFault); !fault.empty())
+        std::fputs(app::LocaleText()(fault).c_str(), stderr);
     std::string soundFault = host->closeSound();
     if (!soundFault.empty()) {
         app::printMessage("tvk", soundFault);
