@@ -81,7 +81,7 @@ class WholeDrill(PageCase):
             self.wait_for(lambda: face in self.text(), what=face)
             if face == "(*_*)":  # the wrong pick shown in red, then erased
                 self.wait_for(lambda: "____" in self.rows()[5], what="the blank again")
-                time.sleep(0.2)  # a click at once after the erase can be lost: see the closing note
+                time.sleep(0.2)  # a click within a few frames of the erase is not yet taken
 
     def test_escape_held_gives_up_without_a_record(self):
         for way in ("key", "touch control"):
