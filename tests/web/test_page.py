@@ -79,9 +79,9 @@ class WholeDrill(PageCase):
             ActionChains(self.driver).move_to_element_with_offset(
                 canvas, x - r["x"] - r["width"] / 2, y - r["y"] - r["height"] / 2).click().perform()
             self.wait_for(lambda: face in self.text(), what=face)
-            if face == "(*_*)":  # the wrong pick shown in red, then erased
+            if face == "(*_*)":  # the wrong pick shown in red, then erased; clicks meanwhile count for nothing
+                self.wait_for(lambda: "____" not in self.rows()[5], what="the wrong pick in its blank")
                 self.wait_for(lambda: "____" in self.rows()[5], what="the blank again")
-                time.sleep(0.2)  # a click within a few frames of the erase is not yet taken
 
     def test_escape_held_gives_up_without_a_record(self):
         for way in ("key", "touch control"):
