@@ -1,5 +1,6 @@
 #include "engine/problem_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
@@ -53,6 +54,8 @@ void appendRecord(const std::string& text) {
 
 int refuse(LoadFault fault) {
     loadFault = fault;
+    // a read error is the disk's, not the author's: worth naming once the screen is gone
+    if (fault.kind == LoadFaultKind::Unreadable) problemFileFault = {problemFileName, EIO};
     showLoadMessage(loadFaultMessage(fault).c_str());
     return 0;
 }

@@ -103,7 +103,8 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, EncodingGuess&
         sjis = std::move(text);
         return true;
     }
-    machine::Encoding from = found.encoding == TextEncoding::Utf8 ? machine::Encoding::Utf8 : machine::Encoding::EucJpMs;
+    machine::Encoding from =
+        found.encoding == TextEncoding::Utf8 ? machine::Encoding::Utf8 : machine::Encoding::EucJpMs;
     machine::Converted c = machine::convertText(text, from, machine::Encoding::Cp932);
     if (!c.ok) {
         fault = {LoadFaultKind::NoShiftJis, lineOf(text, c.failedAt)};

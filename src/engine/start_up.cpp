@@ -20,6 +20,8 @@ using namespace screen;
 
 FileHandle problemFile;
 std::string installedDefaultFile;
+ProblemFileFault problemFileFault;
+std::string problemFileName;
 
 namespace {
 constexpr const char* DefaultFile = "RENSYU00.TK";
@@ -38,11 +40,20 @@ void showAlikeNames(const std::vector<std::string>& alike) {
     dosPrintf("\x1b[%d;%dH%s", 21, 10, std::string(sjisFit(text, 70)).c_str());
 }
 
+// A file that is there but cannot be read: the learner is told why, not to check the name.
+void showUnusableFile(const std::string& shown, const std::string& name, int error) {
+    FileReason why = fileOpenReason(error);
+    std::string text = shown + sjis(" を開けません: ") + sjis(why.japanese) + " (" + why.english + ")";
+    dosPrintf("\x1b[%d;%dH%s", 20, 10, std::string(sjisFit(text, 70)).c_str());
+    problemFileFault = {name, error};
+}
+
 int openDefaultFile() {
     // The current directory's file, as on DOS; without one, the sample installed with tvk,
     // named under the usage line so that the learner knows which file this is.
     platform::DosName found = findDosName(DefaultFile);
     problemFile = fileOpen(found.name.c_str(), "rb");
+    int error = fileErrno();  // the current directory's, which the message is about
     std::string installed;
     if (!problemFile && !installedDefaultFile.empty()) {
         problemFile = fileOpen(installedDefaultFile.c_str(), "rb");
@@ -55,9 +66,15 @@ int openDefaultFile() {
     dosPrintf("\x1b[%d;%dH%s", 20, 10, sjis("RENSYU00.TK ファイルを使用します。 CRを押して下さい!"));
     if (!installed.empty()) dosPrintf("\x1b[%d;%dH%s", 21, 10, installed.c_str());
     readKey();
-    if (problemFile) return 1;
+    if (problemFile) {
+        problemFileName = installed.empty() ? found.name : installedDefaultFile;
+        return 1;
+    }
     dosPrintf("\x1b[%d;%dH%s", 20, 10, OpenErrorBlank);
-    dosPrintf("\x1b[%d;%dH%s", 20, 10, sjis("RENSYU00.TK ファイルオープンエラー!  ファイルがあるか確認して下さい!"));
+    if (fileNameMissing(error))
+        dosPrintf("\x1b[%d;%dH%s", 20, 10, sjis("RENSYU00.TK ファイルオープンエラー!  ファイルがあるか確認して下さい!"));
+    else
+        showUnusableFile(screenName(found.name), found.name, error);
     showAlikeNames(found.alike);
     endFrameSyncForMachine();
     readKey();
@@ -70,14 +87,20 @@ int openNamedFile(const char* name) {
     // the name as typed, in the screen's encoding
     std::string shown = screenName(name);
     if (!problemFile) {
+        int error = fileErrno();
         dosPrintf("\x1b[%d;%dH%s", 20, 10, OpenErrorBlank);
-        dosPrintf("\x1b[%d;%dH%s", 20, 10, shown.c_str());
-        putString(sjis(" ファイルオープンエラー!  ファイル名を確認して下さい!"));
+        if (fileNameMissing(error)) {
+            dosPrintf("\x1b[%d;%dH%s", 20, 10, shown.c_str());
+            putString(sjis(" ファイルオープンエラー!  ファイル名を確認して下さい!"));
+        } else {
+            showUnusableFile(shown, found.name, error);
+        }
         showAlikeNames(found.alike);
         endFrameSyncForMachine();
         readKey();
         return 0;
     }
+    problemFileName = found.name;
     dosPrintf("\x1b[%d;%dH%s", 21, 12, shown.c_str());
     putString(sjis(" ファイルを使用します"));
     screen::waitFrames(20);
@@ -113,6 +136,10 @@ int startUp(int argc, char** argv) {
     return result;
 }
 
-void resetStartUp() { problemFile.reset(); }
+void resetStartUp() {
+    problemFile.reset();
+    problemFileFault = {};
+    problemFileName.clear();
+}
 
 }  // namespace tvk::engine

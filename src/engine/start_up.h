@@ -14,6 +14,17 @@ extern machine::FileHandle problemFile;
 // none. Set by the program before the run; kept across runs.
 extern std::string installedDefaultFile;
 
+// A problem file that was found but could not be used (no permission, a directory, a read
+// error), kept so that the program can name it on standard error once the terminal is handed
+// back, where the screen's message no longer shows. Empty name: nothing to tell.
+struct ProblemFileFault {
+    std::string name;  // as the file system spells it
+    int error = 0;     // fileOpenReason's values
+};
+extern ProblemFileFault problemFileFault;
+// The file that startUp opened, for the faults that loading it finds.
+extern std::string problemFileName;
+
 // 1 when a problem file is open, 0 when none could be opened; the options are read either way.
 int startUp(int argc, char** argv);
 

@@ -53,6 +53,30 @@ FileReason fileReason(int error) {
     return {"書き込めない", "cannot be written"};
 }
 
+FileReason fileOpenReason(int error) {
+    struct Entry {
+        int error;
+        FileReason reason;
+    };
+    // clang-format off
+    static const Entry reasons[] = {
+        {EACCES,                    {"読み出しの許可がない", "permission denied"}},
+        {EPERM,                     {"読み出しの許可がない", "permission denied"}},
+        {EISDIR,                    {"ディレクトリである", "a directory"}},
+        {platform::FileNotRegular,  {"普通のファイルでない", "not a regular file"}},
+        {EIO,                       {"読み込みエラー", "read error"}},
+        {ELOOP,                     {"シンボリックリンクが循環している", "too many symbolic links"}},
+        {EMFILE,                    {"開いているファイルが多すぎる", "too many open files"}},
+        {ENFILE,                    {"開いているファイルが多すぎる", "too many open files"}},
+    };
+    // clang-format on
+    for (const Entry& e : reasons)
+        if (e.error == error) return e.reason;
+    return {"開けない", "cannot be opened"};
+}
+
+bool fileNameMissing(int error) { return error == 0 || error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG; }
+
 char* fileGets(char* buffer, int size, DosFile& file) { return file.gets(buffer, size) ? buffer : nullptr; }
 
 int fileGetc(DosFile& file) { return file.getc(); }

@@ -39,6 +39,11 @@ struct FileReason {
     const char* english;
 };
 FileReason fileReason(int error);
+// Why a file could not be opened to be read, told as fileReason tells a failed write.
+FileReason fileOpenReason(int error);
+// The error says the name leads nowhere (a misspelt name or folder), not that the file found
+// there cannot be used; 0, an error not told, counts as such too.
+bool fileNameMissing(int error);
 
 std::int32_t calendarTime();        // seconds, one-second resolution
 std::tm localTimeOf(std::int32_t t);  // month 0..11

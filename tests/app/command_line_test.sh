@@ -44,18 +44,20 @@ done
 # the help wins wherever it stands, and over a bad setting
 run 0 env TVK_MACHINE=bogus "$tvk" K3T1 -B1 --help
 
-# VARIABLE=VALUE, and what the message must say
-while IFS='|' read -r setting said; do
+# fault -> what the message must say: in Japanese on the first line, in English on the second
+while IFS='|' read -r setting japanese said; do
   run 2 env "$setting" "$tvk" RENSYU00
-  grep -qF -- "$said" "$work/err" || fail "$setting: '$(cat "$work/err")' lacks '$said'"
+  [ "$(sed -n 1p "$work/err")" = "tvk: $japanese" ] || fail "$setting: '$(cat "$work/err")' lacks '$japanese'"
+  sed -n 2p "$work/err" | grep -qF -- "tvk: $said" || fail "$setting: '$(cat "$work/err")' lacks '$said'"
+  [ "$(wc -l <"$work/err")" = 2 ] || fail "$setting: '$(cat "$work/err")' is not two lines"
   [ -s "$work/out" ] && fail "$setting wrote on stdout"
 done <<'TABLE'
-TVK_MACHINE=bogus|TVK_MACHINE=bogus is not understood: use at (PC/AT with DOS/V, the default), pc98 (NEC PC-98) or other
-TVK_MACHINE=PC98|TVK_MACHINE=PC98 is not understood
-TVK_SOUND=bogus|TVK_SOUND=bogus is not understood: use card (the default), bell, off or wav:FILE
-TVK_SOUND=wav:|TVK_SOUND=wav: needs a file name
-TVK_MOUSE=bogus|TVK_MOUSE=bogus is not understood: use on (the default) or off
-TVK_COLORS=light|TVK_COLORS=light is not understood: use dos (the DOS colours on black, the default), dos-exact (the DOS levels) or terminal
+TVK_MACHINE=bogus|TVK_MACHINE=bogus は解釈できません。使える値: at（DOS/V の PC/AT、既定）、pc98（NEC PC-98）、other|TVK_MACHINE=bogus is not understood: use at (PC/AT with DOS/V, the default), pc98 (NEC PC-98) or other
+TVK_MACHINE=PC98|TVK_MACHINE=PC98 は解釈できません。使える値: at（DOS/V の PC/AT、既定）、pc98（NEC PC-98）、other|TVK_MACHINE=PC98 is not understood
+TVK_SOUND=bogus|TVK_SOUND=bogus は解釈できません。使える値: card（既定）、bell、off、wav:FILE|TVK_SOUND=bogus is not understood: use card (the default), bell, off or wav:FILE
+TVK_SOUND=wav:|TVK_SOUND=wav: にはファイル名が要ります（例: wav:cues.wav）|TVK_SOUND=wav: needs a file name
+TVK_MOUSE=bogus|TVK_MOUSE=bogus は解釈できません。使える値: on（既定）、off|TVK_MOUSE=bogus is not understood: use on (the default) or off
+TVK_COLORS=light|TVK_COLORS=light は解釈できません。使える値: dos（黒地に DOS の配色、既定）、dos-exact（DOS の明るさそのまま）、terminal（端末の配色）|TVK_COLORS=light is not understood: use dos (the DOS colours on black, the default), dos-exact (the DOS levels) or terminal
 TABLE
 
 # values that are understood get as far as the missing terminal
@@ -63,13 +65,14 @@ for setting in TVK_MACHINE=at TVK_MACHINE=pc98 TVK_MACHINE=other TVK_MACHINE= TV
                TVK_SOUND=card TVK_SOUND=bell TVK_SOUND=off "TVK_SOUND=wav:$work/cues.wav" \
                TVK_COLORS=dos TVK_COLORS=dos-exact TVK_COLORS=terminal TVK_COLORS=; do
   run 2 env "$setting" "$tvk" RENSYU00
-  grep -q "must be a terminal" "$work/err" || fail "$setting: $(cat "$work/err")"
+  [ "$(cat "$work/err")" = "tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。
+tvk: standard input and output must be a terminal" ] || fail "$setting: $(cat "$work/err")"
 done
 [ -e "$work/cues.wav" ] && fail "a sound file was made for a run that never started"
 
 # argv -> status and the first line of stderr: what each program refuses, on one line that names
 # the fault and the way to the help; and what the drill's own rules keep, which gets as far as
-# the missing terminal
+# the missing terminal (told in Japanese first)
 mkdir "$work/files" && printf 'T\r\nL\r\nQ _\r\n#a#b\r\n1\r\n' >"$work/files/-x.TK"
 while IFS='|' read -r status said program args; do
   case "$program" in tvk) bin="$tvk" ;; tvk-check) bin="$check" ;; tvk-log) bin="$log" ;; esac
@@ -78,7 +81,7 @@ while IFS='|' read -r status said program args; do
   rc=$?
   first="$(head -1 "$work/err")"
   [ "$rc" = "$status" ] && [ "$first" = "$said" ] || fail "$program $args: status $rc, '$first'; wanted $status, '$said'"
-  [ "$status" = 2 ] && [ "$said" != "tvk: standard input and output must be a terminal" ] &&
+  [ "$status" = 2 ] && [ "$said" != "tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。" ] &&
     { [ "$(wc -l <"$work/err")" = 1 ] || fail "$program $args: more than one line: $(cat "$work/err")"; }
 done <<'TABLE'
 2|tvk: unknown option '--bogus'; try 'tvk --help'|tvk|--bogus
@@ -89,16 +92,16 @@ done <<'TABLE'
 2|tvk: unknown option '--'; try 'tvk --help'|tvk|-- K3T1
 2|tvk: option -S takes its character right after it: -Sx, not -S x; try 'tvk --help'|tvk|K3T1 -S x
 2|tvk: option /b takes its character right after it: /b1, not /b 1; try 'tvk --help'|tvk|K3T1 /b 1
-2|tvk: standard input and output must be a terminal|tvk|-x
-2|tvk: standard input and output must be a terminal|tvk|/?
-2|tvk: standard input and output must be a terminal|tvk|-
-2|tvk: standard input and output must be a terminal|tvk|-x -B0
-2|tvk: standard input and output must be a terminal|tvk|K3T1 -S
-2|tvk: standard input and output must be a terminal|tvk|K3T1 -S -N8
-2|tvk: standard input and output must be a terminal|tvk|K3T1 -S xy
-2|tvk: standard input and output must be a terminal|tvk|K3T1 /x
-2|tvk: standard input and output must be a terminal|tvk|K3T1 -B0 -n9 -A@ -S!
-2|tvk: standard input and output must be a terminal|tvk|-dir/K3T1
+2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|-x
+2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|/?
+2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|-
+2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|-x -B0
+2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|K3T1 -S
+2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|K3T1 -S -N8
+2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|K3T1 -S xy
+2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|K3T1 /x
+2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|K3T1 -B0 -n9 -A@ -S!
+2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|-dir/K3T1
 2|tvk-check: unknown option '--bogus'; try 'tvk-check --help'|tvk-check|--bogus K3T1
 2|tvk-check: unknown option '-X1'; try 'tvk-check --help'|tvk-check|-X1 K3T1
 2|tvk-check: option -A needs its character right after it, as in -A@; try 'tvk-check --help'|tvk-check|-A K3T1

@@ -372,20 +372,25 @@ class BadProblemFile(Drill):
             os.chmod(path, 0)
 
         cases = [
-            # name, how X.TK is made, the message, whether the drill waits for a key
-            ("a directory", os.mkdir, "X ファイルオープンエラー!", True),
-            ("unreadable", unreadable, "X ファイルオープンエラー!", True),
-            ("a FIFO", os.mkfifo, "X ファイルオープンエラー!", True),
-            ("endless", lambda path: os.symlink("/dev/zero", path), "X ファイルオープンエラー!", True),
-            ("binary", lambda path: write(open(program("TVK_BIN"), "rb").read(8192))(path), "NUL文字があります", False),
+            # name, how X.TK is made, the message, whether the drill waits for a key, and the
+            # line on standard error once the terminal is handed back
+            ("a directory", os.mkdir, "X を開けません: ディレクトリである (a directory)", True, "tvk: X.TK: a directory"),
+            ("unreadable", unreadable, "X を開けません: 読み出しの許可がない (permission denied)", True,
+             "tvk: X.TK: permission denied"),
+            ("a FIFO", os.mkfifo, "X を開けません: 普通のファイルでない (not a regular file)", True,
+             "tvk: X.TK: not a regular file"),
+            ("endless", lambda path: os.symlink("/dev/zero", path),
+             "X を開けません: 普通のファイルでない (not a regular file)", True, "tvk: X.TK: not a regular file"),
+            ("binary", lambda path: write(open(program("TVK_BIN"), "rb").read(8192))(path), "NUL文字があります", False,
+             ""),
             # refused by its size before anything else is looked at
             ("the tvk program", lambda path: shutil.copy(program("TVK_BIN"), path), "テキストファイルが大きすぎます",
-             False),
-            ("10 MB", write(big), "テキストファイルが大きすぎます", False),
-            ("empty", write(b""), "問題がありません", False),
-            ("no choice line", write(b"T\r\nL\r\nq ____ .\r\n1\r\n"), "問題がありません", False),
+             False, ""),
+            ("10 MB", write(big), "テキストファイルが大きすぎます", False, ""),
+            ("empty", write(b""), "問題がありません", False, ""),
+            ("no choice line", write(b"T\r\nL\r\nq ____ .\r\n1\r\n"), "問題がありません", False, ""),
         ]
-        for name, make, message, waits in cases:
+        for name, make, message, waits, said in cases:
             with self.subTest(case=name):
                 d = self.folder()
                 make(os.path.join(d, "X.TK"))
@@ -406,6 +411,7 @@ class BadProblemFile(Drill):
                 if message:
                     self.assertTrue(self.shown(t, message), "\n".join(t.lines()))
                 self.assertFalse(self.shown(t, HEADER))
+                self.assertEqual(t.stderr.strip(), said)
                 self.assert_left_clean(t)
                 self.assertEqual(self.history(d), SEED)
 

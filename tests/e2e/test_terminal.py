@@ -339,8 +339,9 @@ class Lifecycle(TerminalCase):
         t = demo(env={"TERM": "dumb"})
         self.addCleanup(t.close)
         self.assertEqual(t.finish(), 2)
-        self.assertEqual(t.stderr.count("\n"), 1, t.stderr)
-        self.assertIn("TERM=dumb", t.stderr)
+        self.assertEqual(t.stderr.splitlines(), [
+            "tvk_term_demo: この端末（TERM=dumb）はカーソルを動かせません。xterm などの端末エミュレーターで起動してください。",
+            "this terminal (TERM=dumb) cannot place the cursor; run tvk in a terminal emulator such as xterm"])
         self.assertEqual(bytes(t.raw), b"", "the terminal was written to")
         self.assertEqual(t.settings_after, t.settings_before)
 

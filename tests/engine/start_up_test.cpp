@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -192,6 +193,36 @@ TEST_F(StartUpTest, NamedFileThatDoesNotOpenShowsTheNameAsTyped) {
         }
     }
     EXPECT_EQ(screen::beepEnabled, 0) << "the options are read even when no file opens";
+}
+
+// A file that is there but cannot be used is named with why, and kept for the program to tell
+// on standard error; a name that leads nowhere keeps the message to check the name. (Root
+// reads any file, so a file without permission is shown end to end, as another user.)
+TEST_F(StartUpTest, AFileFoundButUnusableIsNamedWithWhyNotAsAWrongName) {
+    struct Case {
+        const char* made;  // a folder of this name, or "" for none
+        std::vector<std::string> args;
+        const char* screen;  // row 20
+        const char* fault;   // the name kept for standard error, "" for none
+    };
+    const Case cases[] = {
+        {"K3T1.TK", {"K3T1"}, "K3T1 を開けません: ディレクトリである (a directory)", "K3T1.TK"},
+        {"RENSYU00.TK", {}, "RENSYU00.TK を開けません: ディレクトリである (a directory)", "RENSYU00.TK"},
+        {"", {"K3T1"}, "K3T1 ファイルオープンエラー!  ファイル名を確認して下さい!", ""},
+        {"", {"NONE/K3T1"}, "NONE/K3T1 ファイルオープンエラー!  ファイル名を確認して下さい!", ""},
+    };
+    for (const auto& c : cases) {
+        machine(platform::PcAtBit);
+        if (*c.made) std::filesystem::create_directories(dir.path / c.made);
+        pc->host.key('\r').key('\r');
+        EXPECT_EQ(start(c.args), 0) << c.screen;
+        EXPECT_EQ(row(19), std::string(9, ' ') + c.screen);
+        EXPECT_EQ(problemFileFault.name, c.fault);
+        if (*c.fault) {
+            EXPECT_EQ(problemFileFault.error, EISDIR);
+        }
+        std::filesystem::remove_all(dir.path / (*c.made ? c.made : "none"));
+    }
 }
 
 // Each file holds its own name as its first line, so the one opened tells itself.

@@ -39,6 +39,17 @@ int refuseCommandLine(const char* program, const std::string& error) {
     return 2;
 }
 
+void printMessage(const char* program, const std::string& lines) {
+    LocaleText text;
+    std::string_view rest(lines);
+    while (!rest.empty()) {
+        auto end = rest.find('\n');
+        std::string line(rest.substr(0, end));
+        std::fprintf(stderr, "%s: %s\n", program, text(line).c_str());
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+}
+
 bool japaneseMessages() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);

@@ -22,6 +22,10 @@ int printText(const char* program, const std::string& text);
 // way to the help; status 2.
 int refuseCommandLine(const char* program, const std::string& error);
 
+// A message of one or more lines (UTF-8; the host's come in Japanese, then English) on
+// standard error, each line after "PROGRAM: ", in the locale's encoding.
+void printMessage(const char* program, const std::string& lines);
+
 // Whether messages are to be in Japanese: the locale's messages category (LC_ALL, then
 // LC_MESSAGES, then LANG) names the Japanese language.
 bool japaneseMessages();

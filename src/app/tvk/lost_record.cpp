@@ -1,17 +1,15 @@
 #include "app/tvk/lost_record.h"
 
+#include <utility>
+
+#include "app/common/plain_text.h"
 #include "host/core/sjis_text.h"
 #include "machine/dos_services.h"
 
 namespace tvk::app {
 
 namespace {
-// No control byte from a file may reach the terminal, where it would be taken as a command.
-std::string shown(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return text;
-}
+std::string shown(std::string text) { return withoutControls(std::move(text)); }
 }  // namespace
 
 std::string lostRecordText(const engine::LostRecord& lost) {
@@ -23,6 +21,11 @@ std::string lostRecordText(const engine::LostRecord& lost) {
     return "tvk: " + file + " に記録を書き込めませんでした（" + why.japanese + "）。この回の記録です:\n" +
            "tvk: the record of this run could not be written to " + file + " (" + why.english + "); here it is:\n" +
            shown(host::sjisToUtf8(line)) + "\n";
+}
+
+std::string problemFileFaultText(const engine::ProblemFileFault& fault) {
+    if (fault.name.empty()) return {};
+    return "tvk: " + shown(fault.name) + ": " + machine::fileOpenReason(fault.error).english + "\n";
 }
 
 }  // namespace tvk::app

@@ -5,10 +5,15 @@
 #include <string>
 
 #include "engine/history.h"
+#include "engine/start_up.h"
 
 namespace tvk::app {
 
 // The message, Japanese then English, and the record's line, as UTF-8; empty for no record.
 std::string lostRecordText(const engine::LostRecord& lost);
+
+// The one line naming a problem file that was found but could not be used, and why
+// ("tvk: K3T1.TK: permission denied"), as UTF-8; empty when there is none.
+std::string problemFileFaultText(const engine::ProblemFileFault& fault);
 
 }  // namespace tvk::app

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     }
     auto host = host::TerminalHost::open(error);
     if (!host) {
-        std::fprintf(stderr, "tvk: %s\n", error.c_str());
+        app::printMessage("tvk", error);
         return 2;
     }
     engine::installedDefaultFile = app::installedSample();
@@ -42,9 +42,11 @@ int main(int argc, char** argv) {
     // told once the terminal is handed back, so that the messages stay readable
     if (std::string lost = app::lostRecordText(engine::lostRecord); !lost.empty())
         std::fputs(app::LocaleText()(lost).c_str(), stderr);
+    if (std::string fault = app::problemFileFaultText(engine::problemFileFault); !fault.empty())
+        std::fputs(app::LocaleText()(fault).c_str(), stderr);
     std::string soundFault = host->closeSound();
     if (!soundFault.empty()) {
-        std::fprintf(stderr, "tvk: %s\n", soundFault.c_str());
+        app::printMessage("tvk", soundFault);
         if (status == 0) status = 1;
     }
     return status;

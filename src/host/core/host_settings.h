@@ -17,8 +17,8 @@ struct HostSettings {
     ColourMode colours = ColourMode::Dos;  // TVK_COLORS: dos, dos-exact, terminal
 };
 
-// Nothing, with a message naming the variable and the values it takes, when one is not
-// understood. A variable set to the empty string counts as unset.
+// Nothing, with a message naming the variable and the values it takes (in Japanese, then
+// English), when one is not understood. A variable set to the empty string counts as unset.
 std::optional<HostSettings> hostSettingsFromEnvironment(std::string& error);
 
 }  // namespace tvk::host

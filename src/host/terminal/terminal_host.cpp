@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "host/core/host_settings.h"
+#include "host/core/two_languages.h"
 #include "host/terminal/locale_codeset.h"
 #include "host/terminal/restore.h"
 #if TVK_SOUND_CARD
@@ -61,11 +62,12 @@ std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
     auto settings = hostSettingsFromEnvironment(whyNot);
     if (!settings) return nullptr;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        whyNot = "standard input and output must be a terminal";
+        whyNot = inTwoLanguages("標準入力と標準出力が端末ではありません。端末の中で起動してください。",
+                                "standard input and output must be a terminal");
         return nullptr;
     }
     if (auto unfit = terminalUnfit(std::getenv("TERM"))) {
-        whyNot = *unfit + "; run tvk in a terminal emulator such as xterm";
+        whyNot = *unfit;
         return nullptr;
     }
     std::unique_ptr<SoundOutput> sound;

@@ -5,11 +5,16 @@
 
 #include <string_view>
 
+#include "host/core/two_languages.h"
+
 namespace tvk::host {
 
 std::optional<std::string> terminalUnfit(const char* term) {
     if (!term || !*term) return std::nullopt;
-    std::string why = std::string("this terminal (TERM=") + term + ") cannot place the cursor";
+    std::string name = std::string("TERM=") + term;
+    std::string why = inTwoLanguages(
+        "この端末（" + name + "）はカーソルを動かせません。xterm などの端末エミュレーターで起動してください。",
+        "this terminal (" + name + ") cannot place the cursor; run tvk in a terminal emulator such as xterm");
     // the database may lack it, yet its name says what it is
     if (std::string_view(term) == "dumb") return why;
     int err = 0;

@@ -6,7 +6,7 @@
 
 namespace tvk::host {
 
-// Why the terminal named `term` cannot run tvk (it cannot place the cursor: "dumb", a
+// Why the terminal named `term` cannot run tvk (in Japanese, then English) (it cannot place the cursor: "dumb", a
 // hardcopy or an entry without cursor addressing); nothing when it can. A TERM unset, not
 // in the database or generic ("unknown") gets the benefit of the doubt: tvk writes only
 // ECMA-48 sequences, which the terminals of today follow.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The tvk-check program as an author runs it: messages, summaries, exit statuses and --show.
-# Usage: tvk_check_test.sh PATH-TO-TVK-CHECK PATH-TO-SAMPLES PATH-TO-TEACHERS-GUIDE
+# Usage: program_test.sh PATH-TO-TVK-CHECK PATH-TO-SAMPLES PATH-TO-TEACHERS-GUIDE
 set -uo pipefail
 check="$(realpath "$1")"
 samples="$(realpath "$2")"

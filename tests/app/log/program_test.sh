@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The tvk-log program as a learner runs it: exit statuses, its default file, and colour only
 # on a terminal that has not asked for none (--help and --version: command_line_test.sh).
-# Usage: tvk_log_test.sh PATH-TO-TVK-LOG
+# Usage: program_test.sh PATH-TO-TVK-LOG
 set -uo pipefail
 log="$(realpath "$1")"
 export LC_ALL=C.UTF-8

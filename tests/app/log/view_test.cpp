@@ -153,6 +153,13 @@ TEST_F(LogTest, NoHistoryHereIsOneLine) {
     LogOutput o = run({});
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err, "tvk-log: drilllog.dat: ディレクトリである (a directory)\n");
+    // named files of which none can be read: their reasons alone
+    app::LogCommandLine named;
+    named.files = {"none.dat"};
+    o = run(named);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "tvk-log: none.dat: ファイルがない (no such file)\n");
 }
 
 }  // namespace

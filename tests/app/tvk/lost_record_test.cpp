@@ -29,5 +29,12 @@ TEST(LostRecord, NothingLostNothingSaidAndNoControlBytesPass) {
     EXPECT_TRUE(text.ends_with("a?[2Jb\n")) << text;
 }
 
+TEST(ProblemFileFault, OneLineWithTheNameAndWhy) {
+    EXPECT_EQ(problemFileFaultText({}), "");
+    EXPECT_EQ(problemFileFaultText({"K3T1.TK", EACCES}), "tvk: K3T1.TK: permission denied\n");
+    EXPECT_EQ(problemFileFaultText({"drills/K3T1.TK", EIO}), "tvk: drills/K3T1.TK: read error\n");
+    EXPECT_EQ(problemFileFaultText({"K\x1b[2J.TK", EISDIR}), "tvk: K?[2J.TK: a directory\n");
+}
+
 }  // namespace
 }  // namespace tvk::app

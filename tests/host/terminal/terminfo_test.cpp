@@ -29,7 +29,11 @@ TEST(TerminalType, TermsThatCannotPlaceTheCursorAreRefused) {
         auto why = terminalUnfit(c.term);
         EXPECT_EQ(why.has_value(), c.unfit) << (c.term ? c.term : "(unset)");
         if (why) {
-            EXPECT_NE(why->find(std::string("TERM=") + c.term), std::string::npos) << *why;
+            std::string name = std::string("TERM=") + c.term;
+            EXPECT_EQ(*why, "この端末（" + name +
+                                "）はカーソルを動かせません。xterm などの端末エミュレーターで起動して"
+                                "ください。\nthis terminal (" +
+                                name + ") cannot place the cursor; run tvk in a terminal emulator such as xterm");
         }
     }
 }

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/core/two_languages.h"
+
 namespace tvk::host {
 
 namespace {
@@ -47,7 +49,8 @@ std::int64_t WavOutput::steadyClock() {
 WavOutput::WavOutput(const std::filesystem::path& path, Clock clock)
     : path_(path), file_(openForWriting(path)), clock_(std::move(clock)) {
     auto cannot = [&](const std::string& why) {
-        return std::runtime_error("cannot write the sound to " + path.string() + ": " + why);
+        return std::runtime_error(inTwoLanguages("音を " + path.string() + " に書けません: " + why,
+                                                 "cannot write the sound to " + path.string() + ": " + why));
     };
     if (!file_) throw cannot(std::strerror(errno));
     writeHeader();  // a placeholder until the sizes are known
@@ -66,7 +69,8 @@ std::string WavOutput::close() {
     writeHeader();
     if (std::fclose(file_.release()) != 0 && failure_.empty()) failure_ = std::strerror(errno);
     if (failure_.empty()) return {};
-    return "the sound written to " + path_.string() + " is incomplete: " + failure_;
+    return inTwoLanguages(path_.string() + " に書いた音は欠けています: " + failure_,
+                          "the sound written to " + path_.string() + " is incomplete: " + failure_);
 }
 
 void WavOutput::setTone(double hz) {
