@@ -12,6 +12,7 @@
 #include "engine/problem_file.h"
 #include "engine/problem_lines.h"
 #include "engine/question_view.h"
+#include "platform/printf_format.h"
 #include "screen/drill_state.h"
 
 namespace tvk::check {
@@ -48,7 +49,7 @@ private:
     std::vector<Entry> list_;
 };
 
-std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* format, ...) TVK_PRINTF_FORMAT(1, 2);
 
 // The loader's fault with its own message and a gloss.
 void addLoadFault(const LoadFault& fault, Findings& findings);

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <string>
 
+#include "platform/printf_format.h"
+
 namespace tvk::machine {
 
 void clearScreen();            // "\e[2J" through the fast console output
@@ -15,7 +17,7 @@ void putString(const char* s);  // one DOS write of s to handle 1
 void putChar(int c);            // DOS function 06h; 255 cannot be written
 
 // printf to the standard output in text mode ("\n" goes out as CR LF), unbuffered.
-int dosPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int dosPrintf(const char* format, ...) TVK_PRINTF_FORMAT(1, 2);
 
 // The formatting alone, shared with the file output.
 std::string formatText(const char* format, va_list args);

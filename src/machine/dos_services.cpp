@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -27,13 +28,23 @@ int fileErrno() { return lastFileError; }
 
 int fileAppendable(const char* name) { return platform::pc().files().appendable(name); }
 
+namespace {
+struct ReasonEntry {
+    int error;
+    FileReason reason;
+};
+
+template <std::size_t N>
+FileReason reasonFor(const ReasonEntry (&reasons)[N], int error, FileReason otherwise) {
+    for (const ReasonEntry& e : reasons)
+        if (e.error == error) return e.reason;
+    return otherwise;
+}
+}  // namespace
+
 FileReason fileReason(int error) {
-    struct Entry {
-        int error;
-        FileReason reason;
-    };
     // clang-format off
-    static const Entry reasons[] = {
+    static const ReasonEntry reasons[] = {
         {EACCES,                    {"書き込みの許可がない", "permission denied"}},
         {EPERM,                     {"書き込みの許可がない", "permission denied"}},
         {EROFS,                     {"読み出し専用のディスク", "read-only file system"}},
@@ -48,18 +59,12 @@ FileReason fileReason(int error) {
         {EIO,                       {"ディスクの読み書きの失敗", "input/output error"}},
     };
     // clang-format on
-    for (const Entry& e : reasons)
-        if (e.error == error) return e.reason;
-    return {"書き込めない", "cannot be written"};
+    return reasonFor(reasons, error, {"書き込めない", "cannot be written"});
 }
 
 FileReason fileOpenReason(int error) {
-    struct Entry {
-        int error;
-        FileReason reason;
-    };
     // clang-format off
-    static const Entry reasons[] = {
+    static const ReasonEntry reasons[] = {
         {EACCES,                    {"読み出しの許可がない", "permission denied"}},
         {EPERM,                     {"読み出しの許可がない", "permission denied"}},
         {EISDIR,                    {"ディレクトリである", "a directory"}},
@@ -70,9 +75,7 @@ FileReason fileOpenReason(int error) {
         {ENFILE,                    {"開いているファイルが多すぎる", "too many open files"}},
     };
     // clang-format on
-    for (const Entry& e : reasons)
-        if (e.error == error) return e.reason;
-    return {"開けない", "cannot be opened"};
+    return reasonFor(reasons, error, {"開けない", "cannot be opened"});
 }
 
 bool fileNameMissing(int error) { return error == 0 || error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG; }

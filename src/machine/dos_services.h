@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/dos_file.h"
+#include "platform/printf_format.h"
 
 namespace tvk::machine {
 
@@ -25,7 +26,7 @@ platform::DosName findDosName(std::string_view typed, std::string_view extension
 // A file name as the system spells it, for the screen: in Shift-JIS, with every character
 // that has no Shift-JIS form, and every control byte, shown as "?".
 std::string screenName(std::string_view name);
-int filePrintf(DosFile& file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int filePrintf(DosFile& file, const char* format, ...) TVK_PRINTF_FORMAT(2, 3);
 int fileClose(FileHandle& file);  // 0, or -1 when the data could not be written
 // Why the last fileOpen or fileClose that failed did (errno's values; platform::FileNotRegular).
 int fileErrno();

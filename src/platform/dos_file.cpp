@@ -1,69 +1,32 @@
 #include "platform/dos_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/path_text.h"
 
 namespace tvk::platform {
 
 namespace {
 constexpr std::size_t ChunkSize = 65536;
-
-int notRegular(const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : FileNotRegular; }
-
-// Opens without blocking (a FIFO would wait for its other end) and keeps only regular files.
-// -1 with errno, or FileNotRegular, in `error`.
-int openRegular(const std::filesystem::path& path, int flags, int& error) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
-    if (fd < 0) {
-        error = errno;
-        return -1;
-    }
-    struct stat st {};
-    bool statted = ::fstat(fd, &st) == 0;
-    if (!statted || !S_ISREG(st.st_mode)) {
-        error = statted ? notRegular(st) : errno;
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
 }  // namespace
 
 std::unique_ptr<DosFile> DosFile::open(const std::filesystem::path& path, Mode mode, bool failWrites, int* error) {
     int why = 0;
-    int fd = openRegular(path, mode == Mode::Append ? (O_RDWR | O_APPEND | O_CREAT) : O_RDONLY, why);
-    // reading is only for the last byte (see append); a file we may only write still takes a record
-    if (fd < 0 && mode == Mode::Append && why == EACCES) fd = openRegular(path, O_WRONLY | O_APPEND | O_CREAT, why);
-    if (fd < 0) {
+    auto file = SystemFile::open(path, mode == Mode::Append, why);
+    if (!file) {
         if (error) *error = why;
         return nullptr;
     }
     auto f = std::make_unique<DosFile>();
     f->mode_ = mode;
     f->failWrites_ = failWrites;
-    f->fd_ = fd;
+    f->file_ = std::move(file);
     return f;
 }
 
-// The checks open itself makes, asked of the file system: access() with the effective ids.
-int DosFile::appendable(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return notRegular(st);
-        return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
-    }
-    if (errno != ENOENT) return errno;
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
-    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
-}
+int DosFile::appendable(const std::filesystem::path& path) { return SystemFile::appendable(path); }
 
 DosFile::~DosFile() {
     if (!closed_) close();
@@ -75,8 +38,7 @@ bool DosFile::refill() {
     pos_ = 0;
     while (!atEnd_) {
         data_.resize(ChunkSize);
-        ssize_t n = ::read(fd_, data_.data(), ChunkSize);
-        if (n < 0 && errno == EINTR) continue;
+        std::int64_t n = file_->read(data_.data(), ChunkSize);
         data_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
         if (n < 0) failed_ = true;
         if (n <= 0) atEnd_ = true;
@@ -145,15 +107,14 @@ void DosFile::write(std::string_view text) {
 
 // One append of everything written, under the lock; on any failure the file is cut back.
 bool DosFile::append() {
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
-    struct stat st {};
-    bool ok = ::fstat(fd_, &st) == 0;
-    if (!ok) error_ = errno;
-    off_t before = st.st_size;
+    file_->lock();
+    std::int64_t before = 0;
+    bool ok = file_->size(before);
+    if (!ok) error_ = file_->error();
     // Joined to a last line that lacks its end, the record would be read as part of that line.
     // An end-of-file mark ends the line before it as well.
     char last = '\n';
-    if (ok && before > 0 && ::pread(fd_, &last, 1, before - 1) == 1 && last != '\n' && last != '\x1A')
+    if (ok && before > 0 && file_->byteAt(before - 1, last) && last != '\n' && last != '\x1A')
         data_.insert(0, "\r\n");
     std::size_t done = 0;
     // a simulated full disk takes half the record, so that the cut-back is what is tested
@@ -164,23 +125,22 @@ bool DosFile::append() {
             ok = false;
             break;
         }
-        ssize_t n = ::write(fd_, data_.data() + done, room - done);
-        if (n < 0 && errno == EINTR) continue;
+        std::int64_t n = file_->appendSome(data_.data() + done, room - done);
         if (n <= 0) {
-            error_ = n < 0 ? errno : ENOSPC;  // a write that takes nothing: no room
+            error_ = n < 0 ? file_->error() : ENOSPC;  // a write that takes nothing: no room
             ok = false;
             break;
         }
         done += static_cast<std::size_t>(n);
     }
-    if (ok && ::fsync(fd_) != 0 && errno != EINVAL) {
-        error_ = errno;
+    if (ok && !file_->flush()) {
+        error_ = file_->error();
         ok = false;
     }
-    if (!ok && done > 0 && ::ftruncate(fd_, before) != 0) {
+    if (!ok && done > 0 && !file_->cutBack(before)) {
         // nothing more can be done; the lock at least kept other writers off the torn tail
     }
-    ::flock(fd_, LOCK_UN);
+    file_->unlock();
     return ok;
 }
 
@@ -188,17 +148,16 @@ bool DosFile::close() {
     if (closed_) return true;
     closed_ = true;
     bool ok = mode_ != Mode::Append || data_.empty() || append();
-    if (::close(fd_) != 0 && mode_ == Mode::Append && ok) {
-        error_ = errno;
+    if (!file_->close() && mode_ == Mode::Append && ok) {
+        error_ = file_->error();
         ok = false;
     }
-    fd_ = -1;
     data_.clear();
     return ok;
 }
 
 std::filesystem::path DosFiles::resolve(std::string_view name) const {
-    std::filesystem::path p{std::string(name)};
+    std::filesystem::path p = pathFromText(name);
     return p.is_absolute() ? p : base_ / p;
 }
 

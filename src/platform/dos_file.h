@@ -10,12 +10,9 @@
 #include <string_view>
 
 #include "platform/dos_name.h"
+#include "platform/system_file.h"
 
 namespace tvk::platform {
-
-// Why a file operation failed, as errno has it; beside errno's own values, one for a name that
-// is there but is no regular file (a device, a pipe), which these files never open.
-constexpr int FileNotRegular = -1;
 
 class DosFile {
 public:
@@ -53,7 +50,7 @@ private:
     std::string data_;  // Read: the bytes read ahead; Append: what waits to be written
     std::size_t pos_ = 0;
     bool atEnd_ = false;  // Read: the end of the file or its 0x1A has been reached
-    int fd_ = -1;
+    std::unique_ptr<SystemFile> file_;
     bool failWrites_ = false;
     bool failed_ = false;
     bool closed_ = false;

@@ -1,7 +1,13 @@
 #include "platform/dos_name.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <system_error>
+
+#include "platform/path_text.h"
 
 namespace tvk::platform {
 
@@ -17,6 +23,30 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
+#ifdef _WIN32
+// Windows names already ignore case, as DOS names did; a drive letter, a UNC name and either
+// slash are the system's to read. The file's own part is given as the folder spells it, as
+// the POSIX form gives it, so that a DRILLLOG.DAT is named so.
+DosName lookUp(const fs::path& base, const std::string& typed) {
+    DosName out;
+    out.name = typed;
+    fs::path p = pathFromText(typed);
+    fs::path full = p.is_absolute() ? p : base / p;
+    std::error_code ec;
+    out.found = fs::exists(full, ec);
+    WIN32_FIND_DATAW entry{};
+    // found, the name holds no wildcard (Windows names cannot)
+    HANDLE h = out.found && p.has_filename() ? FindFirstFileW(full.c_str(), &entry) : INVALID_HANDLE_VALUE;
+    if (h != INVALID_HANDLE_VALUE) {
+        FindClose(h);
+        std::string spelled = textFromPath(fs::path(entry.cFileName));
+        std::string typedPart = textFromPath(p.filename());
+        if (sameIgnoringCase(spelled, typedPart) && out.name.ends_with(typedPart))
+            out.name.replace(out.name.size() - typedPart.size(), typedPart.size(), spelled);
+    }
+    return out;
+}
+#else
 // An entry of that name, even a dangling link: the exact spelling always wins.
 bool present(const fs::path& p) {
     std::error_code ec;
@@ -65,6 +95,7 @@ DosName lookUp(const fs::path& base, const std::string& typed) {
     out.found = matching && fs::exists(absolute ? fs::path(out.name) : base / out.name, ec);
     return out;
 }
+#endif
 }  // namespace
 
 DosName findDosName(const fs::path& base, std::string_view typed, std::string_view extension) {

@@ -9,6 +9,7 @@ import fcntl
 import os
 import re
 import select
+import shutil
 import signal
 import struct
 import subprocess
@@ -25,6 +26,20 @@ def program(name):
     if not path:
         raise RuntimeError(f"{name} is not set")
     return path
+
+
+NOBODY = 65534
+
+
+def as_nobody():
+    """The argv prefix that runs a program as another user, for tests of what a file's mode
+    forbids (root reads and writes whatever the mode says): [] when not root, None where it
+    cannot be done."""
+    if os.geteuid() != 0:
+        return []
+    if shutil.which("setpriv"):
+        return ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"]
+    return None
 
 
 def stty_g(fd):

@@ -1,26 +1,16 @@
 """A problem file that cannot be used: where the name is wrong the drill's own message asks to
-check it (even in a folder); where the file is there but cannot be read, the screen says why, and so does one line
-on standard error once the terminal is handed back, where the screen's message is gone."""
+check it; where the file is there but cannot be read, the screen says why, and so does one
+line on standard error once the terminal is handed back, where the screen's message is gone."""
 
 import os
 import shutil
 import tempfile
 import unittest
 
-from harness import Terminal, program
+from harness import Terminal, as_nobody, program
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "faults")
-NOBODY = 65534
 WRONG_NAME = " ファイルオープンエラー!  ファイル名を確認して下さい!"
-
-
-def as_nobody():
-    """Root reads every file whatever its mode: the permission cases run as another user."""
-    if os.geteuid() != 0:
-        return []
-    if shutil.which("setpriv"):
-        return ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"]
-    return None
 
 
 class ProblemFileFaults(unittest.TestCase):

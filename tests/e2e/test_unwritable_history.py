@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import Terminal, program
+from harness import Terminal, as_nobody, program
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "faults")
 SEED = b" 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n"
@@ -19,7 +19,6 @@ DONE = "おめでとう"
 RECORD = re.compile(r"[ \d]{8},[ \d]{8},\d{3}001001000001 fault drill")
 # why a read-only folder refuses the file, as root (a read-only mount) or as another user
 READ_ONLY = ("（読み出し専用のディスク）", "（書き込みの許可がない）")
-NOBODY = 65534
 
 
 def read_only_folder(d):
@@ -34,10 +33,10 @@ def read_only_folder(d):
     probe = subprocess.run(["unshare", "-m", "sh", "-c", mount, d, "true"], capture_output=True)
     if probe.returncode == 0:
         return ["unshare", "-m", "sh", "-c", mount, d]
-    if shutil.which("setpriv"):
+    prefix = as_nobody()
+    if prefix is not None:
         os.chmod(d, 0o555)
-        return ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"]
-    return None
+    return prefix
 
 
 class UnwritableHistory(unittest.TestCase):

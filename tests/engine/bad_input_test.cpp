@@ -1,7 +1,9 @@
 // Whole runs against history files that are damaged or are no files at all.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -60,16 +62,20 @@ TEST(DamagedHistory, NotARegularFileGetsNeitherReadNorWritten) {
         const char* why;
     };
     const Case cases[] = {
+#ifndef _WIN32  // Linux only: FIFOs and devices by name
         // a FIFO without a writer would block a reader, and one without a reader a writer
         {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
          "普通のファイルでない"},
+#endif
         {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
          "ディレクトリである"},
+#ifndef _WIN32
         {"an endless device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
          "普通のファイルでない"},
         {"a device that keeps nothing",
          [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/null", p); },
          "普通のファイルでない"},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,10 @@
 #include "engine/history.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
@@ -190,12 +192,15 @@ TEST_F(HistoryTest, TheHistoryIsFoundWhateverItsCase) {
     EXPECT_EQ(row(2), "累積時間  0:10");
     exampleRun();
     ASSERT_EQ(appendHistory(), 0);
+#ifndef _WIN32  // Windows names ignore case: the one file is all there can be
     EXPECT_FALSE(std::filesystem::exists(log())) << "no second file beside it";
+#endif
     std::ifstream in(dir.path / "DRILLLOG.DAT", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, Example + " 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n");
     EXPECT_EQ(row(23), "") << "no notice for one file";
 
+#ifndef _WIN32  // Windows names ignore case: there are never two alike
     // two alike: which one is the learner's cannot be told, so neither is taken, and said
     std::ofstream(dir.path / "Drilllog.dat", std::ios::binary) << Example;
     emu.pc->console().write("\x1b[2J");
@@ -205,6 +210,7 @@ TEST_F(HistoryTest, TheHistoryIsFoundWhateverItsCase) {
     exampleRun();
     ASSERT_EQ(appendHistory(), 0);
     EXPECT_EQ(readLog(), " 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n");
+#endif
 }
 
 TEST_F(HistoryTest, BothReadersAgreeOnArbitraryBytes) {
@@ -404,6 +410,7 @@ TEST_F(HistoryTest, UnopenableFileReports) {
     EXPECT_EQ(lostRecord.error, EISDIR);
 }
 
+#ifndef _WIN32  // Linux only: fork
 TEST_F(HistoryTest, TwoDrillsFinishingAtOnceBothLeaveWholeLines) {
     exampleRun();
     constexpr int Appends = 200;
@@ -441,6 +448,7 @@ TEST_F(HistoryTest, TwoDrillsFinishingAtOnceBothLeaveWholeLines) {
     EXPECT_EQ(second, Appends);
     EXPECT_EQ(other, 0);
 }
+#endif
 
 }  // namespace
 }  // namespace tvk::engine

@@ -1,9 +1,11 @@
 #include "engine/problem_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 
 #include <cstring>
@@ -507,6 +509,7 @@ constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
 constexpr bool AddressSanitizer = false;
 #endif
 
+#ifndef _WIN32  // Linux only: /proc, fork, RLIMIT
 // The process's address space now, from /proc.
 std::size_t addressSpaceBytes() {
     std::ifstream status("/proc/self/status");
@@ -593,6 +596,7 @@ TEST_F(ProblemFileTest, AFileThatCannotBeReadSaysSo) {
     EXPECT_EQ(loadFault.kind, LoadFaultKind::Unreadable);
     EXPECT_EQ(loadMessage(), "ファイルを読めません（読み込みエラー）");
 }
+#endif
 
 // Each encoding a problem file comes in, with the bytes that once misled the detector: a
 // Shift-JIS file whose only non-ASCII bytes are half-width katakana was taken for UTF-8.

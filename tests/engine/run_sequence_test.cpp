@@ -13,6 +13,10 @@
 namespace tvk::engine {
 namespace {
 
+#ifndef SIGHUP
+constexpr int SIGHUP = 1;  // what the console host ends with when its window closes, as on Linux
+#endif
+
 using test::DrillRun;
 using test::expectGolden;
 using test::rowOf;

@@ -9,10 +9,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/drill_main.h"
 #include "engine/problem_file.h"
+#include "platform/path_text.h"
 #include "screen/drill_state.h"
 #include "support/drill_run.h"
 #include "support/emulated_pc.h"
@@ -47,6 +49,7 @@ struct StartUpTest : ::testing::Test {
     test::TempDir dir;
 
     StartUpTest() { machine(platform::PcAtBit); }
+    ~StartUpTest() { resetStartUp(); }  // the problem file closed, so that its folder goes
 
     void machine(std::uint16_t mode) {
         pc.reset();
@@ -59,8 +62,9 @@ struct StartUpTest : ::testing::Test {
     }
 
     void file(const std::string& name, const std::string& text = OneQuestion) {
-        std::filesystem::create_directories((dir.path / name).parent_path());
-        std::ofstream(dir.path / name, std::ios::binary) << text;
+        std::filesystem::path path = dir.path / platform::pathFromText(name);
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
     }
 
     int start(std::vector<std::string> args) {
@@ -261,9 +265,15 @@ TEST_F(StartUpTest, TheFileAnArgumentOpens) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+#ifdef _WIN32
+        // Windows names ignore case, so no two can differ in it alone; and "/s" is no root
+        if (std::string_view(c.name).starts_with("two names alike") ||
+            std::string_view(c.name) == "an absolute path with options after it")
+            continue;
+#endif
+        machine(platform::PcAtBit);  // the file opened last is closed: Windows removes no open file
         std::filesystem::remove_all(dir.path);
         std::filesystem::create_directories(dir.path);
-        machine(platform::PcAtBit);
         for (const auto& f : c.files) file(f, f + "\n");
         std::vector<std::string> args;
         for (auto a : c.args) {
@@ -303,6 +313,9 @@ TEST_F(StartUpTest, NamesAreShownInTheScreensEncodingAndOpenedAsTyped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
+#ifdef _WIN32
+        if (c.arg.find('\x1b') != std::string::npos) continue;  // no Windows name holds a control character
+#endif
         machine(platform::PcAtBit);
         file(c.arg + ".TK");
         EXPECT_EQ(start({c.arg}), 1);

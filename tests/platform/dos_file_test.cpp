@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <thread>
@@ -92,6 +92,7 @@ TEST_F(DosFileFixture, BinaryReadingDeliversEveryByte) {
     EXPECT_EQ(f->read(buf, sizeof buf), 4u);  // text mode: "one\n", and the mark ends it
 }
 
+#ifndef _WIN32  // Linux only: /proc
 TEST_F(DosFileFixture, AReadErrorIsNotTheEnd) {
     // memory at address 0 is never mapped: every read of it fails
     std::filesystem::create_symlink("/proc/self/mem", dir.path / "mem.TK");
@@ -103,6 +104,7 @@ TEST_F(DosFileFixture, AReadErrorIsNotTheEnd) {
     put("f.txt", "");
     EXPECT_FALSE(files.open("f.txt", DosFile::Mode::Read)->failed());
 }
+#endif
 
 TEST_F(DosFileFixture, LongLinesComeInPiecesOfSizeMinusOne) {
     std::string line255(255, 'a');
@@ -133,10 +135,17 @@ TEST_F(DosFileFixture, WhatCannotBeOpened) {
     EXPECT_EQ(files.open("sub", DosFile::Mode::Read), nullptr);
     EXPECT_EQ(files.open("sub", DosFile::Mode::Append), nullptr);
     EXPECT_EQ(files.open("", DosFile::Mode::Read), nullptr);
+#ifdef _WIN32
+    for (const char* device : {"NUL", "CON", "nul.TK"}) {
+        EXPECT_EQ(files.open(device, DosFile::Mode::Read), nullptr) << device;
+        EXPECT_EQ(files.open(device, DosFile::Mode::Append), nullptr) << device;
+    }
+#else
     ASSERT_EQ(::mkfifo((dir.path / "fifo").c_str(), 0600), 0);
     EXPECT_EQ(files.open("fifo", DosFile::Mode::Read), nullptr);  // and does not hang
     EXPECT_EQ(files.open("fifo", DosFile::Mode::Append), nullptr);
     EXPECT_EQ(files.open("/dev/null", DosFile::Mode::Append), nullptr);
+#endif
     EXPECT_EQ(files.open("missing/drilllog.dat", DosFile::Mode::Append), nullptr);
 }
 
@@ -156,11 +165,13 @@ TEST_F(DosFileFixture, WhyAnAppendWouldFailIsKnownBeforehand) {
          true},
         {"a directory", "sub", [](const std::filesystem::path& d) { std::filesystem::create_directory(d / "sub"); },
          EISDIR, true},
+#ifndef _WIN32  // Linux only: FIFOs and devices by name
         {"a FIFO", "fifo", [](const std::filesystem::path& d) { ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0); },
          FileNotRegular, true},
         {"a device", "null",
          [](const std::filesystem::path& d) { std::filesystem::create_symlink("/dev/null", d / "null"); },
          FileNotRegular, true},
+#endif
         {"no such folder", "missing/log.dat", [](const std::filesystem::path&) {}, ENOENT, true},
         {"a read-only file", "ro.dat",
          [](const std::filesystem::path& d) {
@@ -178,7 +189,11 @@ TEST_F(DosFileFixture, WhyAnAppendWouldFailIsKnownBeforehand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+#ifdef _WIN32
+        if (!c.asRootToo) continue;  // wine runs as root here, and Windows folders take files whatever their bits
+#else
         if (!c.asRootToo && ::geteuid() == 0) continue;  // the end-to-end tests mount a read-only folder
+#endif
         c.make(dir.path);
         auto path = dir.path / c.file;
         auto before = std::filesystem::symlink_status(path).type();
@@ -235,19 +250,40 @@ TEST_F(DosFileFixture, AppendStartsANewLineOnlyWhereTheLastOneLacksItsEnd) {
 
 TEST_F(DosFileFixture, AppendWaitsForTheLockHeldByAnotherWriter) {
     put("log.dat", "old\r\n");
-    int other = ::open((dir.path / "log.dat").c_str(), O_RDONLY);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    int error = 0;
+    auto other = SystemFile::open(dir.path / "log.dat", true, error);
+    ASSERT_TRUE(other);
+    other->lock();
     auto f = files.open("log.dat", DosFile::Mode::Append);
     f->write("new\n");
     bool ok = false;
     std::thread closer([&] { ok = f->close(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(bytesOf("log.dat"), "old\r\n");
-    ::flock(other, LOCK_UN);
+    other->unlock();
     closer.join();
-    ::close(other);
     EXPECT_TRUE(ok);
+    EXPECT_EQ(bytesOf("log.dat"), "old\r\nnew\r\n");
+}
+
+// Another tvk showing the history while this one adds its run.
+TEST_F(DosFileFixture, AppendWhileAnotherReads) {
+    put("log.dat", "old\r\n");
+    auto reader = files.open("log.dat", DosFile::Mode::Read);
+    ASSERT_TRUE(reader);
+    auto f = files.open("log.dat", DosFile::Mode::Append);
+    ASSERT_TRUE(f);
+    f->write("new\n");
+    EXPECT_TRUE(f->close());
+    // the appenders' lock keeps no reader out (Windows locks are mandatory)
+    int error = 0;
+    auto appender = SystemFile::open(dir.path / "log.dat", true, error);
+    ASSERT_TRUE(appender);
+    appender->lock();
+    char buf[16];
+    ASSERT_TRUE(reader->gets(buf, sizeof buf));
+    EXPECT_STREQ(buf, "old\n");
+    appender->unlock();
     EXPECT_EQ(bytesOf("log.dat"), "old\r\nnew\r\n");
 }
 

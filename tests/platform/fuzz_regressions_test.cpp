@@ -16,12 +16,14 @@ TEST(ConsoleFuzzInputs, LeaveASoundScreen) {
     for (const auto& input : inputs) EXPECT_EQ(test::runConsoleCase(input.bytes), "") << input.name;
 }
 
+#ifndef _WIN32  // the case rule of a file system that tells case apart; Windows's does not
 TEST(DosNameFuzzInputs, FindNamesAsDosTakesThem) {
     auto inputs = test::fuzzInputs("dos_name");
     ASSERT_FALSE(inputs.empty());
     test::TempDir dir;
     for (const auto& input : inputs) EXPECT_EQ(test::runDosNameCase(dir.path, input.bytes), "") << input.name;
 }
+#endif
 
 // A double-byte character at the last column of the row below the screen used to move the
 // cursor one row further down, outside the 0..25 the BIOS cursor services report.

@@ -12,6 +12,7 @@
 #include "app/common/locale_text.h"
 #include "app/log/run.h"
 #include "support/emulated_pc.h"
+#include "support/environment.h"
 
 namespace tvk::test {
 

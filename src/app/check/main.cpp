@@ -9,6 +9,9 @@
 #include "app/check/command_line.h"
 #include "app/common/file_reason.h"
 #include "app/common/locale_text.h"
+#ifdef _WIN32
+#include "app/common/wide_arguments.h"
+#endif
 #include "app/common/program_output.h"
 #include "app/common/quiet_host.h"
 #include "check/checker.h"
@@ -141,7 +144,7 @@ int run(const app::CheckCommandLine& line, platform::Pc& pc, const app::LocaleTe
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int runProgram(int argc, char** argv) {
     app::LocaleText out;
     std::string error;
     auto line = app::parseCheckCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -165,3 +168,9 @@ int main(int argc, char** argv) {
         return ExitUnreadable;
     }
 }
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) { return tvk::app::withUtf8Arguments(argc, argv, runProgram); }
+#else
+int main(int argc, char** argv) { return runProgram(argc, argv); }
+#endif

@@ -1,16 +1,29 @@
 #include "app/common/locale_text.h"
 
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
 
 #include "host/core/terminal_encoding.h"
+#ifndef _WIN32
 #include "host/terminal/locale_codeset.h"
+#endif
 
 namespace tvk::app {
 
+#ifdef _WIN32
+// Windows: UTF-8 always (the console is set to it while the program runs).
+class LocaleText::SystemConverter {
+public:
+    std::string operator()(const std::string& utf8) const { return utf8; }
+};
+
+LocaleText::LocaleText() = default;
+#else
 class LocaleText::SystemConverter {
 public:
     explicit SystemConverter(const std::string& codeset) : cd_(iconv_open(codeset.c_str(), "UTF-8")) {}
@@ -61,6 +74,7 @@ LocaleText::LocaleText() {
             break;
     }
 }
+#endif
 
 LocaleText::~LocaleText() = default;
 

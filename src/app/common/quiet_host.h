@@ -24,7 +24,11 @@ public:
     std::time_t calendarNow() override { return 0; }
     std::tm localTime(std::time_t t) override {
         std::tm out{};
+#ifdef _WIN32
+        gmtime_s(&out, &t);
+#else
         gmtime_r(&t, &out);
+#endif
         return out;
     }
     void present(const platform::ScreenView&) override {}

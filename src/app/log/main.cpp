@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "app/common/locale_text.h"
+#ifdef _WIN32
+#include "app/common/wide_arguments.h"
+#endif
 #include "app/log/command_line.h"
 #include "app/log/run.h"
 #include "app/common/program_output.h"
@@ -31,7 +34,7 @@ bool colourWanted() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int runProgram(int argc, char** argv) {
     app::LocaleText text;
     std::string error;
     auto line = app::parseLogCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -56,3 +59,9 @@ int main(int argc, char** argv) {
         return ExitFailed;
     }
 }
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) { return tvk::app::withUtf8Arguments(argc, argv, runProgram); }
+#else
+int main(int argc, char** argv) { return runProgram(argc, argv); }
+#endif

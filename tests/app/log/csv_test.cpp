@@ -156,6 +156,9 @@ TEST_F(LogTest, TheHistoryIsFoundAsTheDrillFindsIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.present.front());
+#ifdef _WIN32
+        if (c.present.size() > 1) continue;  // Windows names ignore case: no two differ in it alone
+#endif
         std::filesystem::remove_all(dir.path / "class");
         for (const char* name : {"drilllog.dat", "DRILLLOG.DAT", "Drilllog.dat"})
             std::filesystem::remove(dir.path / name);

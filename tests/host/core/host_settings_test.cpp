@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/core/host_settings.h"
+#include "support/environment.h"
 
 namespace tvk::host {
 namespace {

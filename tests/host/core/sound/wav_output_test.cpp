@@ -1,7 +1,9 @@
 #include "host/core/sound/wav_output.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <cmath>
 #include <csignal>
@@ -120,6 +122,7 @@ TEST_F(WavFixture, AToneDatedInThePastStartsThen) {
 // what was lost.
 TEST_F(WavFixture, AFileThatCannotBeWrittenIsReported) {
     EXPECT_THROW(WavOutput(dir.path / "missing" / "cue.wav", clock), std::runtime_error);
+#ifndef _WIN32  // Linux only: /dev/full, RLIMIT
     if (std::filesystem::exists("/dev/full")) {
         try {
             WavOutput wav("/dev/full", clock);
@@ -150,6 +153,7 @@ TEST_F(WavFixture, AFileThatCannotBeWrittenIsReported) {
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_NE(said.find("full.wav is incomplete: File too large"), std::string::npos) << said;
+#endif
 }
 
 }  // namespace

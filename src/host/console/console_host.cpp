@@ -1,0 +1,328 @@
+#include "host/console/console_host.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include "host/console/console_ctrl.h"
+#include "host/console/console_modes.h"
+#include "host/console/wave_output.h"
+
+namespace tvk::host {
+
+namespace {
+constexpr std::int64_t RelookMicros = 1'000;
+// A learner told to hold ESC may hold it past the give-up message: the hand-back waits for
+// its release this long at most, so that its repeats do not reach the shell.
+constexpr std::int64_t HandBackMicros = 5'000'000;
+constexpr DWORD RecordsPerRead = 128;
+constexpr int WindowRows = 25, WindowCols = 80;
+// Two glyphs whose width the console decides: an East Asian Ambiguous one and a wide one.
+constexpr const char* AmbiguousGlyph = "\xE2\x96\xA1";  // □
+constexpr const char* WideGlyph = "\xE6\x97\xA5";  // 日
+
+HANDLE consoleHandle(DWORD which) {
+    HANDLE h = GetStdHandle(which);
+    DWORD mode = 0;
+    return h != INVALID_HANDLE_VALUE && h && GetConsoleMode(h, &mode) ? h : INVALID_HANDLE_VALUE;
+}
+
+void ringBell() {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), "\a", 1, &written, nullptr);
+}
+
+// A high-resolution timer where the system has one (Windows 10 1803 on), so that frames
+// come every 16.7 ms and not on the 15.6 ms tick.
+HANDLE frameTimer() {
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+    HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    return t ? t : CreateWaitableTimerW(nullptr, FALSE, nullptr);
+}
+}  // namespace
+
+std::unique_ptr<ConsoleHost> ConsoleHost::open(std::string& whyNot) {
+    auto settings = hostSettingsFromEnvironment(whyNot);
+    if (!settings) return nullptr;
+    HANDLE input = consoleHandle(STD_INPUT_HANDLE);
+    HANDLE output = consoleHandle(STD_OUTPUT_HANDLE);
+    if (input == INVALID_HANDLE_VALUE || output == INVALID_HANDLE_VALUE) {
+        whyNot = "standard input and output must be a console";
+        return nullptr;
+    }
+    std::unique_ptr<SoundOutput> sound;
+    try {
+        sound = openSoundOutput(settings->sound, ringBell, [](std::function<void()>) -> std::unique_ptr<SoundOutput> {
+            return WaveOutput::open();
+        });
+    } catch (const std::runtime_error& e) {
+        whyNot = e.what();
+        return nullptr;
+    }
+    return std::make_unique<ConsoleHost>(Token{}, input, output, *settings, std::move(sound));
+}
+
+ConsoleHost::ConsoleHost(Token, HANDLE input, HANDLE output, const HostSettings& settings,
+                         std::unique_ptr<SoundOutput> sound)
+    : input_(input),
+      output_(output),
+      ctrl_(console_ctrl::watch()),
+      out_(output),
+      glyphs_("UTF-8"),
+      renderer_(glyphs_),
+      translator_(TextToSjis("UTF-8")),
+      machineMode_(settings.machineMode),
+      mousePresent_(settings.mousePresent),
+      sound_(std::move(sound)) {
+    DWORD processes[2];
+    ownWindow_ = GetConsoleProcessList(processes, 2) == 1;
+    renderer_.setColours(settings.colours, (machineMode_ & 0x10) == 0);
+    feed_.setReleaseReports(true);
+    timer_ = frameTimer();
+    periodSet_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+    console_modes::enter(input_, output_);
+    if (ownWindow_) fitOwnWindow();
+    measure();
+    measureGlyphs();
+}
+
+ConsoleHost::~ConsoleHost() {
+    pc_ = nullptr;
+    finish();
+    if (timer_) CloseHandle(timer_);
+    if (periodSet_) timeEndPeriod(1);
+    console_ctrl::done();
+}
+
+int ConsoleHost::run(const std::function<int()>& program) {
+    int status = 0;
+    try {
+        status = program();
+    } catch (const Ended& e) {
+        status = 128 + e.signal;
+    } catch (...) {
+        finish();
+        pc_ = nullptr;
+        throw;
+    }
+    finish();
+    pc_ = nullptr;
+    return status;
+}
+
+void ConsoleHost::finish() {
+    if (finished_) return;
+    if (pc_) present(pc_->view());
+    finished_ = true;
+    leave();
+}
+
+std::string ConsoleHost::closeSound() {
+    if (!sound_) return {};
+    std::string why = sound_->close();
+    sound_.reset();
+    return why;
+}
+
+std::int64_t ConsoleHost::steadyMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::time_t ConsoleHost::calendarNow() { return std::time(nullptr); }
+
+std::tm ConsoleHost::localTime(std::time_t t) {
+    std::tm out{};
+    localtime_s(&out, &t);
+    return out;
+}
+
+void ConsoleHost::tone(double hz) {
+    if (sound_) sound_->setToneAt(hz, programAt_ >= 0 ? programAt_ : steadyMicros());
+}
+
+void ConsoleHost::bell() {
+    if (sound_) sound_->bell();
+}
+
+void ConsoleHost::write(const std::string& bytes) {
+    if (gone_ || out_.write(bytes)) return;
+    gone_ = true;
+    if (!ending_) ending_ = console_ctrl::signalFor(CTRL_CLOSE_EVENT);
+}
+
+void ConsoleHost::present(const platform::ScreenView& view) {
+    if (finished_) return;
+    std::string out = renderer_.render(view, steadyMicros());
+    if (out.empty()) return;
+    write(out);
+    console_modes::noteLeaveBytes(leaveBytes().c_str());
+}
+
+// The colours reset, the cursor shown on the line below the last one drawn.
+std::string ConsoleHost::leaveBytes() const {
+    std::string s = "\x1b[0m";
+    int row = renderer_.lastUsedRow();
+    if (row >= 0)
+        s += "\x1b[" + std::to_string(row + 1) + "H\r\n";
+    else if (row == -1)
+        s += "\x1b[H";
+    if (row >= -1) s += "\x1b[J";
+    return s + "\x1b[?25h";
+}
+
+bool ConsoleHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
+    using platform::FrameWait;
+    arrived_ = false;
+    programAt_ = -1;
+    const bool idle = how == FrameWait::Idle && feed_.idle();
+    std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
+    bool boundOnRedraw = false;
+    for (;;) {
+        settle();
+        if (arrived_ && how != FrameWait::Full) return true;
+        std::int64_t now = steadyMicros();
+        auto redraw = idle ? renderer_.nextChangeMicros() : std::nullopt;
+        if (redraw && *redraw > until && !boundOnRedraw) {
+            until = *redraw;  // the bound shares the wake-up of the blink after it
+            boundOnRedraw = true;
+        }
+        if (now >= until) {
+            programAt_ = until;
+            return false;
+        }
+        std::int64_t wake = redraw ? std::min(until, *redraw) : until;
+        waitInput(std::max<std::int64_t>(wake - now, 0));
+        if (idle && pc_) present(pc_->view());
+    }
+}
+
+void ConsoleHost::pollInput(platform::InputKind) {
+    // keys, ESC and the mouse are read one after the other each frame: one look serves them all
+    if (steadyMicros() - lastLook_ >= RelookMicros) waitInput(0);
+    settle();
+}
+
+void ConsoleHost::waitForKey() {
+    programAt_ = -1;
+    settle();
+    if (pc_ && !pc_->keyboard().empty()) return;
+    auto redraw = renderer_.nextChangeMicros();
+    waitInput(redraw ? std::max<std::int64_t>(*redraw - steadyMicros(), 0) : -1);
+    settle();
+}
+
+void ConsoleHost::settle() {
+    std::int64_t now = steadyMicros();
+    if (pc_ && !leaving_) feed_.update(now, *pc_);
+    if (ending_ && !leaving_) throw Ended{ending_};
+}
+
+void ConsoleHost::waitInput(std::int64_t timeout) {
+    HANDLE handles[3] = {input_, ctrl_, timer_};
+    DWORD count = 2;
+    DWORD millis = timeout < 0 ? INFINITE : 0;
+    if (timeout > 0 && timer_) {
+        LARGE_INTEGER due{};
+        due.QuadPart = -timeout * 10;  // relative, in 100 ns
+        if (SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) {
+            count = 3;
+            millis = INFINITE;
+        }
+    }
+    // rounded up, so that a wait never ends early and spins
+    if (timeout > 0 && count == 2) millis = static_cast<DWORD>((timeout + 999) / 1000);
+    DWORD woke = WaitForMultipleObjects(count, handles, FALSE, millis);
+    if (count == 3) CancelWaitableTimer(timer_);
+    lastLook_ = steadyMicros();
+    if (int sig = console_ctrl::taken(); sig && !ending_) ending_ = sig;
+    if (woke == WAIT_OBJECT_0)
+        readRecords();
+    else if (woke == WAIT_FAILED)
+        Sleep(1);
+}
+
+void ConsoleHost::readRecords() {
+    INPUT_RECORD records[RecordsPerRead];
+    for (;;) {
+        DWORD waiting = 0;
+        if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) return;
+        DWORD got = 0;
+        if (!ReadConsoleInputW(input_, records, RecordsPerRead, &got) || got == 0) return;
+        std::int64_t now = steadyMicros();
+        for (DWORD i = 0; i < got; ++i) {
+            events_.clear();
+            if (translator_.translate(records[i], events_)) measure();
+            for (const auto& e : events_)
+                if (pc_ && !leaving_ && feed_.take(e, now, *pc_)) arrived_ = true;
+        }
+    }
+}
+
+void ConsoleHost::measure() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(output_, &info)) {
+        renderer_.resize(0, 0);
+        return;
+    }
+    translator_.setWindowTop(info.srWindow.Top);
+    renderer_.resize(info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1);
+}
+
+// The console moves its cursor as far as it draws a glyph: written at the start of the line
+// and erased again, each tells its width before the first frame.
+void ConsoleHost::measureGlyphs() {
+    auto widthOf = [this](const char* glyph) {
+        write(std::string("\r") + glyph);
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        bool ok = GetConsoleScreenBufferInfo(output_, &info);
+        write("\r\x1b[K");
+        return ok && info.dwCursorPosition.X >= 1 && info.dwCursorPosition.X <= 2 ? int(info.dwCursorPosition.X) : 0;
+    };
+    int ambiguous = widthOf(AmbiguousGlyph);
+    int wide = widthOf(WideGlyph);
+    renderer_.setGlyphWidths(ambiguous, wide == 2);
+}
+
+// A window of the drill's own size; the buffer no taller, since nothing else is in it.
+void ConsoleHost::fitOwnWindow() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(output_, &info)) return;
+    COORD largest = GetLargestConsoleWindowSize(output_);
+    if (largest.X < WindowCols || largest.Y < WindowRows) return;  // the screen is too small: as it is
+    SMALL_RECT tiny{0, 0, 1, 1};
+    SetConsoleWindowInfo(output_, TRUE, &tiny);
+    SetConsoleScreenBufferSize(output_, COORD{WindowCols, WindowRows});
+    SMALL_RECT window{0, 0, WindowCols - 1, WindowRows - 1};
+    SetConsoleWindowInfo(output_, TRUE, &window);
+}
+
+void ConsoleHost::leave() {
+    leaving_ = true;
+    // a held ESC is waited out, so its repeats reach nobody; a Ctrl-C meanwhile ends it now
+    std::int64_t until = steadyMicros() + HandBackMicros;
+    for (std::int64_t now; translator_.escHeld() && !ending_ && !gone_ && (now = steadyMicros()) < until;)
+        waitInput(until - now);
+    if (!gone_) out_.write(leaveBytes());
+    console_modes::noteLeaveBytes("");
+    console_modes::restore();
+}
+
+void ConsoleHost::holdLastScreen() {
+    if (!ownWindow_ || ending_ || gone_) return;
+    FlushConsoleInputBuffer(input_);
+    for (;;) {
+        HANDLE handles[2] = {input_, ctrl_};
+        if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) != WAIT_OBJECT_0) return;
+        INPUT_RECORD r{};
+        DWORD got = 0;
+        if (!ReadConsoleInputW(input_, &r, 1, &got) || got == 0) return;
+        if (r.EventType == KEY_EVENT && r.Event.KeyEvent.bKeyDown) return;
+    }
+}
+
+}  // namespace tvk::host

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# tvk-check.exe and tvk-log.exe under wine say what tvk-check and tvk-log say on Linux, byte
+# for byte and with the same exit status, for the sample in every encoding a problem file may
+# have and for a history file.
+# Usage: programs_test.sh LINUX-BUILD WINDOWS-WRAPPERS-DIR SAMPLES-DIR
+set -uo pipefail
+linux="$(realpath "$1")"
+windows="$(realpath "$2")"
+samples="$(realpath "$3")"
+export LC_ALL=C.UTF-8
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+
+# same PROGRAM ARGS...: both forms of the program, compared
+same() {
+  local program="$1"
+  shift
+  "$linux/$program" "$@" >linux.out 2>linux.err
+  local linuxStatus=$?
+  "$windows/$program" "$@" >windows.out 2>windows.err
+  local windowsStatus=$?
+  if [ "$linuxStatus" != "$windowsStatus" ] || ! cmp -s linux.out windows.out || ! cmp -s linux.err windows.err; then
+    echo "FAIL: $program $* (status $windowsStatus on Windows, $linuxStatus on Linux)"
+    diff linux.out windows.out
+    diff linux.err windows.err
+    failures=$((failures + 1))
+  fi
+}
+
+cp "$samples/RENSYU00.TK" SJIS.TK
+iconv -f CP932 -t UTF-8 SJIS.TK > UTF8.TK
+{ printf '\xef\xbb\xbf'; cat UTF8.TK; } > BOM8.TK
+{ printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE UTF8.TK; } > LE16.TK
+{ printf '\xfe\xff'; iconv -f UTF-8 -t UTF-16BE UTF8.TK; } > BE16.TK
+iconv -f UTF-8 -t EUC-JP-MS UTF8.TK > EUC.TK
+printf 'T\r\nL\r\n\x96\xe2 ____\r\n#a#b\r\n3\r\n' > BAD.TK
+for f in SJIS UTF8 BOM8 LE16 BE16 EUC; do
+  same tvk-check "$f.TK"
+  same tvk-check --show 9 "$f.TK"
+done
+same tvk-check BAD.TK SJIS.TK NONE.TK
+same tvk-check -N9 -S! LE16.TK
+mkdir -p 授業/DIR.TK && cp EUC.TK 授業/漢字.TK
+same tvk-check 授業/漢字.TK 授業/DIR 授業/NONE
+same tvk-check --show 2 授業/漢字
+
+mkdir -p class/aki class/ben
+printf ' 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n 3 4 9 7, 3 410 2,120013012001013 漢字の読み\r\n' \
+  | iconv -f UTF-8 -t CP932 > class/aki/drilllog.dat
+printf ' 3 5 8 3, 3 5 8 4,060003003000003 Lesson 1\r\nbroken line\r\n' > class/ben/DRILLLOG.DAT
+cp class/aki/drilllog.dat drilllog.dat
+same tvk-log
+same tvk-log --csv class/aki/drilllog.dat class/ben/drilllog.dat
+same tvk-log --by file class/aki/drilllog.dat class/ben/drilllog.dat
+same tvk-log --by day class/aki/drilllog.dat
+same tvk-log class/missing/drilllog.dat
+
+exit $((failures > 0))

@@ -1,0 +1,151 @@
+"""tvk.exe under wine in a pseudo-terminal: input records typed by tvk_console_feed.exe through
+WriteConsoleInputW (keys down and up apart, ESC held, clicks in cells), the screen read from
+the VT bytes that reach the terminal, the history file written."""
+
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+
+import harness  # noqa: E402
+from test_drill import DONE, GIVE_UP, NEXT_PROMPT, Clock, DrillCase, read, shows  # noqa: E402
+
+BUILD = os.environ["TVK_WINDOWS_BUILD"]
+PREFIX = os.path.join(BUILD, "wine-prefix")
+WINE = [os.path.join(HERE, "wine.sh"), PREFIX]
+FEED = os.path.join(BUILD, "tests", "windows", "tvk_console_feed.exe")
+os.environ.pop("DISPLAY", None)
+
+_MOUSE = re.compile(r"\x1b\[<(\d+);(\d+);(\d+)([Mm])")
+
+
+class ConsoleTerminal(harness.Terminal):
+    """The harness's terminal with a Windows program in it, whose input goes in as records."""
+
+    def __init__(self, program, args, cwd, env=None):
+        self.commands = tempfile.NamedTemporaryFile("w", prefix="tvk-feed-", suffix=".txt", delete=False)
+        super().__init__([*WINE, FEED, self.commands.name, program, *args], cwd=cwd, env=env)
+
+    def command(self, line):
+        self.commands.write(line + "\n")
+        self.commands.flush()
+
+    def send(self, data):
+        """Bytes as a terminal would send them, typed as the console's records instead."""
+        if isinstance(data, bytes):
+            data = data.decode()
+        while data:
+            m = _MOUSE.match(data)
+            if m:
+                if m.group(4) == "m":
+                    self.command(f"click {int(m.group(3)) - 1} {int(m.group(2)) - 1}")
+                data = data[m.end():]
+            elif data[0] == "\x1b":  # a tap: down, a moment, up
+                self.command("esc down")
+                self.command("sleep 150")
+                self.command("esc up")
+                data = data[1:]
+            elif data[0] == "\r":
+                self.command("enter")
+                data = data[1:]
+            else:
+                self.command("key " + data[0])
+                data = data[1:]
+
+    def close(self):
+        super().close()
+        self.commands.close()
+        os.unlink(self.commands.name)
+
+
+class Console(DrillCase):
+    def start(self, args, cwd, machine=None, program=None, **kw):
+        env = kw.pop("env", {})
+        if machine:
+            env["TVK_MACHINE"] = machine
+        t = ConsoleTerminal(program or os.path.join(BUILD, "tvk.exe"), args, cwd, env)
+        self.addCleanup(t.close)
+        return t
+
+    def opening(self, t, q1):
+        t.wait_for(lambda: shows(t, 20, 11, "RENSYU00 ファイルを使用します"), timeout=30, what="the file named")
+        self.wait_asked(t, q1)
+
+    def test_bundled_drill_completed_with_its_record(self):
+        d, (title, label, qs) = self.run_dir()
+        clock = Clock()
+        t = self.start(["RENSYU00"], d)
+        self.opening(t, qs[0])
+        self.check_opening(t, title, "正しいものを選んで、空所を埋めなさい。", 13)
+        self.pick(t, qs[0], 0, "2")  # wrong: the question comes back
+        self.pick(t, qs[0], 0, "1")
+        self.next_prompt(t)
+        for q in qs[1:] + [qs[0]]:
+            self.wait_asked(t, q)
+            self.answer(t, q)
+            if q is not qs[0]:
+                self.next_prompt(t)
+        seconds = self.check_completion(t, right=16, wrong=1)
+        self.finish(t)
+        self.check_history(d, clock.minutes(), seconds, 13, 16, 1, label)
+
+    def test_esc_held_gives_up_and_records_nothing(self):
+        d, (_, _, qs) = self.run_dir()
+        t = self.start(["RENSYU00"], d)
+        self.opening(t, qs[0])
+        t.command("esc down")
+        t.wait_for(lambda: shows(t, 21, 14, GIVE_UP), what="the give-up message")
+        t.command("esc up")
+        t.quiet(0.3)
+        self.finish(t, key="\r")
+        self.assertFalse(os.path.exists(os.path.join(d, "drilllog.dat")))
+
+    def test_a_click_picks(self):
+        d, (_, _, qs) = self.run_dir()
+        t = self.start(["RENSYU00"], d)
+        self.opening(t, qs[0])
+        self.pick(t, qs[0], 0, choice=1)
+        t.wait_for(lambda: shows(t, 23, 45, NEXT_PROMPT), what="the prompt after a clean question")
+        self.assertEqual(read(t, 0, 64, 14), "残    数    12")
+
+    def test_ctrl_c_ends_as_sigint_does(self):
+        d, (_, _, qs) = self.run_dir()
+        t = self.start(["RENSYU00"], d)
+        self.opening(t, qs[0])
+        t.command("ctrl-c")
+        self.assertEqual(t.finish(timeout=20), 130, t.stderr)
+        self.assertEqual(t.handed_back(), [])
+        self.assertFalse(os.path.exists(os.path.join(d, "drilllog.dat")))
+
+    def test_unpacked_zip_runs_its_own_sample(self):
+        zips = [f for f in os.listdir(BUILD) if re.fullmatch(r"tvk-.*-windows-x64\.zip", f)]
+        self.assertEqual(len(zips), 1, zips)
+        d = tempfile.mkdtemp(prefix="tvk-zip-")
+        self.addCleanup(shutil.rmtree, d, True)
+        with zipfile.ZipFile(os.path.join(BUILD, zips[0])) as z:
+            z.extractall(d)
+        (top,) = os.listdir(d)
+        unpacked = os.path.join(d, top)
+        self.assertEqual(sorted(f for f in os.listdir(unpacked) if f.endswith(".exe")),
+                         ["tvk-check.exe", "tvk-log.exe", "tvk.exe"])
+        elsewhere = tempfile.mkdtemp(prefix="tvk-cwd-")
+        self.addCleanup(shutil.rmtree, elsewhere, True)
+        # started elsewhere without a file: the sample beside the program, named on the usage screen
+        t = self.start([], elsewhere, program=os.path.join(unpacked, "tvk.exe"))
+        t.wait_for(lambda: any("RENSYU00.TK" in line for line in t.lines()), timeout=30, what="the sample named")
+        t.send("x")
+        t.wait_for(lambda: shows(t, 23, 45, "入力！"), what="the first question")
+        t.send("\x1b")
+        t.wait_for(lambda: shows(t, 21, 14, GIVE_UP), what="the give-up message")
+        self.finish(t, key="\r")
+
+
+if __name__ == "__main__":
+    unittest.main()
