@@ -93,9 +93,10 @@ done <<'TABLE'
 2|tvk: option -S takes its character right after it: -Sx, not -S x; try 'tvk --help'|tvk|K3T1 -S x
 2|tvk: option /b takes its character right after it: /b1, not /b 1; try 'tvk --help'|tvk|K3T1 /b 1
 2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|-x
+2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|-q
 2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|/?
 2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|-
-2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|-x -B0
+2|tvk: unknown option '-y'; try 'tvk --help'|tvk|-y -B0
 2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|K3T1 -S
 2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|K3T1 -S -N8
 2|tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。|tvk|K3T1 -S xy

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "machine/text_conversion.h"
 
@@ -184,6 +186,20 @@ void TerminalRenderer::draw(std::string& out, int row, int col, const Shown& s) 
     curCol_ = col + 2 < TextScreen::Cols ? col + 2 : -1;
 }
 
+// The terminal repaints only cells that change: the cell is drawn with another glyph first.
+void TerminalRenderer::touch(std::string& out, int row, int col) {
+    int i = row * TextScreen::Cols + col;
+    if (shown_[i].part == CellPart::Trail && col > 0) --i, --col;
+    const Shown& s = shown_[i];
+    if (s == Undrawn) return;
+    Shown other = s;
+    other.part = CellPart::Single;
+    other.ch = s.part == CellPart::Single && s.ch == ' ' ? '.' : ' ';
+    draw(out, row, col, other);
+    if (s.part == CellPart::Lead) draw(out, row, col + 1, other);
+    draw(out, row, col, s);
+}
+
 void TerminalRenderer::notice(std::string& out) {
     std::string size = "(" + num(cols_) + " x " + num(rows_) + ")";
     const std::string lines[] = {
@@ -239,22 +255,35 @@ std::string TerminalRenderer::render(const platform::ScreenView& view, std::int6
             out += "\x1b[?25l";
             cursorShown_ = 0;
         }
+        std::vector<std::pair<int, int>> below;  // cells under underscores that went away
+        auto underscoreGoes = [&](int r, int c, int i) {
+            const Shown& was = shown_[i];
+            if (underscoreResidue_ && r + 1 < rows && was.part == CellPart::Single && was.ch == '_')
+                below.emplace_back(r + 1, c);
+        };
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < TextScreen::Cols; ++c) {
                 int i = r * TextScreen::Cols + c;
                 const Shown& d = want[i];
                 if (d.part == CellPart::Lead) {
                     if (d != shown_[i] || want[i + 1] != shown_[i + 1]) {
+                        underscoreGoes(r, c, i);
+                        underscoreGoes(r, c + 1, i + 1);
                         draw(out, r, c, d);
                         shown_[i] = d;
                         shown_[i + 1] = want[i + 1];
                     }
                     ++c;
                 } else if (d != shown_[i]) {
+                    if (d.ch != '_') underscoreGoes(r, c, i);
                     draw(out, r, c, d);
                     shown_[i] = d;
                 }
             }
+        }
+        for (std::size_t k = 0; k < below.size(); ++k) {
+            if (k > 0 && below[k] == below[k - 1]) continue;
+            touch(out, below[k].first, below[k].second);
         }
         if (cursorWanted) {
             moveTo(out, scr.cursorRow, scr.cursorCol);

@@ -35,6 +35,9 @@ public:
     // unknown), and whether it gives wide ones (kanji, kana) two. Until both are known every
     // double-width glyph is placed with its own cursor move.
     void setGlyphWidths(int ambiguous, bool wideIsTwo);
+    // mlterm draws an underscore's line below its cell and keeps those pixels when the cell
+    // changes, until the cell below is drawn anew: each such cell below is then touched.
+    void setUnderscoreResidue(bool on) { underscoreResidue_ = on; }
 
     // The bytes for this frame at this time on the steady clock; empty when the terminal
     // already shows it.
@@ -68,6 +71,7 @@ private:
     void draw(std::string& out, int row, int col, const Shown& s);
     void moveTo(std::string& out, int row, int col, bool force = false);
     void setAttributes(std::string& out, const Shown& s);
+    void touch(std::string& out, int row, int col);
 
     GlyphEncoder& glyphs_;
     int rows_ = platform::TextScreen::Rows;
@@ -82,6 +86,7 @@ private:
     bool pc98_ = false;
     int ambiguousWidth_ = 0;
     bool wideIsTwo_ = false;
+    bool underscoreResidue_ = false;
     Grid shown_{};
     // The input of the last frame drawn, to tell an unchanged screen at a glance.
     platform::TextScreen lastScreen_;

@@ -97,6 +97,7 @@ TerminalHost::TerminalHost(const TerminalSide& side, const HostSettings& setting
     machineMode_ = settings.machineMode;
     mousePresent_ = settings.mousePresent;
     renderer_.setColours(settings.colours, (machineMode_ & platform::PcAtBit) == 0, side.colours);
+    renderer_.setUnderscoreResidue(side.mlterm);
     startMicros_ = steadyMicros();
     static const bool atExitRestore = std::atexit(terminal_restore::restoreNow) == 0;
     (void)atExitRestore;

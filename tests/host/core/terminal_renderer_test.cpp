@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "host/core/sjis_text.h"
@@ -402,6 +403,44 @@ INSTANTIATE_TEST_SUITE_P(AmbiguousWidth, RendererRandomFrames,
                              return std::string(std::get<0>(info.param) == 1 ? "Narrow" : "Wide") +
                                     (std::get<1>(info.param) ? "Measured" : "Unknown");
                          });
+
+}  // namespace
+}  // namespace tvk::host
+
+namespace tvk::host {
+namespace {
+
+// mlterm keeps an underscore's line under its cell until the cell below changes: where the
+// renderer is told so, each cell under an underscore that goes is drawn with another glyph and
+// then as it was, so the screen ends as it should; elsewhere nothing is added.
+TEST_F(RendererFixture, CellsUnderUnderscoresThatGoAreTouched) {
+    for (bool residue : {false, true}) {
+        SCOPED_TRACE(residue ? "mlterm" : "others");
+        TerminalRenderer r = fresh();
+        r.setUnderscoreResidue(residue);
+        r.setGlyphWidths(1, true);
+        for (int c = 10; c < 14; ++c) screen.putSingle(5, c, '_', 0, false);
+        put(6, 12, "日");
+        put(5, 20, "__");
+        test::ModelTerminal term(25, 80, 1);
+        term.feed(r.render(view()));
+        put(5, 10, "本");    // a pick over two underscores, above a blank and half a kanji
+        put(5, 12, "_a");    // one stays, one goes: only the one that goes counts
+        screen.putSingle(5, 20, '_', 32, false);  // an underscore recoloured is still there
+        std::string out = r.render(view());
+        term.feed(out);
+        // the cells under columns 10, 11 (blank) and 13 (the right half of 日): another glyph first
+        EXPECT_EQ(std::count(out.begin(), out.end(), '.'), residue ? 2 : 0) << out;
+        EXPECT_EQ(out.find("日") != std::string::npos, residue) << out;
+        EXPECT_EQ(out.find("\x1b[7;21H"), std::string::npos) << "nothing went at column 20";
+        EXPECT_EQ(term.at(6, 10).glyph, " ");
+        EXPECT_EQ(term.at(6, 12).glyph, "日");
+        EXPECT_EQ(term.at(6, 13).glyph, "");
+        EXPECT_EQ(term.at(5, 10).glyph, "本");
+        EXPECT_EQ(term.at(5, 13).glyph, "a");
+        EXPECT_EQ(r.render(view()), "") << "and the next frame has nothing to add";
+    }
+}
 
 }  // namespace
 }  // namespace tvk::host
