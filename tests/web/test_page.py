@@ -5,6 +5,8 @@ import os
 import time
 import unittest
 
+from selenium.webdriver.common.action_chains import ActionChains
+
 from page_harness import (ASKED, DONE, GIVE_UP, NEXT_PROMPT, SAMPLE, PageCase, read_drill)
 
 DRILL = read_drill(SAMPLE)
@@ -64,6 +66,22 @@ class WholeDrill(PageCase):
         self.tap_element("enter")
         self.wait_for(lambda: self.exit_status() == "0", what="the end of the run")
         self.assertEqual(self.history().count(b"\r\n"), 1)
+
+    def test_mouse_click_picks_the_choice_under_it(self):
+        self.open()
+        first, answers = self.current_question(DRILL)
+        wrong = "2" if answers[0] != "2" else "1"
+        for key, face in [(wrong, "(*_*)"), (answers[0], "(^_^)")]:
+            row, col = self.find_on_screen(key + ".")
+            x, y = self.cell_point(row, col + 2)
+            canvas = self.driver.find_element("id", "screen")
+            r = canvas.rect
+            ActionChains(self.driver).move_to_element_with_offset(
+                canvas, x - r["x"] - r["width"] / 2, y - r["y"] - r["height"] / 2).click().perform()
+            self.wait_for(lambda: face in self.text(), what=face)
+            if face == "(*_*)":  # the wrong pick shown in red, then erased; clicks meanwhile count for nothing
+                self.wait_for(lambda: "____" not in self.rows()[5], what="the wrong pick in its blank")
+                self.wait_for(lambda: "____" in self.rows()[5], what="the blank again")
 
     def test_escape_held_gives_up_without_a_record(self):
         for way in ("key", "touch control"):

@@ -20,12 +20,26 @@ using platform::TextScreen;
 
 // The terminal's DOS colours, read back as 256-colour entries, so the page and the terminal
 // draw the same palette.
-std::pair<std::uint8_t, std::uint8_t> cellColours(bool pc98, std::uint8_t colour, std::int8_t box) {
+std::pair<std::uint8_t, std::uint8_t> readColours(bool pc98, std::uint8_t colour, std::int8_t box) {
     std::string sgr = cellSgr(ColourMode::Dos, pc98, colour, box, false);
     int fg = 7, bg = 0;
     if (auto at = sgr.find(";38;5;"); at != std::string::npos) std::sscanf(sgr.c_str() + at, ";38;5;%d", &fg);
     if (auto at = sgr.find(";48;5;"); at != std::string::npos) std::sscanf(sgr.c_str() + at, ";48;5;%d", &bg);
     return {static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+}
+
+// Read once per attribute: a screen has 2000 cells and few attributes.
+std::pair<std::uint8_t, std::uint8_t> cellColours(bool pc98, std::uint8_t colour, std::int8_t box) {
+    constexpr int Colours = 256, Boxes = 17;
+    static std::array<std::pair<std::uint8_t, std::uint8_t>, 2 * Colours * Boxes> table{};
+    static std::array<bool, 2 * Colours * Boxes> known{};
+    int boxIndex = box >= 0 && box < 16 ? box + 1 : 0;
+    std::size_t i = static_cast<std::size_t>(((pc98 ? 1 : 0) * Colours + colour) * Boxes + boxIndex);
+    if (!known[i]) {
+        table[i] = readColours(pc98, colour, box);
+        known[i] = true;
+    }
+    return table[i];
 }
 
 long long fileSize(const std::string& path) {
