@@ -9,13 +9,14 @@ import sys
 import tempfile
 import time
 import unittest
+import wave
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 import harness  # noqa: E402
-from test_drill import DONE, GIVE_UP, NEXT_PROMPT, Clock, DrillCase, read, shows  # noqa: E402
+from test_drill import DONE, GIVE_UP, NEXT_PROMPT, ONE, Clock, DrillCase, read, shows  # noqa: E402
 
 BUILD = os.environ["TVK_WINDOWS_BUILD"]
 PREFIX = os.path.join(BUILD, "wine-prefix")
@@ -115,6 +116,8 @@ class Console(DrillCase):
         t.wait_for(lambda: shows(t, 23, 45, NEXT_PROMPT), what="the prompt after a clean question")
         self.assertEqual(read(t, 0, 64, 14), "残    数    12")
 
+    # Ctrl-Break (131) is left to the unit tests: wine's GenerateConsoleCtrlEvent delivers no
+    # CTRL_BREAK_EVENT
     def test_ctrl_c_ends_as_sigint_does(self):
         d, (_, _, qs) = self.run_dir()
         t = self.start(["RENSYU00"], d)
@@ -123,6 +126,45 @@ class Console(DrillCase):
         self.assertEqual(t.finish(timeout=20), 130, t.stderr)
         self.assertEqual(t.handed_back(), [])
         self.assertFalse(os.path.exists(os.path.join(d, "drilllog.dat")))
+
+    def test_ctrl_c_at_the_closing_message_keeps_the_completed_run(self):
+        d, (_, label, (q,)) = self.run_dir(ONE, "ONE")
+        clock = Clock()
+        t = self.start(["ONE"], d)
+        t.wait_for(lambda: shows(t, 20, 11, "ONE ファイルを使用します"), timeout=30, what="the file named")
+        self.wait_asked(t, q)
+        self.answer(t, q)
+        seconds = self.check_completion(t, right=1, wrong=0)
+        t.command("ctrl-c")
+        self.assertEqual(t.finish(timeout=20), 130, t.stderr)
+        self.assertEqual(t.handed_back(), [])
+        self.check_history(d, clock.minutes(), seconds, 1, 1, 0, label)
+
+    def test_the_cues_reach_the_chosen_sound_output(self):
+        d, (_, _, qs) = self.run_dir()
+        t = self.start(["RENSYU00"], d, env={"TVK_SOUND": "wav:cues.wav"})
+        self.opening(t, qs[0])
+        self.pick(t, qs[0], 0, "2")  # the wrong cue
+        t.send("\x1b")
+        t.wait_for(lambda: shows(t, 21, 14, GIVE_UP), what="the give-up message")
+        self.finish(t, key="\r")
+        with wave.open(os.path.join(d, "cues.wav")) as w:
+            samples = w.readframes(w.getnframes())
+        self.assertTrue(any(samples), "the wrong pick was heard")
+
+    def test_alone_in_its_console_the_last_screen_stays_until_a_key(self):
+        # as from Explorer: tvk.exe started by itself is the only program in its console (under
+        # wine, started in a terminal, it is too); its keys come from the terminal here
+        d, _ = self.run_dir()
+        t = harness.Terminal([*WINE, os.path.join(BUILD, "tvk.exe"), "NONE"], cwd=d)
+        self.addCleanup(t.close)
+        t.wait_for(lambda: any("ファイルオープンエラー" in line for line in t.lines()), timeout=30, what="the open error")
+        t.send("x")  # the drill's own wait
+        t.quiet(1.0)
+        self.assertIsNone(t.proc.poll(), "the window would have closed with the message on it")
+        self.assertTrue(any("ファイルオープンエラー" in line for line in t.lines()), "the last screen stays")
+        t.send("x")
+        self.assertEqual(t.finish(timeout=20), 1, t.stderr)
 
     def test_unpacked_zip_runs_its_own_sample(self):
         zips = [f for f in os.listdir(BUILD) if re.fullmatch(r"tvk-.*-windows-x64\.zip", f)]

@@ -86,8 +86,8 @@ ConsoleHost::ConsoleHost(Token, HANDLE input, HANDLE output, const HostSettings&
     feed_.setReleaseReports(true);
     timer_ = frameTimer();
     periodSet_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+    if (ownWindow_) fitOwnWindow();  // first: entering may widen the buffer under wine
     console_modes::enter(input_, output_);
-    if (ownWindow_) fitOwnWindow();
     measure();
     measureGlyphs();
 }
