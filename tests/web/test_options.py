@@ -46,3 +46,22 @@ class Options(PageCase):
         # the browser logs the missing file's 404 itself: that one is expected
         logged = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
         self.assertTrue(all("NOPE.TK" in m for m in logged), logged)
+
+    def test_options_from_the_form_and_a_dropped_drill(self):
+        self.driver.get(self.server.url + "index.html")
+        self.wait_for(lambda: ASKED in self.text(), what="the bundled drill")
+        self.driver.find_element("tag name", "summary").click()
+        skip = self.driver.find_element("id", "opt-S")
+        skip.send_keys("!")
+        self.driver.find_element("id", "apply").click()
+        self.wait_for(lambda: "(!: スキップ)" in self.text() and ASKED in self.text(), what="the skip key from the form")
+        self.assertIn("S=%21", self.driver.current_url)
+
+        # a drill dropped on the page, made in the page as a file would be
+        self.driver.execute_script("""
+            const bytes = new TextEncoder().encode(arguments[0]);
+            const data = new DataTransfer();
+            data.items.add(new File([bytes], 'MINI.TK'));
+            document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
+        """, MINI.replace("\n", "\r\n"))
+        self.wait_for(lambda: "ミニドリル" in self.text() and "(!: スキップ)" in self.text(), what="the dropped drill")
