@@ -46,7 +46,7 @@ int wmain(int argc, wchar_t** wargv) {
     }
     auto host = host::ConsoleHost::open(error);
     if (!host) {
-        std::fprintf(stderr, "tvk: %s\n", error.c_str());
+        app::printMessage("tvk", error);
         return 2;
     }
     if (host->ownWindow()) enterFolderOfDroppedFile(args.afterProgram());
@@ -59,7 +59,7 @@ int wmain(int argc, wchar_t** wargv) {
     }
     std::string soundFault = host->closeSound();
     if (!soundFault.empty()) {
-        std::fprintf(stderr, "tvk: %s\n", soundFault.c_str());
+        app::printMessage("tvk", soundFault);
         if (status == 0) status = 1;
     }
     host->holdLastScreen();

@@ -9,6 +9,7 @@
 #include "host/console/console_ctrl.h"
 #include "host/console/console_modes.h"
 #include "host/console/wave_output.h"
+#include "host/core/two_languages.h"
 
 namespace tvk::host {
 
@@ -51,7 +52,8 @@ std::unique_ptr<ConsoleHost> ConsoleHost::open(std::string& whyNot) {
     HANDLE input = consoleHandle(STD_INPUT_HANDLE);
     HANDLE output = consoleHandle(STD_OUTPUT_HANDLE);
     if (input == INVALID_HANDLE_VALUE || output == INVALID_HANDLE_VALUE) {
-        whyNot = "standard input and output must be a console";
+        whyNot = inTwoLanguages("標準入力と標準出力がコンソールではありません。コンソールの中で起動してください。",
+                                "standard input and output must be a console");
         return nullptr;
     }
     std::unique_ptr<SoundOutput> sound;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# End-to-end tests in real terminals (xterm, kitty) under a private Xvfb display.
+# End-to-end tests in real terminals (xterm, kitty, mlterm) under a private Xvfb display.
 # Usage: run.sh PATH-TO-TVK [FILE-PATTERN]. Without the tools they are skipped, except in CI,
 # which installs them (scripts/install-deps): there a missing tool is a failure.
 set -euo pipefail
