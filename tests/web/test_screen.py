@@ -1,4 +1,7 @@
-"""The canvas as a person sees it: □ drawn whole over its two cells, whatever the font."""
+"""The canvas as a person sees it: □ drawn whole over its two cells, the screen fitted to the
+window, the PC-98 blink."""
+
+import time
 
 from page_harness import ASKED, PageCase
 
@@ -50,3 +53,19 @@ class Fit(PageCase):
                 self.assertLessEqual(bottom, inner_h + 0.5, "the 25 rows fit without scrolling")
                 self.assertAlmostEqual((right - left) / (bottom - top), 640 / 475, delta=0.03)
         self.driver.set_window_size(1280, 900)
+
+
+class Blink(PageCase):
+    def test_pc98_question_blinks_twice_a_second_and_pc_at_is_still(self):
+        picture = "return document.getElementById('screen').toDataURL()"
+        for query, blinks in [("?machine=pc98", True), ("", False)]:
+            with self.subTest(query=query):
+                self.open(query)
+                self.wait_text(ASKED)
+                time.sleep(0.6)
+                shots = []
+                for _ in range(4):
+                    shots.append(self.driver.execute_script(picture))
+                    time.sleep(0.25)
+                # a quarter of a second apart: of four pictures, some two differ on the PC-98
+                self.assertEqual(len(set(shots)) > 1, blinks)
