@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # tvk-check.exe and tvk-log.exe under wine say what tvk-check and tvk-log say on Linux, byte
 # for byte and with the same exit status, for the sample in every encoding a problem file may
-# have and for a history file.
+# have and for history files; and the three programs read their command lines alike.
 # Usage: programs_test.sh LINUX-BUILD WINDOWS-WRAPPERS-DIR SAMPLES-DIR
 set -uo pipefail
 linux="$(realpath "$1")"
@@ -57,5 +57,22 @@ same tvk-log --csv class/aki/drilllog.dat class/ben/drilllog.dat
 same tvk-log --by file class/aki/drilllog.dat class/ben/drilllog.dat
 same tvk-log --by day class/aki/drilllog.dat
 same tvk-log class/missing/drilllog.dat
+
+# the command lines, before any console is needed
+for program in tvk tvk-check tvk-log; do
+  same "$program" --help
+  same "$program" --version
+  same "$program" --bogus
+done
+same tvk K3T1 -S x
+TVK_MACHINE=bogus same tvk K3T1
+TVK_SOUND=wav: same tvk K3T1
+# without a console tvk.exe says so, in both languages, and ends with 2 as tvk does without a terminal
+"$windows/tvk" SJIS </dev/null >windows.out 2>windows.err
+status=$?
+if [ "$status" != 2 ] || ! grep -q "standard input and output are not a console" windows.err; then
+  echo "FAIL: tvk without a console (status $status): $(cat windows.err)"
+  failures=$((failures + 1))
+fi
 
 exit $((failures > 0))

@@ -52,8 +52,11 @@ std::unique_ptr<ConsoleHost> ConsoleHost::open(std::string& whyNot) {
     HANDLE input = consoleHandle(STD_INPUT_HANDLE);
     HANDLE output = consoleHandle(STD_OUTPUT_HANDLE);
     if (input == INVALID_HANDLE_VALUE || output == INVALID_HANDLE_VALUE) {
-        whyNot = inTwoLanguages("標準入力と標準出力がコンソールではありません。コンソールの中で起動してください。",
-                                "standard input and output must be a console");
+        whyNot = inTwoLanguages(
+            "標準入力と標準出力がコンソールではありません。コマンドプロンプトか Windows Terminal の中で"
+            "起動するか、tvk.exe をダブルクリックしてください。",
+            "standard input and output are not a console: start tvk in the Command Prompt or "
+            "Windows Terminal, or double-click tvk.exe");
         return nullptr;
     }
     std::unique_ptr<SoundOutput> sound;
