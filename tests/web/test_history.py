@@ -103,7 +103,7 @@ class History(PageCase):
             self.assertEqual(self.history(), b"" if accept else EARLIER * 2)
 
     def test_reload_or_close_at_the_closing_message_keeps_the_run(self):
-        for way in ("reload", "close"):
+        for way in ("reload", "close", "hidden"):
             with self.subTest(way=way):
                 self.open()
                 self.clear_history()
@@ -116,6 +116,10 @@ class History(PageCase):
                 if way == "reload":
                     self.driver.refresh()
                     self.wait_for(lambda: self.text().strip(), what="the page again")
+                elif way == "hidden":  # put in the background, where a phone may discard it unannounced
+                    self.driver.execute_script(
+                        "Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
+                        "document.dispatchEvent(new Event('visibilitychange'))")
                 else:
                     self.driver.close()
                     self.driver.switch_to.window(keep)

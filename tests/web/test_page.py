@@ -83,6 +83,17 @@ class WholeDrill(PageCase):
                 self.wait_for(lambda: "____" not in self.rows()[5], what="the wrong pick in its blank")
                 self.wait_for(lambda: "____" in self.rows()[5], what="the blank again")
 
+    def test_a_hidden_page_mid_run_keeps_running(self):
+        self.open()
+        first, answers = self.current_question(DRILL)
+        self.driver.execute_script(
+            "Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
+            "document.dispatchEvent(new Event('visibilitychange'))")
+        time.sleep(0.3)
+        self.assertIsNone(self.exit_status())
+        self.keys(answers)
+        self.wait_text(NEXT_PROMPT)
+
     def test_escape_held_gives_up_without_a_record(self):
         for way in ("key", "touch control"):
             with self.subTest(way=way):

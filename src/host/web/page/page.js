@@ -251,6 +251,13 @@
   window.addEventListener('blur', relay.escUp);
   // The tab closing or reloading: the run ends as a hang-up would end it, now.
   window.addEventListener('pagehide', () => { if (current()) current().hangUp(); });
+  // A phone may discard a tab left in the background with no pagehide: a run that is done and
+  // only waits at its closing message ends when the page is hidden, so its record is kept.
+  const Completed = 'おめでとう！';
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden' && current() && $('screen-text').textContent.includes(Completed))
+      current().hangUp();
+  });
 
   readParams();
   TvkHistory.persist();
