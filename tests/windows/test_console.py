@@ -108,6 +108,18 @@ class Console(DrillCase):
         self.finish(t, key="\r")
         self.assertFalse(os.path.exists(os.path.join(d, "drilllog.dat")))
 
+    def test_a_path_with_japanese_folders_as_typed_at_the_prompt(self):
+        d, (_, _, qs) = self.run_dir()
+        os.makedirs(os.path.join(d, "授業", "漢字"))
+        shutil.move(os.path.join(d, "RENSYU00.TK"), os.path.join(d, "授業", "漢字", "RENSYU00.TK"))
+        t = self.start(["授業\\漢字\\rensyu00", "-B0"], d)  # backslashes, the case of a DOS name
+        t.wait_for(lambda: any("漢字" in line and "ファイルを使用します" in line for line in t.lines()), timeout=30,
+                   what="the file named")
+        self.wait_asked(t, qs[0])
+        t.send("\x1b")
+        t.wait_for(lambda: shows(t, 21, 14, GIVE_UP), what="the give-up message")
+        self.finish(t, key="\r")
+
     def test_a_click_picks(self):
         d, (_, _, qs) = self.run_dir()
         t = self.start(["RENSYU00"], d)

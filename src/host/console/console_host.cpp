@@ -59,6 +59,12 @@ std::unique_ptr<ConsoleHost> ConsoleHost::open(std::string& whyNot) {
             "Windows Terminal, or double-click tvk.exe");
         return nullptr;
     }
+    if (!console_modes::readsVt(output)) {
+        whyNot =
+            inTwoLanguages("このコンソールは tvk の画面を表示できません（Windows 10 バージョン 1511 以降が必要です）。",
+                           "this console cannot draw tvk's screen: it needs Windows 10 version 1511 or later");
+        return nullptr;
+    }
     std::unique_ptr<SoundOutput> sound;
     try {
         sound = openSoundOutput(settings->sound, ringBell, [](std::function<void()>) -> std::unique_ptr<SoundOutput> {
