@@ -178,10 +178,8 @@ void ConsoleHost::present(const platform::ScreenView& view) {
 std::string ConsoleHost::leaveBytes() const {
     std::string s = "\x1b[0m";
     int row = renderer_.lastUsedRow();
-    if (row >= 0)
-        s += "\x1b[" + std::to_string(row + 1) + "H\r\n";
-    else if (row == -1)
-        s += "\x1b[H";
+    if (row >= 0) s += "\x1b[" + std::to_string(row + 1) + "H\r\n";
+    else if (row == -1) s += "\x1b[H";
     if (row >= -1) s += "\x1b[J";
     return s + "\x1b[?25h";
 }
@@ -251,10 +249,8 @@ void ConsoleHost::waitInput(std::int64_t timeout) {
     if (count == 3) CancelWaitableTimer(timer_);
     lastLook_ = steadyMicros();
     if (int sig = console_ctrl::taken(); sig && !ending_) ending_ = sig;
-    if (woke == WAIT_OBJECT_0)
-        readRecords();
-    else if (woke == WAIT_FAILED)
-        Sleep(1);
+    if (woke == WAIT_OBJECT_0) readRecords();
+    else if (woke == WAIT_FAILED) Sleep(1);
 }
 
 void ConsoleHost::readRecords() {
