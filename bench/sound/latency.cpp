@@ -14,8 +14,8 @@ int main() {
         std::printf("no sound device could be opened\n");
         return 1;
     }
-    std::printf("stream: %.0f Hz, %d frames a buffer, reported latency %.1f ms (buffer included)\n",
-                card->sampleRate(), card->framesPerBuffer(), card->latencySeconds() * 1000);
+    std::printf("stream: %.0f Hz, %d frames a buffer, reported latency %.1f ms (buffer included)\n", card->sampleRate(),
+                card->framesPerBuffer(), card->latencySeconds() * 1000);
     std::vector<double> heard;
     for (int i = 0; i < 300; ++i) {
         card->setTone(i % 2 ? 880.576 : 785.5);

@@ -15,7 +15,6 @@
 
 namespace tvk::check {
 
-
 std::string format(const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -53,27 +52,27 @@ std::vector<CheckFinding> Findings::sorted() && {
 namespace {
 const char* glossOf(LoadFaultKind kind) {
     switch (kind) {
-        case LoadFaultKind::Unreadable: return "the file cannot be read";
-        case LoadFaultKind::TooLarge: return "the file is too large";
-        case LoadFaultKind::NulByte: return "a NUL byte: this is not a text file";
-        case LoadFaultKind::Utf16NoBom: return "UTF-16 without a byte-order mark; save it with one";
-        case LoadFaultKind::Utf32: return "UTF-32; save it as UTF-8 or Shift-JIS";
-        case LoadFaultKind::BadUtf16: return "not valid UTF-16";
-        case LoadFaultKind::NoEncoding: return "neither Shift-JIS, UTF-8 nor EUC-JP";
-        case LoadFaultKind::MixedEncoding: return "the encoding changes on this line; save the whole file in one";
-        case LoadFaultKind::NoShiftJis: return "a character that Shift-JIS cannot hold";
-        case LoadFaultKind::LineTooLong: return "a line over 252 bytes";
-        case LoadFaultKind::TitleIsChoice:
-            return "the title line begins with the delimiter; the file's first two lines are the title and the label";
-        case LoadFaultKind::LabelIsChoice:
-            return "the label line begins with the delimiter; the file's first two lines are the title and the label";
-        case LoadFaultKind::BreakInChoices: return "a comment or directive inside a choice group";
-        case LoadFaultKind::LoneDirective: return "a comment or directive that begins with the delimiter";
-        case LoadFaultKind::NoTextLine: return "a question without a text line";
-        case LoadFaultKind::NoAnswerLine: return "a question without an answer line";
-        case LoadFaultKind::CountMismatch: return "the questions counted and the questions found disagree";
-        case LoadFaultKind::NoQuestion: return "no questions";
-        case LoadFaultKind::None: break;
+    case LoadFaultKind::Unreadable: return "the file cannot be read";
+    case LoadFaultKind::TooLarge: return "the file is too large";
+    case LoadFaultKind::NulByte: return "a NUL byte: this is not a text file";
+    case LoadFaultKind::Utf16NoBom: return "UTF-16 without a byte-order mark; save it with one";
+    case LoadFaultKind::Utf32: return "UTF-32; save it as UTF-8 or Shift-JIS";
+    case LoadFaultKind::BadUtf16: return "not valid UTF-16";
+    case LoadFaultKind::NoEncoding: return "neither Shift-JIS, UTF-8 nor EUC-JP";
+    case LoadFaultKind::MixedEncoding: return "the encoding changes on this line; save the whole file in one";
+    case LoadFaultKind::NoShiftJis: return "a character that Shift-JIS cannot hold";
+    case LoadFaultKind::LineTooLong: return "a line over 252 bytes";
+    case LoadFaultKind::TitleIsChoice:
+        return "the title line begins with the delimiter; the file's first two lines are the title and the label";
+    case LoadFaultKind::LabelIsChoice:
+        return "the label line begins with the delimiter; the file's first two lines are the title and the label";
+    case LoadFaultKind::BreakInChoices: return "a comment or directive inside a choice group";
+    case LoadFaultKind::LoneDirective: return "a comment or directive that begins with the delimiter";
+    case LoadFaultKind::NoTextLine: return "a question without a text line";
+    case LoadFaultKind::NoAnswerLine: return "a question without an answer line";
+    case LoadFaultKind::CountMismatch: return "the questions counted and the questions found disagree";
+    case LoadFaultKind::NoQuestion: return "no questions";
+    case LoadFaultKind::None: break;
     }
     return "";
 }
@@ -167,8 +166,8 @@ std::optional<CheckResult> checkProblemFile(const char* name) {
         // A fault failed the load; the questions stored before it, and those between the faults
         // of shape, stand as written.
         int stored = engine::loadFault.kind == LoadFaultKind::LineTooLong ? engine::loadFault.lineNumber
-                     : overflowLine > 0                          ? overflowLine
-                                                                 : INT_MAX;
+                     : overflowLine > 0                                   ? overflowLine
+                                                                          : INT_MAX;
         checkQuestionsIn(spans, stored, findings);
     }
     machine::clearScreen();

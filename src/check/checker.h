@@ -8,14 +8,14 @@
 namespace tvk::check {
 
 struct CheckFinding {
-    int lineNumber;       // 1-based as editors count; 0 for the file as a whole
+    int lineNumber;  // 1-based as editors count; 0 for the file as a whole
     std::string message;  // Shift-JIS: the Japanese message, then an English gloss in parentheses
     std::string character = {};  // UTF-8: a character the message names that Shift-JIS cannot hold
 };
 
 struct CheckResult {
     std::vector<CheckFinding> findings;  // in line order, no repeats
-    int questionCount = 0;               // as the drill would load it; 0 when it would refuse it
+    int questionCount = 0;  // as the drill would load it; 0 when it would refuse it
 };
 
 // Checks the named file with the options set as the command line sets them for the drill:

@@ -215,14 +215,15 @@ int checkNumberedChoices(const StoredQuestion& q, const LaidOutQuestion& laid, c
     auto choices = numberedChoices(text);
     auto n = static_cast<int>(choices.size());
     if (n > ChoiceSlots)
-        findings.add(line, format("選択肢が25を超える（%d個）", n), format("more than 25 choices: %d; 25 are shown", n));
+        findings.add(line, format("選択肢が25を超える（%d個）", n),
+                     format("more than 25 choices: %d; 25 are shown", n));
     if (n > choiceCount) {
         char raise = choiceCountCharacter(std::min(n, ChoiceSlots));
         findings.add(line,
                      format("選択肢が選択肢数の上限%dより多い（%d個）：/N%cの行か-N%cで上限を上げる", choiceCount, n,
                             raise, raise),
-                     format("more choices than the choice count %d: %d; raise it with a /N%c line or -N%c",
-                            choiceCount, n, raise, raise));
+                     format("more choices than the choice count %d: %d; raise it with a /N%c line or -N%c", choiceCount,
+                            n, raise, raise));
     }
     for (std::size_t i = 0; i < choices.size(); ++i) {
         auto bytes = static_cast<int>(choices[i].size());

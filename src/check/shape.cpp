@@ -1,8 +1,8 @@
 // The shape of the questions, checked with the loader's own shape check over the file's lines,
 // started again behind each fault so that one run shows them all.
 #include <algorithm>
-#include <optional>
 #include <cctype>
+#include <optional>
 #include <set>
 
 #include "check/passes.h"
@@ -80,11 +80,11 @@ std::vector<QuestionSpan> checkShape(const std::vector<PieceRole>& roles, Findin
     if (kept < 2) findings.add(0, "ラベル行がない", "no label line");
     if (std::none_of(roles.begin(), roles.end(), [](const PieceRole& r) { return r.choice; })) {
         if (delimiterThatFits)
-            findings.add(0, format("設問がない：区切り文字を「%c」にすると読める（-A%c）", delimiterThatFits, delimiterThatFits),
-                         format("no questions; with %c as the delimiter there are: give -A%c", delimiterThatFits,
-                                delimiterThatFits));
-        else
-            findings.add(0, "設問がない", "no questions");
+            findings.add(
+                0, format("設問がない：区切り文字を「%c」にすると読める（-A%c）", delimiterThatFits, delimiterThatFits),
+                format("no questions; with %c as the delimiter there are: give -A%c", delimiterThatFits,
+                       delimiterThatFits));
+        else findings.add(0, "設問がない", "no questions");
         return {};
     }
 

@@ -32,7 +32,8 @@ const unsigned char* cutChoiceText(const unsigned char* p, int i) {
     int n = 0;
     bool longer = false;
     for (++p; !endsChoice(*p); ++p) {
-        if (n < ChoiceTextBytes) text[n++] = static_cast<char>(*p); else longer = true;
+        if (n < ChoiceTextBytes) text[n++] = static_cast<char>(*p);
+        else longer = true;
     }
     if (longer && isTrailByte(text, ChoiceTextBytes)) --n;
     text[n] = '\0';

@@ -34,7 +34,8 @@ int drillMain(int argc, char** argv) {
         if (!startUp(argc, argv)) return 1;
         int count = loadProblemFile();
         if (count == 0) {
-            if (MachineMode & PcAtBit) at::endFrameSync(); else pc98::endFrameSync();
+            if (MachineMode & PcAtBit) at::endFrameSync();
+            else pc98::endFrameSync();
             return 1;
         }
         return runSequence(count);

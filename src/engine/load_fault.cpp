@@ -42,8 +42,7 @@ std::string loadFaultMessage(const LoadFault& fault) {
         char text[160];
         if (fault.kind == LoadFaultKind::MixedEncoding)
             std::snprintf(text, sizeof text, format, fault.lineNumber, machine::sjis(encodingName(fault.reading)));
-        else
-            std::snprintf(text, sizeof text, format, fault.lineNumber, fault.byte);
+        else std::snprintf(text, sizeof text, format, fault.lineNumber, fault.byte);
         return text;
     }
     return {};

@@ -6,6 +6,7 @@
 
 namespace tvk::engine {
 
+// clang-format off
 enum class LoadFaultKind {
     None,
     Unreadable,       // a read failed: not an empty or short file
@@ -27,14 +28,15 @@ enum class LoadFaultKind {
     CountMismatch,    // the questions counted and the questions stored disagree
     NoQuestion,       // not one choice line: nothing to drill
 };
+// clang-format on
 
 struct LoadFault {
     LoadFaultKind kind = LoadFaultKind::None;
     int lineNumber = 0;  // 1-based, as the author's editor counts
-    int byte = 0;        // NoEncoding: the byte that no reading takes
+    int byte = 0;  // NoEncoding: the byte that no reading takes
     TextEncoding reading = TextEncoding::None;  // MixedEncoding: what the lines before read as
     char32_t character = 0;  // NoShiftJis: the character Shift-JIS lacks,
-    int characterAt = 0;     // and its place in its line, counted in characters from 1
+    int characterAt = 0;  // and its place in its line, counted in characters from 1
     explicit operator bool() const { return kind != LoadFaultKind::None; }
 };
 

@@ -20,8 +20,8 @@ bool between(char32_t v, char32_t lo, char32_t hi) { return v >= lo && v <= hi; 
 struct Char {
     char32_t cp;
     std::uint8_t bytes;  // how many of the file's bytes it takes
-    bool rareKanji;      // a kanji beyond JIS level 1
-    std::uint8_t lead;   // Shift-JIS: the first byte of a double-byte character
+    bool rareKanji;  // a kanji beyond JIS level 1
+    std::uint8_t lead;  // Shift-JIS: the first byte of a double-byte character
     std::uint8_t trail;
 };
 
@@ -72,7 +72,8 @@ bool isKanji(char32_t c) {
 }
 
 // ｦ to ﾝ as full-width katakana, so that both widths go by one set of rules.
-constexpr std::u32string_view HalfToFull = U"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン";
+constexpr std::u32string_view HalfToFull =
+    U"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン";
 
 char32_t asKatakana(char32_t c) {
     if (between(c, 0xFF66, 0xFF9D)) return HalfToFull[c - 0xFF66];
@@ -240,9 +241,10 @@ double score(const std::vector<Char>& t, TextEncoding encoding) {
         } else if (isHiragana(c) || isKatakana(c)) {
             // a small kana after a kanji or a kana that takes none
             bool small = among(asKatakana(c), U"ァィゥェォャュョヮ");
-            weight = !small || followsWell(asKatakana(c), isHiragana(before) || isKatakana(before) ? asKatakana(before) : 0)
-                         ? Kana
-                         : Odd;
+            weight =
+                !small || followsWell(asKatakana(c), isHiragana(before) || isKatakana(before) ? asKatakana(before) : 0)
+                    ? Kana
+                    : Odd;
         } else if (between(c, 0x3000, 0x303F) || between(c, 0xFF01, 0xFF5E) || c == 0x309B || c == 0x309C) {
             weight = Kana;
         } else if (isKanji(c)) {
@@ -256,9 +258,9 @@ double score(const std::vector<Char>& t, TextEncoding encoding) {
             };
             // UTF-8 has no short form that reads as kanji: no kanji in it are a misreading
             weight = eucKana && (alsoEucKana(-1) || alsoEucKana(1)) ? Wrong
-                     : ch.rareKanji                                  ? RareKanji
-                     : encoding == TextEncoding::Utf8                ? Kanji
-                                                                     : kanjiW;
+                     : ch.rareKanji                                 ? RareKanji
+                     : encoding == TextEncoding::Utf8               ? Kanji
+                                                                    : kanjiW;
         } else if (between(c, 0x80, 0x9F)) {
             weight = 0;
         } else if (between(c, 0xA0, 0xBF) || c == 0xD7 || c == 0xF7) {
@@ -331,7 +333,8 @@ std::size_t leavesAt(std::string_view text, TextEncoding held, std::size_t badAt
             if (!readingOf(text.substr(previous, from - previous), other).valid) break;
             from = previous;
         }
-        while (from < failing && isAscii(text.substr(from, text.find('\n', from) - from))) from = text.find('\n', from) + 1;
+        while (from < failing && isAscii(text.substr(from, text.find('\n', from) - from)))
+            from = text.find('\n', from) + 1;
         if (from >= failing || from >= found) continue;
         std::string_view stretch = text.substr(from, failing - from);
         Reading theirs = readingOf(stretch, other), ours = readingOf(stretch, held);
@@ -401,10 +404,10 @@ EncodingGuess guessEncoding(std::string_view text) {
 
 const char* encodingName(TextEncoding encoding) {
     switch (encoding) {
-        case TextEncoding::ShiftJis: return "シフトJIS";
-        case TextEncoding::Utf8: return "UTF-8";
-        case TextEncoding::EucJp: return "EUC-JP";
-        case TextEncoding::None: break;
+    case TextEncoding::ShiftJis: return "シフトJIS";
+    case TextEncoding::Utf8: return "UTF-8";
+    case TextEncoding::EucJp: return "EUC-JP";
+    case TextEncoding::None: break;
     }
     return "";
 }

@@ -180,24 +180,24 @@ LoadFault checkQuestionShape(const std::vector<PieceRole>& pieces, int count) {
         if (index == 1 && p.choice) return {LoadFaultKind::LabelIsChoice, p.lineNumber};
         if (index < 2) continue;
         switch (expect) {
-            case Expect::FirstText:
-                if (p.choice) return {LoadFaultKind::NoTextLine, p.lineNumber};
-                expect = Expect::Text;
-                break;
-            case Expect::Text:
-                if (p.choice) {
-                    expect = Expect::Choices;
-                    lastChoiceLine = p.lineNumber;
-                }
-                break;
-            case Expect::Choices:
-                if (p.choice) {
-                    lastChoiceLine = p.lineNumber;
-                } else {
-                    ++questions;
-                    expect = Expect::FirstText;
-                }
-                break;
+        case Expect::FirstText:
+            if (p.choice) return {LoadFaultKind::NoTextLine, p.lineNumber};
+            expect = Expect::Text;
+            break;
+        case Expect::Text:
+            if (p.choice) {
+                expect = Expect::Choices;
+                lastChoiceLine = p.lineNumber;
+            }
+            break;
+        case Expect::Choices:
+            if (p.choice) {
+                lastChoiceLine = p.lineNumber;
+            } else {
+                ++questions;
+                expect = Expect::FirstText;
+            }
+            break;
         }
     }
     if (inFileGroup && !groupHasKept) return {LoadFaultKind::LoneDirective, groupLine};

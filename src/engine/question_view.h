@@ -8,7 +8,7 @@ namespace tvk::engine {
 struct QuestionView {
     unsigned char* firstTextLine = nullptr;
     int lastTextLine = 0;  // 0-based index within the question
-    int margin = 0;        // column of the text lines: 0, 5 or 10
+    int margin = 0;  // column of the text lines: 0, 5 or 10
     bool freeForm = false;
     BlankList blanks;
 };

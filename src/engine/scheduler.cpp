@@ -32,13 +32,9 @@ void sizeDoneList(int questionCount) { resetDoneList(std::max(DoneListMinSlots, 
 
 int updateDoneList(int operation, int question, int bound) {
     switch (operation) {
-    case 0:
-        resetDoneList(doneListSlots);
-        return 0;
-    case 1:
-        return markDone(question, bound);
-    default:
-        return 0;
+    case 0: resetDoneList(doneListSlots); return 0;
+    case 1: return markDone(question, bound);
+    default: return 0;
     }
 }
 

@@ -7,7 +7,7 @@
 namespace tvk::engine {
 
 constexpr std::int16_t DoneListHead = -999;  // entry 0, never a question number
-constexpr std::int16_t DoneListFree = -9;    // every entry after the done questions
+constexpr std::int16_t DoneListFree = -9;  // every entry after the done questions
 constexpr int DoneListMinSlots = 199;
 
 // DoneList: entry 0 the head mark, then the done questions in the order they were marked,

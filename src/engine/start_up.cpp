@@ -10,8 +10,8 @@
 #include "machine/kit.h"
 #include "machine/machine_mode.h"
 #include "machine/sjis.h"
-#include "screen/frame_wait.h"
 #include "screen/drill_state.h"
+#include "screen/frame_wait.h"
 
 namespace tvk::engine {
 
@@ -29,7 +29,8 @@ constexpr const char* Extension = ".TK";
 constexpr const char* OpenErrorBlank = "                                                      ";  // 54 spaces
 
 void endFrameSyncForMachine() {
-    if (MachineMode & PcAtBit) at::endFrameSync(); else pc98::endFrameSync();
+    if (MachineMode & PcAtBit) at::endFrameSync();
+    else pc98::endFrameSync();
 }
 
 // None of several names that differ only in case was taken: the learner is told which.
@@ -72,9 +73,9 @@ int openDefaultFile() {
     }
     dosPrintf("\x1b[%d;%dH%s", 20, 10, OpenErrorBlank);
     if (fileNameMissing(error))
-        dosPrintf("\x1b[%d;%dH%s", 20, 10, sjis("RENSYU00.TK ファイルオープンエラー!  ファイルがあるか確認して下さい!"));
-    else
-        showUnusableFile(screenName(found.name), found.name, error);
+        dosPrintf("\x1b[%d;%dH%s", 20, 10,
+                  sjis("RENSYU00.TK ファイルオープンエラー!  ファイルがあるか確認して下さい!"));
+    else showUnusableFile(screenName(found.name), found.name, error);
     showAlikeNames(found.alike);
     endFrameSyncForMachine();
     readKey();
@@ -126,7 +127,8 @@ bool isPath(const char* arg) {
 
 int startUp(int argc, char** argv) {
     detectMachine();
-    if (MachineMode & PcAtBit) at::startFrameSync(); else pc98::startFrameSync();
+    if (MachineMode & PcAtBit) at::startFrameSync();
+    else pc98::startFrameSync();
     clearScreen();
 
     bool named = argc >= 2 && isPath(argv[1]);

@@ -19,7 +19,7 @@ extern std::string installedDefaultFile;
 // back, where the screen's message no longer shows. Empty name: nothing to tell.
 struct ProblemFileFault {
     std::string name;  // as the file system spells it
-    int error = 0;     // fileOpenReason's values
+    int error = 0;  // fileOpenReason's values
 };
 extern ProblemFileFault problemFileFault;
 // The file that startUp opened, for the faults that loading it finds.

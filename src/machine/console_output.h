@@ -7,14 +7,14 @@
 
 namespace tvk::machine {
 
-void clearScreen();            // "\e[2J" through the fast console output
-void hideFunctionKeyLine();    // PC-98 console sequences
+void clearScreen();  // "\e[2J" through the fast console output
+void hideFunctionKeyLine();  // PC-98 console sequences
 void showFunctionKeyLine();
 void hideTextCursor();
 void showTextCursor();
 
 void putString(const char* s);  // one DOS write of s to handle 1
-void putChar(int c);            // DOS function 06h; 255 cannot be written
+void putChar(int c);  // DOS function 06h; 255 cannot be written
 
 // printf to the standard output in text mode ("\n" goes out as CR LF), unbuffered.
 int dosPrintf(const char* format, ...) TVK_PRINTF_FORMAT(1, 2);

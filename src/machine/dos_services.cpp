@@ -18,7 +18,7 @@ int lastFileError = 0;  // the C runtime's errno, for the file services
 
 FileHandle fileOpen(const char* name, const char* mode) {
     std::string_view m = mode ? mode : "r";
-    auto how = m.starts_with('a')          ? DosFile::Mode::Append
+    auto how = m.starts_with('a')      ? DosFile::Mode::Append
                : m.find('b') != m.npos ? DosFile::Mode::ReadBinary
                                        : DosFile::Mode::Read;
     return platform::pc().files().open(name, how, &lastFileError);

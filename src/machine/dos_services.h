@@ -15,10 +15,10 @@ using DosFile = platform::DosFile;
 using FileHandle = std::unique_ptr<DosFile>;
 
 FileHandle fileOpen(const char* name, const char* mode);  // "r" or "a" text mode, "rb" binary
-char* fileGets(char* buffer, int size, DosFile& file);   // nullptr at the end
-int fileGetc(DosFile& file);                              // -1 at the end
+char* fileGets(char* buffer, int size, DosFile& file);  // nullptr at the end
+int fileGetc(DosFile& file);  // -1 at the end
 std::size_t fileRead(char* buffer, std::size_t size, DosFile& file);
-bool fileError(const DosFile& file);                      // a read failed
+bool fileError(const DosFile& file);  // a read failed
 
 // The file a name typed as DOS takes it stands for (see platform::findDosName): the exact
 // name where it exists, else the one name that differs from it only in case.
@@ -46,7 +46,7 @@ FileReason fileOpenReason(int error);
 // there cannot be used; 0, an error not told, counts as such too.
 bool fileNameMissing(int error);
 
-std::int32_t calendarTime();        // seconds, one-second resolution
+std::int32_t calendarTime();  // seconds, one-second resolution
 std::tm localTimeOf(std::int32_t t);  // month 0..11
 
 }  // namespace tvk::machine

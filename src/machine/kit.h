@@ -10,8 +10,8 @@ namespace tvk::machine {
 // The host ends the program out of a wait (a signal, a hang-up): see platform::ProgramEnded.
 using ProgramEnded = platform::ProgramEnded;
 
-int readKey();     // waits for a key, no echo: 0..255
-int pollKey();     // the waiting key, 0 when none
+int readKey();  // waits for a key, no echo: 0..255
+int pollKey();  // the waiting key, 0 when none
 void flushKeys();  // empties the type-ahead
 
 // 1 when the byte at index i of s is the second byte of a double-byte character, by the

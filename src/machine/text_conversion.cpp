@@ -154,11 +154,11 @@ std::optional<Encoding> encodingNamed(std::string_view name) {
 Decoded decodeFirst(std::string_view text, Encoding from) {
     if (text.empty()) return {DecodeStatus::Incomplete, 0, 0};
     switch (from) {
-        case Encoding::Cp932: return decodeTable(cp932Table, text);
-        case Encoding::EucJpMs: return decodeTable(eucJpMsTable, text);
-        case Encoding::Utf8: return decodeUtf8(text);
-        case Encoding::Utf16Le: return decodeUtf16(text, true);
-        case Encoding::Utf16Be: return decodeUtf16(text, false);
+    case Encoding::Cp932: return decodeTable(cp932Table, text);
+    case Encoding::EucJpMs: return decodeTable(eucJpMsTable, text);
+    case Encoding::Utf8: return decodeUtf8(text);
+    case Encoding::Utf16Le: return decodeUtf16(text, true);
+    case Encoding::Utf16Be: return decodeUtf16(text, false);
     }
     return {};
 }
@@ -169,11 +169,11 @@ bool encodeChar(char32_t point, Encoding to, std::string& out) {
     // to a codeset that has no such thing
     bool tag = point >= 0xE0000 && point <= 0xE007F;
     switch (to) {
-        case Encoding::Cp932: return tag || cp932Encoder().encode(point, out);
-        case Encoding::EucJpMs: return tag || eucJpMsEncoder().encode(point, out);
-        case Encoding::Utf8: appendUtf8(point, out); return true;
-        case Encoding::Utf16Le: appendUtf16(point, true, out); return true;
-        case Encoding::Utf16Be: appendUtf16(point, false, out); return true;
+    case Encoding::Cp932: return tag || cp932Encoder().encode(point, out);
+    case Encoding::EucJpMs: return tag || eucJpMsEncoder().encode(point, out);
+    case Encoding::Utf8: appendUtf8(point, out); return true;
+    case Encoding::Utf16Le: appendUtf16(point, true, out); return true;
+    case Encoding::Utf16Be: appendUtf16(point, false, out); return true;
     }
     return false;
 }

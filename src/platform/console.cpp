@@ -10,7 +10,7 @@ namespace tvk::platform {
 namespace {
 constexpr std::uint8_t Esc = 0x1B;
 constexpr std::size_t MaxParams = 32;  // longer sequences are garbage; keep consuming, stop storing
-}
+}  // namespace
 
 void Console::reset() {
     state_ = State::Text;
@@ -58,8 +58,7 @@ void Console::put(std::uint8_t b) {
         }
         glyph(lead_);  // a lone lead byte shows as a one-cell glyph
         break;
-    case State::Text:
-        break;
+    case State::Text: break;
     }
     if (b == Esc) {
         state_ = State::Escape;
@@ -87,9 +86,7 @@ void Console::control(std::uint8_t b) {
         if (screen_.cursorCol > 0) --screen_.cursorCol;
         pendingWrap_ = false;
         break;
-    case '\t':
-        tab();
-        break;
+    case '\t': tab(); break;
     case 0x07:
         if (bell_) bell_();
         break;
@@ -199,8 +196,7 @@ void Console::csi(std::uint8_t final) {
             for (int c = screen_.cursorCol; c < TextScreen::Cols; ++c) screen_.blank(screen_.cursorRow, c);
         }
         break;
-    default:
-        break;  // unknown sequences are consumed and ignored
+    default: break;  // unknown sequences are consumed and ignored
     }
 }
 

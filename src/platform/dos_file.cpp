@@ -114,8 +114,7 @@ bool DosFile::append() {
     // Joined to a last line that lacks its end, the record would be read as part of that line.
     // An end-of-file mark ends the line before it as well.
     char last = '\n';
-    if (ok && before > 0 && file_->byteAt(before - 1, last) && last != '\n' && last != '\x1A')
-        data_.insert(0, "\r\n");
+    if (ok && before > 0 && file_->byteAt(before - 1, last) && last != '\n' && last != '\x1A') data_.insert(0, "\r\n");
     std::size_t done = 0;
     // a simulated full disk takes half the record, so that the cut-back is what is tested
     std::size_t room = failWrites_ ? data_.size() / 2 : data_.size();

@@ -1,8 +1,8 @@
 #pragma once
 // Files as the DOS C runtime keeps them. Text-mode reading drops CR and stops at 0x1A;
-// binary reading delivers every byte. Appending writes LF as CR LF; what is written between open and close goes to the file
-// as one append under an advisory lock, and a failed write cuts the file back, so no
-// partial line is ever left; nor is a record joined to a last line that lacks its end.
+// binary reading delivers every byte. Appending writes LF as CR LF; what is written between open and close goes to the
+// file as one append under an advisory lock, and a failed write cuts the file back, so no partial line is ever left;
+// nor is a record joined to a last line that lacks its end.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -31,12 +31,12 @@ public:
 
     // fgets: up to size - 1 bytes, through the first newline; false at the end of the file.
     bool gets(char* buffer, int size);
-    int getc();                                  // fgetc: the next byte 0..255, or -1 at the end
+    int getc();  // fgetc: the next byte 0..255, or -1 at the end
     std::size_t read(char* buffer, std::size_t size);  // fread of bytes
     // ferror: a read failed. The reads above then report the end, which it is not.
     bool failed() const { return failed_; }
     void write(std::string_view text);  // text mode: "\n" becomes CR LF on disk
-    bool close();                       // false when the buffered append could not be written
+    bool close();  // false when the buffered append could not be written
     int error() const { return error_; }  // why close failed
 
     DosFile() = default;  // use open()

@@ -13,13 +13,22 @@ public:
 
     explicit Graphics(TextScreen& screen) : screen_(screen) {}
 
-    int registerDriver() { registered_ = true; return Driver; }  // the driver's number
-    void detect(int& driver, int& mode) const { driver = Driver; mode = Mode; }
+    int registerDriver() {
+        registered_ = true;
+        return Driver;
+    }  // the driver's number
+    void detect(int& driver, int& mode) const {
+        driver = Driver;
+        mode = Mode;
+    }
     // Opens the screen for our driver and mode, or for Detect; fills in what it chose.
     void init(int& driver, int& mode);
     void close() { open_ = false; }
     bool open() const { return open_; }
-    void setFillStyle(int pattern, int colour) { pattern_ = pattern; colour_ = colour; }
+    void setFillStyle(int pattern, int colour) {
+        pattern_ = pattern;
+        colour_ = colour;
+    }
     // Colour 0 blanks every cell the rectangle overlaps; another colour boxes them.
     void bar(int left, int top, int right, int bottom);
 

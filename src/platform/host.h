@@ -15,9 +15,9 @@ enum class InputKind { Keys, HeldKeys, Mouse, Frame };
 
 // How a frame wait may end.
 enum class FrameWait {
-    Full,   // at its deadline, whatever arrives: the program is pausing
+    Full,  // at its deadline, whatever arrives: the program is pausing
     Input,  // as soon as input reaches the PC, else at its deadline: the program is polling
-    Idle,   // as Input, but it may also last past its deadline: polling where nothing can change
+    Idle,  // as Input, but it may also last past its deadline: polling where nothing can change
 };
 // Thrown out of a host's waits when the real world ends the program at once: an ending signal,
 // a hang-up, a closed window or page (which counts as SIGHUP). The program ends with
@@ -33,11 +33,11 @@ class Host {
 public:
     virtual ~Host() = default;
 
-    virtual void attach(Pc& pc) = 0;               // the Pc whose input this host feeds
-    virtual std::uint16_t machineMode() = 0;      // what detectMachine reports: PcAtBit, Pc98Bit
+    virtual void attach(Pc& pc) = 0;  // the Pc whose input this host feeds
+    virtual std::uint16_t machineMode() = 0;  // what detectMachine reports: PcAtBit, Pc98Bit
     virtual bool mouseDriverPresent() = 0;
 
-    virtual std::int64_t steadyMicros() = 0;      // the clock the frames are counted on
+    virtual std::int64_t steadyMicros() = 0;  // the clock the frames are counted on
     // Waits until the steady clock reaches the deadline, feeding input meanwhile, or as `how`
     // allows; true when input ended the wait.
     virtual bool sleepUntil(std::int64_t micros, FrameWait how) = 0;
@@ -50,7 +50,7 @@ public:
     virtual std::tm localTime(std::time_t t) = 0;
 
     virtual void present(const ScreenView& view) = 0;  // show the screen as it stands
-    virtual void tone(double hz) = 0;                  // 0 for silence
+    virtual void tone(double hz) = 0;  // 0 for silence
     virtual void bell() = 0;
 
     // The codeset (by its iconv name) that file names and command-line arguments are in.

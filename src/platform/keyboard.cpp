@@ -16,6 +16,8 @@ std::optional<std::uint8_t> Keyboard::pop() {
 }
 
 // std::any_of rather than the ranges form, which emscripten's libc++ lacks
-bool Keyboard::anyHeld() const { return std::any_of(held_.begin(), held_.end(), [](bool h) { return h; }); }
+bool Keyboard::anyHeld() const {
+    return std::any_of(held_.begin(), held_.end(), [](bool h) { return h; });
+}
 
 }  // namespace tvk::platform

@@ -86,23 +86,16 @@ void MouseDriver::call(Regs& r) {
     case 1:
         if (showCount_ < 0) ++showCount_;
         break;
-    case 2:
-        --showCount_;
-        break;
+    case 2: --showCount_; break;
     case 3:
         r.bx = pointer_.readButtons();
         r.cx = static_cast<std::uint16_t>(pointer_.readX());
         r.dx = static_cast<std::uint16_t>(pointer_.readY());
         break;
     case 4: pointer_.place(s16(r.cx), s16(r.dx)); break;
-    case 7:
-        pointer_.setLimitsX(s16(r.cx), s16(r.dx));
-        break;
-    case 8:
-        pointer_.setLimitsY(s16(r.cx), s16(r.dx));
-        break;
-    default:
-        break;
+    case 7: pointer_.setLimitsX(s16(r.cx), s16(r.dx)); break;
+    case 8: pointer_.setLimitsY(s16(r.cx), s16(r.dx)); break;
+    default: break;
     }
 }
 

@@ -91,12 +91,23 @@ class Pc98Mouse {
 public:
     Pc98Mouse() : pointer_(640, 400, 16) {}
 
-    void start() { started_ = true; shown_ = false; }
-    void end() { started_ = false; shown_ = false; }
+    void start() {
+        started_ = true;
+        shown_ = false;
+    }
+    void end() {
+        started_ = false;
+        shown_ = false;
+    }
     void show() { shown_ = started_; }
     bool started() const { return started_; }
     bool shown() const { return shown_; }
-    void setCursor(int hotX, int hotY, int outline, int body) { hotX_ = hotX; hotY_ = hotY; outline_ = outline; body_ = body; }
+    void setCursor(int hotX, int hotY, int outline, int body) {
+        hotX_ = hotX;
+        hotY_ = hotY;
+        outline_ = outline;
+        body_ = body;
+    }
     int outlineColour() const { return outline_; }
     int bodyColour() const { return body_; }
 

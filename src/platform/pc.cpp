@@ -20,17 +20,14 @@ bool hasPc() { return current != nullptr; }
 PcInstall::PcInstall(Pc& p) { current = &p; }
 PcInstall::~PcInstall() { current = nullptr; }
 
-Pc::Pc(Host& host)
-    : host_(host), console_(screen_), graphics_(screen_), ports_([this](double hz) { host_.tone(hz); }) {
+Pc::Pc(Host& host) : host_(host), console_(screen_), graphics_(screen_), ports_([this](double hz) { host_.tone(hz); }) {
     bios_[Pc98ClockTypeByte] = 0x80;  // our PC-98 is of the 8 MHz family
     console_.setBell([this] { host_.bell(); });
     mouseDriver_.setInstalled(host.mouseDriverPresent());
     host_.attach(*this);
 }
 
-double Pc::pc98TimerClock() const {
-    return static_cast<double>(pc98TimerClockFor(bios_[Pc98ClockTypeByte]));
-}
+double Pc::pc98TimerClock() const { return static_cast<double>(pc98TimerClockFor(bios_[Pc98ClockTypeByte])); }
 
 void Pc::outPort(std::uint16_t port, std::uint8_t value) {
     ports_.setPc98Clock(pc98TimerClock());
@@ -132,8 +129,8 @@ void Pc::waitForKey() {
 void Pc::setKeyHeld(std::uint8_t key, bool down) {
     keyboard_.setHeld(key, down);
     if (key == EscKey) {
-        bios_[Pc98KeyStateByte] = static_cast<std::uint8_t>(down ? (bios_[Pc98KeyStateByte] | 1)
-                                                                 : (bios_[Pc98KeyStateByte] & ~1));
+        bios_[Pc98KeyStateByte] =
+            static_cast<std::uint8_t>(down ? (bios_[Pc98KeyStateByte] | 1) : (bios_[Pc98KeyStateByte] & ~1));
     }
 }
 

@@ -35,7 +35,7 @@ public:
 
     // Emulated BIOS work area bytes.
     static constexpr std::uint16_t Pc98ClockTypeByte = 0x0501;  // bit 7: 8 MHz family timer clock
-    static constexpr std::uint16_t Pc98KeyStateByte = 0x052A;   // bit 0: ESC held
+    static constexpr std::uint16_t Pc98KeyStateByte = 0x052A;  // bit 0: ESC held
 
     explicit Pc(Host& host);
     Pc(const Pc&) = delete;
@@ -63,9 +63,9 @@ public:
     // Video BIOS cursor shape; bit 13 hides the cursor.
     std::uint16_t cursorShape() const { return cursorShape_; }
     void setCursorShape(std::uint16_t shape);
-    bool systemLine = true;      // DOS/V input-method line
-    bool frameSync = false;      // per-frame interrupt installed
-    bool keySense = false;       // held-key hook installed
+    bool systemLine = true;  // DOS/V input-method line
+    bool frameSync = false;  // per-frame interrupt installed
+    bool keySense = false;  // held-key hook installed
     bool graphicsPlane = false;  // PC-98 graphics plane shown
 
     // Frames: the frame number now and a wait until the next frame begins. A frame in which
@@ -113,8 +113,8 @@ private:
     std::uint16_t cursorShape_ = 0x0607;
     FrameClock frames_;
     FrameReads reads_ = FrameReads::None;  // what the looks for keys or mouse in this frame found
-    std::int64_t timedOutAt_ = -1;         // deadline of the last frame wait, if it ran to it; else -1
-    int quietFrames_ = 0;                  // polling frames in a row on an unchanged screen
+    std::int64_t timedOutAt_ = -1;  // deadline of the last frame wait, if it ran to it; else -1
+    int quietFrames_ = 0;  // polling frames in a row on an unchanged screen
     TextScreen lastScreen_;
     int lastPointerRow_ = -1, lastPointerCol_ = -1;
     std::int64_t waits_ = 0;  // frame waits so far, a blocking key wait counting two

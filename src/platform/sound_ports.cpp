@@ -32,9 +32,7 @@ void SoundPorts::out(std::uint16_t port, std::uint8_t value) {
         }
         if (atLowNext_) atLoaded_ = atCounter_;
         break;
-    case 0x61:
-        port61_ = value;
-        break;
+    case 0x61: port61_ = value; break;
     case 0x3FDB:
         if (pc98LowNext_) {
             pc98Counter_ = static_cast<std::uint16_t>((pc98Counter_ & 0xFF00) | value);
@@ -51,15 +49,12 @@ void SoundPorts::out(std::uint16_t port, std::uint8_t value) {
         // bit-control: bit 0 the new value, bits 1-3 which bit; bit 3 low sounds the beeper
         if (((value >> 1) & 7) == 3) beeperOn_ = (value & 1) == 0;
         break;
-    default:
-        return;
+    default: return;
     }
     update();
 }
 
-std::uint8_t SoundPorts::in(std::uint16_t port) const {
-    return port == 0x61 ? port61_ : 0xFF;
-}
+std::uint8_t SoundPorts::in(std::uint16_t port) const { return port == 0x61 ? port61_ : 0xFF; }
 
 void SoundPorts::update() {
     double hz = 0.0;

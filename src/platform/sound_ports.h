@@ -33,7 +33,7 @@ private:
     std::uint8_t atAccess_ = 3;  // control word bits 5-4: 1 low byte only, 2 high only, 3 both
     bool atLowNext_ = true;
     std::uint16_t atCounter_ = 0;  // as written so far
-    std::uint16_t atLoaded_ = 0;   // what counts: a counter takes effect once fully written
+    std::uint16_t atLoaded_ = 0;  // what counts: a counter takes effect once fully written
     std::uint8_t port61_ = 0;
     // PC-98
     bool pc98LowNext_ = true;

@@ -2,9 +2,7 @@
 
 namespace tvk::platform {
 
-void TextScreen::clear() {
-    cells.fill(Cell{});
-}
+void TextScreen::clear() { cells.fill(Cell{}); }
 
 // A half left alone would render as garbage, so the other half becomes a space.
 void TextScreen::breakPair(int row, int col) {
@@ -26,8 +24,7 @@ void TextScreen::putSingle(int row, int col, std::uint8_t ch, std::uint8_t colou
     at(row, col) = Cell{ch, CellPart::Single, colour, blink, -1};
 }
 
-void TextScreen::putDouble(int row, int col, std::uint8_t lead, std::uint8_t trail, std::uint8_t colour,
-                           bool blink) {
+void TextScreen::putDouble(int row, int col, std::uint8_t lead, std::uint8_t trail, std::uint8_t colour, bool blink) {
     breakPair(row, col);
     breakPair(row, col + 1);
     at(row, col) = Cell{lead, CellPart::Lead, colour, blink, -1};

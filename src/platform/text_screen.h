@@ -8,11 +8,11 @@ namespace tvk::platform {
 enum class CellPart : std::uint8_t { Single, Lead, Trail };
 
 struct Cell {
-    std::uint8_t ch = ' ';            // a byte of Shift-JIS; Lead/Trail cells hold one half each
+    std::uint8_t ch = ' ';  // a byte of Shift-JIS; Lead/Trail cells hold one half each
     CellPart part = CellPart::Single;
-    std::uint8_t colour = 0;          // 0, or 30..37
+    std::uint8_t colour = 0;  // 0, or 30..37
     bool blink = false;
-    std::int8_t box = -1;             // graphics colour painted behind the cell, -1 for none
+    std::int8_t box = -1;  // graphics colour painted behind the cell, -1 for none
     bool operator==(const Cell&) const = default;
 };
 

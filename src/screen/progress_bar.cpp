@@ -23,9 +23,7 @@ std::vector<bool> questionDone;
 int barCells = 0;
 
 int cellWidth() { return progressCount < WideStyleBelow ? 2 : 1; }
-int cellOf(int question) {
-    return static_cast<int>(static_cast<long long>(question - 1) * barCells / progressCount);
-}
+int cellOf(int question) { return static_cast<int>(static_cast<long long>(question - 1) * barCells / progressCount); }
 
 void drawEmpty(int column, int row, int value) {
     locate(row, column);

@@ -20,6 +20,7 @@ using namespace machine;
 int graphDriver = DETECT;
 int graphMode = 0;
 
+// clang-format off
 const std::uint16_t ArrowCursorPattern[32] = {
     // outline
     0xF000, 0xFE00, 0xFF80, 0xFF00, 0x7E00, 0x7F00, 0x7F80, 0x37C0,
@@ -28,6 +29,7 @@ const std::uint16_t ArrowCursorPattern[32] = {
     0x0000, 0x7000, 0x7E00, 0x7E00, 0x3C00, 0x3E00, 0x3700, 0x0380,
     0x01C0, 0x0080, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
 };
+// clang-format on
 
 namespace {
 

@@ -53,13 +53,13 @@ bool inNextSpot() {
            mouseGetY() <= a.bottom + 2;
 }
 
-void pauseAfterClick() {
-    waitFrames(ClickPauseFrames);
-}
+void pauseAfterClick() { waitFrames(ClickPauseFrames); }
 
 void showMissMessage() {
     locate(PromptRow, PromptColumn);
-    putString(sjis("数字をｸﾘｯｸ!" "                       "));
+    putString(
+        sjis("数字をｸﾘｯｸ!"
+             "                       "));
 }
 
 }  // namespace

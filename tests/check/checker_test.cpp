@@ -71,9 +71,9 @@ struct Checker {
 
 std::string saved(const Case& c) {
     switch (c.saved) {
-        case Saved::ShiftJis: return dosText(c.file);
-        case Saved::Utf8:
-        case Saved::Raw: break;
+    case Saved::ShiftJis: return dosText(c.file);
+    case Saved::Utf8:
+    case Saved::Raw: break;
     }
     return c.file;
 }
@@ -109,6 +109,7 @@ std::string manyQuestions(int n) {
 // Each file holds one fault; the line is where an author must look.
 std::vector<Case> faultyFiles() {
     const std::string q = "問 ____\n";
+    // clang-format off
     return {
         {"title missing: the first question's text is taken as the title",
          "問 ____ です\n#a#b\n1\n問2 ____\n#c#d\n2\n", {{2, "the label line begins with the delimiter"}}},
@@ -212,6 +213,7 @@ std::vector<Case> faultyFiles() {
         {"text lines past row 21", "T\nL\n" + q + repeat("\n", 8) + "#a#b\n1\n", {{3, "run to row 25, past row 21"}}},
         {"more than 70 questions", manyQuestions(71), {{213, "more than 70 questions: 71"}}},
     };
+    // clang-format on
 }
 
 TEST(ProblemCheck, FindsEachFaultAtItsLine) {
@@ -238,7 +240,9 @@ TEST(ProblemCheck, PassesCleanFiles) {
         {"a title that fits the screen", std::string(75, 'x') + "\nL\n問 ____\n#a#b\n1\n", {}},
         {"a /T text that fits the screen", "/T" + repeat("あ", 37) + "x\nT\nL\n問 ____\n#a#b\n1\n", {}},
         {"seventy questions", manyQuestions(70), {}},
-        {"wide choices with nothing after the blank to overwrite", header + "問 __   です\n#あい#う\n1\n問 _\n#あいう\n1\n", {}},
+        {"wide choices with nothing after the blank to overwrite",
+         header + "問 __   です\n#あい#う\n1\n問 _\n#あいう\n1\n",
+         {}},
     };
     for (const auto& c : clean) {
         Checker checker;
@@ -315,7 +319,8 @@ TEST_P(ShownAsTheDrillShows, RowsFiveToTwenty) {
     };
     const Question questions[] = {
         {"He ____ a teacher.\n#is#are#am#be\n1\n", "1"},
-        {"きのう 図書館 ____ 本を読みました。\nそのあと 駅の前 ____ 友だちを待ちました。\n#へ#で#を#が#に\n2 2\n", "22"},
+        {"きのう 図書館 ____ 本を読みました。\nそのあと 駅の前 ____ 友だちを待ちました。\n#へ#で#を#が#に\n2 2\n",
+         "22"},
         {std::string(66, 'x') + " ____\n#朝早く#正午に#午後遅く#夜中に#昨日の夕方#明日\n1\n", "1"},
         {"「水曜日」の正しい読みは ____ です。\n##1. すいようび      2. みずようび\n##3. すいようひ\n1\n", "1"},
     };

@@ -120,7 +120,7 @@ int demo(int exitStatus, bool bench, bool blink) {
         }
         if (!bench)
             dosPrintf("\x1b[11;1Hkeys:%-24s esc:%d mouse:%02d,%02d b%d press:%d,%d n%d ", keys.c_str(), esc, m.row,
-                  m.col, m.buttons, pressRow, pressCol, presses);
+                      m.col, m.buttons, pressRow, pressCol, presses);
         pcAt() ? at::locate(20, 5) : pc98::locate(20, 5);
         pcAt() ? at::waitFrame() : pc98::waitFrame();
     }

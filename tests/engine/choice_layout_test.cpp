@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/emulated_pc.h"
 #include "machine/machine_mode.h"
 #include "machine/sjis.h"
 #include "screen/drill_state.h"
+#include "support/emulated_pc.h"
 
 namespace tvk::engine {
 namespace {
@@ -195,7 +195,7 @@ TEST_F(Layout, WrapsWhenLabelTextAndSpacesWouldPassColumn70) {
         int firstRow, secondRow, secondColumn;
     };
     const Case cases[] = {
-        {"#" + std::string(53, 'a') + "#b\n", 8, 9, 12},   // 12 + 53 + 5 = 70: the first stays
+        {"#" + std::string(53, 'a') + "#b\n", 8, 9, 12},  // 12 + 53 + 5 = 70: the first stays
         {"#" + std::string(54, 'a') + "#b\n", 9, 10, 12},  // 71: even the first choice moves down
         {"#" + std::string(70, 'a') + "#b\n", 9, 10, 12},  // too long for any row: written anyway
         {"#" + std::string(10, 'a') + "#b\n", 8, 8, 27},
@@ -245,7 +245,7 @@ TEST_F(Layout, CutsLongTextsAt79BytesOnACharacterBoundary) {
     const Case cases[] = {
         {std::string(79, 'a'), 79},
         {std::string(80, 'a'), 79},
-        {forty, 78},        // byte 79 would split the 40th character
+        {forty, 78},  // byte 79 would split the 40th character
         {"a" + forty, 79},  // byte 79 starts the 40th character
     };
     for (const Case& c : cases) {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "support/drill_run.h"
 #include "engine/blank_list.h"
 #include "engine/run_totals.h"
+#include "support/drill_run.h"
 
 namespace tvk::engine {
 namespace {
@@ -20,6 +20,7 @@ TEST(BlankSearch, FindsRunStartsAndSkipsTrailBytes) {
         std::string text;
         std::vector<std::int16_t> columns;
     };
+    // clang-format off
     const Case cases[] = {
         {"__ at the start\n", {0}},
         {"a ___ run\n", {2}},
@@ -29,6 +30,7 @@ TEST(BlankSearch, FindsRunStartsAndSkipsTrailBytes) {
         {"\x83\x5f" " __\n", {3}},
         {"\x82\xa0" "__\n", {2}},         // after あ the underscores are plain
     };
+    // clang-format on
     for (const auto& c : cases) {
         BlankList blanks;
         findBlanks(c.text.c_str(), static_cast<int>(c.text.size()), 3, blanks);
@@ -184,7 +186,7 @@ TEST(DrillLoop, SkipKeyThatIsAChoiceKeyOnlySkips) {
 TEST(DrillLoop, Pc98PausesAfterACleanQuestionAndPromptsAfterAWrongOne) {
     DrillRun d(platform::Pc98Bit);
     d.problem(Header + "Q1 _\n#a#b\n1\nQ2 _\n#a#b\n2\nQ3 _\n#a#b\n1\n");
-    d.script().key('1');                           // clean: 50 frames, no prompt
+    d.script().key('1');  // clean: 50 frames, no prompt
     d.script().key('1').key('2').snap("prompt").key('\r');
     d.script().key('1').key('2').key('\r');
     EXPECT_EQ(d.run(), 0);

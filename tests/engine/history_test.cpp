@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "support/emulated_pc.h"
 #include "engine/run_totals.h"
 #include "machine/machine_mode.h"
 #include "machine/sjis.h"
 #include "screen/drill_state.h"
 #include "screen/progress_bar.h"
+#include "support/emulated_pc.h"
 
 namespace tvk::engine {
 namespace {
@@ -145,10 +145,15 @@ TEST_F(HistoryTest, ReaderSumsTheFixedColumnsOfEveryLine) {
         // a short line must not take columns left over from the longer line before it
         {"short line after a long one", record(100, 500, 500) + "x\n", 100, 500, 500, 100},
         {"line ending inside the right field", std::string(18, ' ') + "100000" + "7\n", 100, 7, 0, 100},
-        {"a very long line is one record", Example.substr(0, Example.size() - 1) + longTail + "\n" + Example,
-         1308, 50, 8, 1308},
+        {"a very long line is one record", Example.substr(0, Example.size() - 1) + longTail + "\n" + Example, 1308, 50,
+         8, 1308},
         {"NUL bytes before the fields", std::string(18, '\0') + "010000005000\n" + Example, 664, 30, 4, 664},
-        {"NUL inside a field ends its digits", std::string(18, ' ') + std::string("1\0" "9", 3) + "000005000\n",
+        {"NUL inside a field ends its digits",
+         std::string(18, ' ') +
+             std::string("1\0"
+                         "9",
+                         3) +
+             "000005000\n",
          1, 5, 0, 1},
         {"spaces and signs as atoi reads them", std::string(18, ' ') + " 12000+05-01\n", 12, 5, -1, 12},
         {"fields without digits count 0", std::string(18, ' ') + "abc000 x --\n", 0, 0, 0, 0},

@@ -114,10 +114,8 @@ TEST(EncodingGuess, WeighsHalfWidthKatakanaByTheWordsTheyCanMake) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.run);
         double weight = readingScore(convert(c.run, Encoding::Cp932), TextEncoding::ShiftJis);
-        if (c.word)
-            EXPECT_GE(weight, 0.7);
-        else
-            EXPECT_LE(weight, 0.2);
+        if (c.word) EXPECT_GE(weight, 0.7);
+        else EXPECT_LE(weight, 0.2);
     }
 
     // Kana glued to Latin letters and digits weigh less, the more so in runs of one or two,

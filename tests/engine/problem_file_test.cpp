@@ -7,7 +7,6 @@
 #include <unistd.h>
 #endif
 
-
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -252,8 +251,8 @@ TEST_F(ProblemFileTest, DecodesTheChoiceCountCharacter) {
         int value;
     };
     const Case cases[] = {
-        {'A', 10}, {'P', 25}, {'Z', 25}, {'a', 10}, {'p', 25}, {'z', 25}, {'3', 5}, {'5', 5},
-        {'9', 9},  {5, 5},    {0, 5},    {'\n', 5}, {-79, 5},  {'!', 5}, {'[', 25},
+        {'A', 10}, {'P', 25}, {'Z', 25}, {'a', 10}, {'p', 25}, {'z', 25}, {'3', 5},  {'5', 5},
+        {'9', 9},  {5, 5},    {0, 5},    {'\n', 5}, {-79, 5},  {'!', 5},  {'[', 25},
     };
     for (auto c : cases) {
         screen::choiceCount = static_cast<std::int16_t>(c.raw);
@@ -370,8 +369,7 @@ TEST_F(ProblemFileTest, RefusesShapesThatWouldReadPastTheStore) {
         {"no answer line at the end", "T\nL\nq _\n#a#b\n1\nr _\n#c\n#d\n", LoadFaultKind::NoAnswerLine, 8},
         {"no answer, a comment last", "T\nL\nq _\n#a#b\n// end\n", LoadFaultKind::NoAnswerLine, 4},
         {"comment between choice lines", "T\nL\nq _\n##a\n// c\n##b\n1\n", LoadFaultKind::BreakInChoices, 5},
-        {"directive between choice lines", "T\nL\nq _\n##a\n/N6\n/T x\n##b\n1\n", LoadFaultKind::BreakInChoices,
-         5},
+        {"directive between choice lines", "T\nL\nq _\n##a\n/N6\n/T x\n##b\n1\n", LoadFaultKind::BreakInChoices, 5},
         {"choices right after the label", "T\nL\n#a#b\n1\n", LoadFaultKind::NoTextLine, 3},
         {"question 1 lacks its answer", "T\nL\nq _\n#a#b\nr _\n#c#d\n2\n", LoadFaultKind::NoTextLine, 6},
     };
@@ -477,8 +475,7 @@ TEST_F(ProblemFileTest, RefusesTextItCannotTake) {
     };
     const Case cases[] = {
         {"no Shift-JIS form", "T\nL\nq ____ €\n#a\n1\n", LoadFaultKind::NoShiftJis, 3},
-        {"emoji after a long line", "T\n" + std::string(300, 'x') + "\nLabel 😀\n#a\n1\n", LoadFaultKind::NoShiftJis,
-         3},
+        {"emoji after a long line", "T\n" + std::string(300, 'x') + "\nLabel 😀\n#a\n1\n", LoadFaultKind::NoShiftJis, 3},
         {"BOM, then a byte that is no UTF-8", "\xEF\xBB\xBFT\nL\nq \x83\x41\n#a\n1\n", LoadFaultKind::NoShiftJis, 3},
         {"a NUL byte", "T\nL\nq _\n#a\0#b\n1\n"s, LoadFaultKind::NulByte, 4},
     };
@@ -527,7 +524,7 @@ std::size_t addressSpaceBytes() {
 // Loads the file in a child whose address space may grow by `room` bytes at most. 0 when the
 // load was refused with `message`; 1 with another message; 2 when an exception escaped it.
 int refusedWithin(const std::function<int()>& load, const std::function<std::string()>& shown, std::size_t room,
-                   const std::string& message) {
+                  const std::string& message) {
     pid_t pid = fork();
     if (pid == 0) {
         rlimit before{}, bound{};
@@ -563,11 +560,13 @@ TEST_F(ProblemFileTest, AnyFileIsRefusedWithinAFewMegabytes) {
     };
     const Case cases[] = {
         {"10 MB of newlines", bytes(std::string(tenMegabytes, '\n'))},
-        {"10 MB of comments", [&](const std::filesystem::path& p) {
+        {"10 MB of comments",
+         [&](const std::filesystem::path& p) {
              std::ofstream out(p, std::ios::binary);
              for (std::size_t i = 0; i < tenMegabytes / 10; ++i) out << "// comment\n";
          }},
-        {"a 4 GB file of nothing", [](const std::filesystem::path& p) {
+        {"a 4 GB file of nothing",
+         [](const std::filesystem::path& p) {
              std::ofstream(p, std::ios::binary).close();
              std::filesystem::resize_file(p, 4ull << 30);
          }},
@@ -577,15 +576,17 @@ TEST_F(ProblemFileTest, AnyFileIsRefusedWithinAFewMegabytes) {
         std::filesystem::remove(dir.path / "P.TK");
         c.make(dir.path / "P.TK");
         problemFile = machine::fileOpen("P.TK", "rb");
-        EXPECT_EQ(0, refusedWithin(loadProblemFile, [this] { return loadMessage(); }, 8u << 20,
-                                   "テキストファイルが大きすぎます"));
+        EXPECT_EQ(0,
+                  refusedWithin(
+                      loadProblemFile, [this] { return loadMessage(); }, 8u << 20, "テキストファイルが大きすぎます"));
         problemFile.reset();
     }
 
     // with no room at all, the failed allocation still gets its message
     std::ofstream(dir.path / "P.TK", std::ios::binary | std::ios::trunc) << "T\nL\nq _\n#a#b\n1\n";
     problemFile = machine::fileOpen("P.TK", "rb");
-    EXPECT_EQ(0, refusedWithin(loadProblemFile, [this] { return loadMessage(); }, 0, "メモリー不足です"));
+    EXPECT_EQ(0, refusedWithin(
+                     loadProblemFile, [this] { return loadMessage(); }, 0, "メモリー不足です"));
 }
 
 TEST_F(ProblemFileTest, AFileThatCannotBeReadSaysSo) {
@@ -636,7 +637,8 @@ TEST_F(ProblemFileTest, EachEncodingIsReadAsItIs) {
          "Lesson 1\n"},
         {"UTF-16BE with its mark", "\xFE\xFF" + to(drill, "UTF-16BE"), toSjis("英語ドリル　その１\n"), "Lesson 1\n"},
         // 不 is 0D 4E and 尚 1A 5C in UTF-16LE: no CR to drop, no end-of-file mark
-        {"UTF-16 bytes that are CR and 0x1A", "\xFF\xFE" + to("不尚\nL\n" + question, "UTF-16LE"), toSjis("不尚\n"), "L\n"},
+        {"UTF-16 bytes that are CR and 0x1A", "\xFF\xFE" + to("不尚\nL\n" + question, "UTF-16LE"), toSjis("不尚\n"),
+         "L\n"},
         {"EUC-JP", to(drill, "EUC-JP"), toSjis("英語ドリル　その１\n"), "Lesson 1\n"},
         {"EUC-JP, katakana only", to("タイトル\nL\n" + question, "EUC-JP"), toSjis("タイトル\n"), "L\n"},
     };

@@ -35,7 +35,9 @@ const std::string TwoQuestions =
 
 // A run with a wrong pick, a skip and a mouse pick; the prompts between questions take Enter.
 void scriptWholeRun(host::ScriptHost& s, bool pcAt) {
-    auto next = [&] { if (pcAt) s.key('\r'); };
+    auto next = [&] {
+        if (pcAt) s.key('\r');
+    };
     s.snap("header").key('2').snap("wrong").key('1').snap("right");
     s.key('\r');  // the prompt after a question with a wrong pick, on both forms
     s.key('#');  // skip the second question

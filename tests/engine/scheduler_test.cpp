@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/emulated_pc.h"
 #include "machine/console_output.h"
+#include "support/emulated_pc.h"
 
 namespace tvk::engine {
 namespace {

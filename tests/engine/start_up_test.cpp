@@ -181,8 +181,7 @@ TEST_F(StartUpTest, NamedFileThatDoesNotOpenShowsTheNameAsTyped) {
         const char* shown;
     };
     const Case cases[] = {
-        {{"K3T2"}, "K3T2"},
-        {{"-B0", "K3T1"}, "-B0"},  // two arguments: the first is taken as the name
+        {{"K3T2"}, "K3T2"}, {{"-B0", "K3T1"}, "-B0"},  // two arguments: the first is taken as the name
     };
     for (std::uint16_t mode : {platform::PcAtBit, platform::Pc98Bit}) {
         for (const auto& c : cases) {
@@ -207,7 +206,7 @@ TEST_F(StartUpTest, AFileFoundButUnusableIsNamedWithWhyNotAsAWrongName) {
         const char* made;  // a folder of this name, or "" for none
         std::vector<std::string> args;
         const char* screen;  // row 20
-        const char* fault;   // the name kept for standard error, "" for none
+        const char* fault;  // the name kept for standard error, "" for none
     };
     const Case cases[] = {
         {"K3T1.TK", {"K3T1"}, "K3T1 を開けません: ディレクトリである (a directory)", "K3T1.TK"},
@@ -234,8 +233,8 @@ struct NameCase {
     const char* name;
     std::vector<std::string> files;
     std::vector<std::string> args;  // "@" stands for the test's folder, an absolute path
-    const char* opened;             // nullptr: none opens
-    const char* alike = "";         // the line under the open error
+    const char* opened;  // nullptr: none opens
+    const char* alike = "";  // the line under the open error
     int beep = 1;
 };
 
@@ -246,7 +245,10 @@ TEST_F(StartUpTest, TheFileAnArgumentOpens) {
         {"a DOS name typed in lower case", {"K3T1.TK"}, {"k3t1"}, "K3T1.TK"},
         {"an extension in lower case", {"k3t1.tk"}, {"k3t1"}, "k3t1.tk"},
         {"the folder too", {"DRILLS/K3T1.TK"}, {"drills/k3t1"}, "DRILLS/K3T1.TK"},
-        {"two names alike: the exact rule, and said", {"K3T1.TK", "k3t1.tk"}, {"K3t1"}, nullptr,
+        {"two names alike: the exact rule, and said",
+         {"K3T1.TK", "k3t1.tk"},
+         {"K3t1"},
+         nullptr,
          "大文字小文字だけ違うファイルが複数: K3T1.TK k3t1.tk"},
         {"the extension typed", {"K3T1.TK"}, {"K3T1.TK"}, "K3T1.TK"},
         {"the extension typed in lower case", {"K3T1.TK"}, {"k3t1.tk"}, "K3T1.TK"},
@@ -305,10 +307,8 @@ TEST_F(StartUpTest, NamesAreShownInTheScreensEncodingAndOpenedAsTyped) {
         const char* shown;
     };
     const Case cases[] = {
-        {"名前", "名前"},
-        {"ｶﾅ", "ｶﾅ"},
-        {"caf\xc3\xa9", "caf?"},  // no Shift-JIS form
-        {"bad\xff", "bad?"},     // not UTF-8
+        {"名前", "名前"},          {"ｶﾅ", "ｶﾅ"}, {"caf\xc3\xa9", "caf?"},  // no Shift-JIS form
+        {"bad\xff", "bad?"},  // not UTF-8
         {"esc\x1b[2J", "esc?[2J"},  // a control byte would reach the console as one
     };
     for (const auto& c : cases) {
@@ -376,7 +376,7 @@ TEST_F(StartUpTest, DrillMainEndsWithStatusOneWhenTheRunCannotStart) {
         const char* name;
         std::vector<std::string> args;
         std::string text;  // of K3T1.TK, when there is one
-        int keys;          // the keys the program waits for
+        int keys;  // the keys the program waits for
         const char* message;
     };
     const Case cases[] = {
@@ -384,9 +384,15 @@ TEST_F(StartUpTest, DrillMainEndsWithStatusOneWhenTheRunCannotStart) {
         {"named file missing", {"NONE"}, OneQuestion, 1, nullptr},
         {"no choice line", {"K3T1"}, "T\nL\nq _\n1\n", 0, nullptr},
         {"delimiter option without a value", {"K3T1", "-A"}, OneQuestion, 0, nullptr},
-        {"line too long", {"K3T1"}, "T\nL\n" + std::string(253, 'w') + "\n#a\n1\n", 0,
+        {"line too long",
+         {"K3T1"},
+         "T\nL\n" + std::string(253, 'w') + "\n#a\n1\n",
+         0,
          "3行目が長すぎます（252バイトまで）"},
-        {"too large", {"K3T1"}, "T\nL\nq _\n#a\n" + lines(201, std::string(99, 'x') + "\n") + "1\n", 0,
+        {"too large",
+         {"K3T1"},
+         "T\nL\nq _\n#a\n" + lines(201, std::string(99, 'x') + "\n") + "1\n",
+         0,
          "テキストファイルが大きすぎます"},
     };
     for (const auto& c : cases) {

@@ -24,8 +24,8 @@ struct Form {
 };
 
 const Form AtForm{"PcAt", PcAtBit, at::locate, at::waitFrame, at::startKeySense, at::escHeld, at::endKeySense};
-const Form Pc98Form{"Pc98", Pc98Bit, pc98::locate, pc98::waitFrame, pc98::startKeySense, pc98::escHeld,
-                    pc98::endKeySense};
+const Form Pc98Form{"Pc98",        Pc98Bit,          pc98::locate, pc98::waitFrame, pc98::startKeySense,
+                    pc98::escHeld, pc98::endKeySense};
 
 class Kit : public ::testing::TestWithParam<Form> {
 protected:
@@ -232,24 +232,17 @@ TEST_P(TrailByte, CountsTheRunBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kit, TrailByte,
-    ::testing::Values(TrailCase{"DaUnderscoreIsTrail", "\x83\x5F", 1, 1},
-                      TrailCase{"DaAfterAscii", "ab\x83\x5F", 3, 1},
-                      TrailCase{"FirstByteIsNever", "_", 0, 0},
-                      TrailCase{"AfterAscii", "a_", 1, 0},
-                      TrailCase{"RunOfTwoLeads", "\x83\x83_", 2, 0},
-                      TrailCase{"RunOfThreeLeads", "\x83\x83\x83_", 3, 1},
-                      TrailCase{"RunOfFourLeads", "\x81\x81\x81\x81_", 4, 0},
-                      TrailCase{"RunStopsAtAscii", "\x83\x83 \x83_", 4, 1},
-                      TrailCase{"HiraganaTrailNotInTheSet", "\x82\xA0_", 2, 0},
-                      TrailCase{"TrailInTheSetCountsAsRun", "\x82\x9F_", 2, 0},
-                      TrailCase{"Byte80Counts", "\x80_", 1, 1},
-                      TrailCase{"Byte9FCounts", "\x9F_", 1, 1},
-                      TrailCase{"ByteA0DoesNot", "\xA0_", 1, 0},
-                      TrailCase{"KatakanaDoesNot", "\xDF_", 1, 0},
-                      TrailCase{"ByteE0Counts", "\xE0_", 1, 1},
-                      TrailCase{"ByteFFCounts", "\xFF_", 1, 1},
-                      TrailCase{"SecondOfAPair", "\xE0\x40", 1, 1},
-                      TrailCase{"LeadOfTheSecondPair", "\x83\x5F\x83\x5F", 2, 0}),
+    ::testing::Values(
+        TrailCase{"DaUnderscoreIsTrail", "\x83\x5F", 1, 1}, TrailCase{"DaAfterAscii", "ab\x83\x5F", 3, 1},
+        TrailCase{"FirstByteIsNever", "_", 0, 0}, TrailCase{"AfterAscii", "a_", 1, 0},
+        TrailCase{"RunOfTwoLeads", "\x83\x83_", 2, 0}, TrailCase{"RunOfThreeLeads", "\x83\x83\x83_", 3, 1},
+        TrailCase{"RunOfFourLeads", "\x81\x81\x81\x81_", 4, 0}, TrailCase{"RunStopsAtAscii", "\x83\x83 \x83_", 4, 1},
+        TrailCase{"HiraganaTrailNotInTheSet", "\x82\xA0_", 2, 0},
+        TrailCase{"TrailInTheSetCountsAsRun", "\x82\x9F_", 2, 0}, TrailCase{"Byte80Counts", "\x80_", 1, 1},
+        TrailCase{"Byte9FCounts", "\x9F_", 1, 1}, TrailCase{"ByteA0DoesNot", "\xA0_", 1, 0},
+        TrailCase{"KatakanaDoesNot", "\xDF_", 1, 0}, TrailCase{"ByteE0Counts", "\xE0_", 1, 1},
+        TrailCase{"ByteFFCounts", "\xFF_", 1, 1}, TrailCase{"SecondOfAPair", "\xE0\x40", 1, 1},
+        TrailCase{"LeadOfTheSecondPair", "\x83\x5F\x83\x5F", 2, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

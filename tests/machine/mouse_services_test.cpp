@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "machine/mouse_services.h"
 #include "machine/machine_mode.h"
+#include "machine/mouse_services.h"
 #include "support/emulated_pc.h"
 
 namespace tvk::machine {

@@ -78,15 +78,14 @@ TEST_P(Beeper, CounterFromTheClock) {
     EXPECT_EQ(e.host.tones().back().hz, 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pc98, Beeper,
-    ::testing::Values(BeeperCase{"EightMhzFamily2000", 0x80, 2000, 1996800.0, 998},
-                      BeeperCase{"EightMhzFamilyOtherBitsSet", 0xFF, 2000, 1996800.0, 998},
-                      BeeperCase{"OtherFamily2000", 0x00, 2000, 2457600.0, 1228},
-                      BeeperCase{"OtherFamilyOtherBitsSet", 0x7F, 2000, 2457600.0, 1228},
-                      BeeperCase{"EightMhzFamily880", 0x80, 880, 1996800.0, 2269},
-                      BeeperCase{"TooLowForTheCounter", 0x00, 20, 2457600.0, 65535}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pc98, Beeper,
+                         ::testing::Values(BeeperCase{"EightMhzFamily2000", 0x80, 2000, 1996800.0, 998},
+                                           BeeperCase{"EightMhzFamilyOtherBitsSet", 0xFF, 2000, 1996800.0, 998},
+                                           BeeperCase{"OtherFamily2000", 0x00, 2000, 2457600.0, 1228},
+                                           BeeperCase{"OtherFamilyOtherBitsSet", 0x7F, 2000, 2457600.0, 1228},
+                                           BeeperCase{"EightMhzFamily880", 0x80, 880, 1996800.0, 2269},
+                                           BeeperCase{"TooLowForTheCounter", 0x00, 20, 2457600.0, 65535}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Pc98Beeper, OurMachineIsOfTheEightMhzFamily) {
     test::EmulatedPc e{Pc98Bit};

@@ -18,7 +18,9 @@ struct ConsoleFixture : ::testing::Test {
     TextScreen screen;
     Console con{screen};
     int bells = 0;
-    ConsoleFixture() { con.setBell([this] { ++bells; }); }
+    ConsoleFixture() {
+        con.setBell([this] { ++bells; });
+    }
 
     // The raw bytes of a row, trailing spaces dropped.
     std::string rowText(int r) const { return test::rowBytes(screen, r); }
@@ -62,6 +64,7 @@ TEST_P(Placement, RowAndCursor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Console, Placement,
+    // clang-format off
     ::testing::Values(
         // cursor position, 1-based, row then column
         PlacementCase{"PositionIsOneBased", "\x1b[3;65HX", 2, std::string(64, ' ') + "X", 2, 65},
@@ -128,6 +131,7 @@ struct ColourCase {
     int colour;
     bool blink;
 };
+// clang-format on
 
 class Colours : public ConsoleFixture, public ::testing::WithParamInterface<ColourCase> {};
 
@@ -139,21 +143,19 @@ TEST_P(Colours, AttributeOfTheNextCharacter) {
     EXPECT_EQ(c.blink, GetParam().blink);
 }
 
-INSTANTIATE_TEST_SUITE_P(Console, Colours,
-                         ::testing::Values(ColourCase{"Default", "", 0, false},
-                                           ColourCase{"Red", "\x1b[31m", 31, false},
-                                           ColourCase{"Black", "\x1b[30m", 30, false},
-                                           ColourCase{"White", "\x1b[37m", 37, false},
-                                           ColourCase{"Blink", "\x1b[5m", 0, true},
-                                           ColourCase{"BlinkAndColour", "\x1b[5;33m", 33, true},
-                                           ColourCase{"BlinkKeepsColour", "\x1b[36m\x1b[5m", 36, true},
-                                           ColourCase{"ColourKeepsBlink", "\x1b[5m\x1b[32m", 32, true},
-                                           ColourCase{"ZeroResetsBoth", "\x1b[5;31m\x1b[0m", 0, false},
-                                           ColourCase{"EmptyIsZero", "\x1b[5;31m\x1b[m", 0, false},
-                                           ColourCase{"ParametersInOrder", "\x1b[5;31;0;34m", 34, false},
-                                           ColourCase{"TrailingEmptyParameterIsZero", "\x1b[36;m", 0, false},
-                                           ColourCase{"OthersIgnored", "\x1b[35m\x1b[1;7;38;40;47m", 35, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Console, Colours,
+    ::testing::Values(ColourCase{"Default", "", 0, false}, ColourCase{"Red", "\x1b[31m", 31, false},
+                      ColourCase{"Black", "\x1b[30m", 30, false}, ColourCase{"White", "\x1b[37m", 37, false},
+                      ColourCase{"Blink", "\x1b[5m", 0, true}, ColourCase{"BlinkAndColour", "\x1b[5;33m", 33, true},
+                      ColourCase{"BlinkKeepsColour", "\x1b[36m\x1b[5m", 36, true},
+                      ColourCase{"ColourKeepsBlink", "\x1b[5m\x1b[32m", 32, true},
+                      ColourCase{"ZeroResetsBoth", "\x1b[5;31m\x1b[0m", 0, false},
+                      ColourCase{"EmptyIsZero", "\x1b[5;31m\x1b[m", 0, false},
+                      ColourCase{"ParametersInOrder", "\x1b[5;31;0;34m", 34, false},
+                      ColourCase{"TrailingEmptyParameterIsZero", "\x1b[36;m", 0, false},
+                      ColourCase{"OthersIgnored", "\x1b[35m\x1b[1;7;38;40;47m", 35, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleFixture, PrivateModesSwitchFunctionKeyLineAndCursor) {
     struct Step {

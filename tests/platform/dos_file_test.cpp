@@ -60,6 +60,7 @@ TEST_P(Reading, TextModeLines) {
     EXPECT_EQ(readAll("f.txt"), GetParam().lines);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     DosFile, Reading,
     ::testing::Values(ReadCase{"CrLfBecomesLf", "one\r\ntwo\r\n", {"one\n", "two\n"}},
@@ -91,6 +92,7 @@ TEST_F(DosFileFixture, BinaryReadingDeliversEveryByte) {
     f = files.open("f.bin", DosFile::Mode::Read);
     EXPECT_EQ(f->read(buf, sizeof buf), 4u);  // text mode: "one\n", and the mark ends it
 }
+// clang-format on
 
 #ifndef _WIN32  // Linux only: /proc
 TEST_F(DosFileFixture, AReadErrorIsNotTheEnd) {

@@ -55,6 +55,7 @@ TEST_F(Frames, OnlyAFrameWhoseLooksFoundNothingEndsEarly) {
         void (*reads)(Pc&);
         bool early;
     };
+    // clang-format off
     const Case cases[] = {
         {"no read: a pause", [](Pc&) {}, false},
         {"no key waiting", [](Pc& p) { p.poll(InputKind::Keys); }, true},
@@ -75,6 +76,7 @@ TEST_F(Frames, OnlyAFrameWhoseLooksFoundNothingEndsEarly) {
              p.poll(InputKind::HeldKeys);
          }, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::EmulatedPc e;
@@ -116,12 +118,14 @@ TEST_F(Frames, WhatIsHeldTimedOrChangingKeepsTheTick) {
         {"ESC held", [](Pc& p) { p.setKeyHeld(Esc, true); }, nullptr},
         {"a button held", [](Pc& p) { p.setButtons(1); }, nullptr},
         {"a PC-98 mouse button held", [](Pc& p) { p.pc98Mouse().pointer().setButtons(1); }, nullptr},
-        {"a tone sounding", [](Pc& p) {
+        {"a tone sounding",
+         [](Pc& p) {
              p.outPort(0x43, 0xB6);
              p.outPort(0x42, 0x00);
              p.outPort(0x42, 0x10);
              p.outPort(0x61, 3);
-         }, nullptr},
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,7 +182,8 @@ TEST(FramesLate, OversleptFramesAreMadeUpWithinTheBound) {
         {"on time", {}, boundary(0, 8)},
         {"a wake-up late by a frame and a half", {0, Frame * 3 / 2}, boundary(0, 8)},
         {"late twice", {Frame + 1, 0, 0, 2 * Frame}, boundary(0, 8)},
-        {"a wake-up late by a frame and a half, at the last wait", {0, 0, 0, 0, 0, 0, 0, Frame * 3 / 2},
+        {"a wake-up late by a frame and a half, at the last wait",
+         {0, 0, 0, 0, 0, 0, 0, Frame * 3 / 2},
          boundary(0, 8) + Frame * 3 / 2},
         {"away for longer than the bound: those frames are lost", {0, Pc::CatchUpMicros}, boundary(0, 14)},
     };

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
+#include "support/emulated_pc.h"
 #include "support/fuzz_console.h"
 #include "support/fuzz_dos_name.h"
-#include "support/emulated_pc.h"
 #include "support/fuzz_replay.h"
 
 namespace tvk::platform {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/emulated_pc.h"
 #include "platform/mouse.h"
 #include "platform/pc.h"
+#include "support/emulated_pc.h"
 
 namespace tvk::platform {
 namespace {
@@ -94,8 +94,8 @@ TEST(MouseDriver, ReadsButtonsAndPosition) {
 struct LimitCase {
     const char* name;
     int x1, x2, y1, y2;  // as passed in CX, DX of functions 7 and 8
-    int moveX, moveY;     // function 4 afterwards
-    Position before;      // where the pointer is after the limits alone (from the centre)
+    int moveX, moveY;  // function 4 afterwards
+    Position before;  // where the pointer is after the limits alone (from the centre)
     Position after;
 };
 
@@ -146,20 +146,19 @@ TEST_P(HostCell, MapsToTheCentreAndClamps) {
     EXPECT_EQ(ptr.cellCol(), p.cellCol);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pointer, HostCell,
-    ::testing::Values(CellCase{"AtTopLeft", PcAtBit, 0, 0, {4, 9}, 0, 0},
-                      CellCase{"AtCell", PcAtBit, 5, 10, {84, 104}, 5, 10},
-                      CellCase{"AtBottomRight", PcAtBit, 24, 79, {636, 465}, 24, 79},
-                      CellCase{"AtBelowTheScreen", PcAtBit, 25, 80, {639, 479}, 24, 79},
-                      CellCase{"AtNegative", PcAtBit, -2, -1, {0, 0}, 0, 0},
-                      CellCase{"AtHuge", PcAtBit, 2000000000, 2000000000, {639, 479}, 24, 79},
-                      CellCase{"Pc98TopLeft", Pc98Bit, 0, 0, {4, 8}, 0, 0},
-                      CellCase{"Pc98AtCell", Pc98Bit, 5, 10, {84, 88}, 5, 10},
-                      CellCase{"Pc98BottomRight", Pc98Bit, 24, 79, {636, 392}, 24, 79},
-                      CellCase{"Pc98BelowTheScreen", Pc98Bit, 30, 90, {639, 399}, 24, 79},
-                      CellCase{"OtherMachineUsesTheBusMouse", 0, 24, 0, {4, 392}, 24, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pointer, HostCell,
+                         ::testing::Values(CellCase{"AtTopLeft", PcAtBit, 0, 0, {4, 9}, 0, 0},
+                                           CellCase{"AtCell", PcAtBit, 5, 10, {84, 104}, 5, 10},
+                                           CellCase{"AtBottomRight", PcAtBit, 24, 79, {636, 465}, 24, 79},
+                                           CellCase{"AtBelowTheScreen", PcAtBit, 25, 80, {639, 479}, 24, 79},
+                                           CellCase{"AtNegative", PcAtBit, -2, -1, {0, 0}, 0, 0},
+                                           CellCase{"AtHuge", PcAtBit, 2000000000, 2000000000, {639, 479}, 24, 79},
+                                           CellCase{"Pc98TopLeft", Pc98Bit, 0, 0, {4, 8}, 0, 0},
+                                           CellCase{"Pc98AtCell", Pc98Bit, 5, 10, {84, 88}, 5, 10},
+                                           CellCase{"Pc98BottomRight", Pc98Bit, 24, 79, {636, 392}, 24, 79},
+                                           CellCase{"Pc98BelowTheScreen", Pc98Bit, 30, 90, {639, 399}, 24, 79},
+                                           CellCase{"OtherMachineUsesTheBusMouse", 0, 24, 0, {4, 392}, 24, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Pointer, CellRowNeverPassesTheLastRow) {
     MouseDriver d;
@@ -245,8 +244,8 @@ TEST(PcView, ShowsThePointerCellOnlyWhileTheCursorIsShown) {
 TEST(PcMouse, AClickCountsOnlyWhereTheProgramPolls) {
     struct Case {
         const char* what;
-        bool polling;     // the frame the click comes in: a look for input, or a pause
-        bool released;    // the button is up again by the read
+        bool polling;  // the frame the click comes in: a look for input, or a pause
+        bool released;  // the button is up again by the read
         int waitsBefore;  // frame waits between the click and the read
         std::uint16_t read;
     };

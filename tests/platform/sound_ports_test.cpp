@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/emulated_pc.h"
 #include "platform/sound_ports.h"
+#include "support/emulated_pc.h"
 
 namespace tvk::platform {
 namespace {
@@ -49,8 +49,8 @@ TEST_F(PortsFixture, AtPitchChangesOnlyWhenTheCounterIsWhole) {
     out(AtLoad1355);
     out({{0x61, 0x03}});
     out({{0x43, 0xB6}, {0x42, 0xA9}});  // the low byte of 0AA9h
-    EXPECT_EQ(heard.size(), 1u);        // half a counter is not heard
-    out({{0x61, 0x03}});                // nor does a gate write in between make it so
+    EXPECT_EQ(heard.size(), 1u);  // half a counter is not heard
+    out({{0x61, 0x03}});  // nor does a gate write in between make it so
     EXPECT_EQ(heard.size(), 1u);
     out({{0x42, 0x0A}});
     ASSERT_EQ(heard.size(), 2u);
@@ -95,8 +95,8 @@ TEST_F(PortsFixture, Pc98BeeperCounterLowThenHighAndPort37) {
 }
 
 TEST_F(PortsFixture, Pc98ControlWordRestartsTheByteOrder) {
-    out({{0x3FDB, 0x10}});        // a stray low byte
-    out({{0x3FDF, 0x76}});        // channel 1, low then high
+    out({{0x3FDB, 0x10}});  // a stray low byte
+    out({{0x3FDF, 0x76}});  // channel 1, low then high
     out({{0x3FDB, 0xE6}, {0x3FDB, 0x03}, {0x37, 0x06}});
     EXPECT_DOUBLE_EQ(ports.sounding(), 1996800.0 / 998);
 }

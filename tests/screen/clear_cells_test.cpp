@@ -29,7 +29,8 @@ struct ClearCellsTest : ::testing::Test {
         return s;
     }
     // Every cell inside the rectangle blank, every other one as it was.
-    static void expectOnlyCleared(const TextScreen& s, int left, int top, int right, int bottom, const std::string& what) {
+    static void expectOnlyCleared(const TextScreen& s, int left, int top, int right, int bottom,
+                                  const std::string& what) {
         for (int r = 0; r < TextScreen::Rows; ++r) {
             for (int c = 0; c < TextScreen::Cols; ++c) {
                 bool inside = r >= top && r <= bottom && c >= left && c <= right;
@@ -51,7 +52,8 @@ TEST_F(ClearCellsTest, Pc98WritesExactlyTheWidthOnEveryRow) {
         int left, top, right, bottom;
     };
     // widths 1, 6, 7, 13 and 80; the full-width rows follow one another
-    for (Case c : {Case{40, 12, 40, 12}, Case{3, 9, 8, 10}, Case{72, 0, 78, 1}, Case{20, 20, 32, 22}, Case{0, 14, 79, 22}}) {
+    for (Case c :
+         {Case{40, 12, 40, 12}, Case{3, 9, 8, 10}, Case{72, 0, 78, 1}, Case{20, 20, 32, 22}, Case{0, 14, 79, 22}}) {
         auto& s = start(platform::Pc98Bit);
         std::string what = "width " + std::to_string(c.right - c.left + 1);
         clearCells(c.left, c.top, c.right, c.bottom);

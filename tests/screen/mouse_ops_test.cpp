@@ -33,7 +33,8 @@ TEST(MouseOps, RangeThenPositionKeepsThePointerInside) {
     struct Case {
         int x, y, gotX, gotY;
     };
-    for (Case c : {Case{150, 100, 150, 100}, Case{10, 10, 100, 50}, Case{500, 400, 200, 150}, Case{-5, 149, 100, 149}}) {
+    for (Case c :
+         {Case{150, 100, 150, 100}, Case{10, 10, 100, 50}, Case{500, 400, 200, 150}, Case{-5, 149, 100, 149}}) {
         mouseSetPosition(c.x, c.y);
         EXPECT_EQ(mouseGetX(), c.gotX) << c.x << "," << c.y;
         EXPECT_EQ(mouseGetY(), c.gotY) << c.x << "," << c.y;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "host/core/sound/wav_output.h"
-#include "support/emulated_pc.h"
-#include "support/sound_analysis.h"
 #include "machine/kit.h"
 #include "machine/machine_mode.h"
+#include "support/emulated_pc.h"
+#include "support/sound_analysis.h"
 
 namespace tvk::screen {
 namespace {

@@ -59,7 +59,7 @@ TEST_F(ProgressBarTest, BarsUpToSeventyQuestionsHaveACellEach) {
     struct Case {
         int count;
         int lastColumn;  // of the empty bar
-        int probe;       // a question whose cell is checked
+        int probe;  // a question whose cell is checked
         int probeColumn;
     };
     const Case cases[] = {

@@ -50,6 +50,7 @@ TEST(WaitAnswerKeys, MapsTypedKeysIntoTheChoiceRange) {
         std::string keys;  // typed one per frame
         int code;
     };
+    // clang-format off
     const Case cases[] = {
         {5, "7", '5'},  {5, "9", '5'},   {5, "0", '1'},    {5, "!", '1'},    {5, "/", '1'},
         {5, "3", '3'},  {5, "b", '<'},   {5, ":", ':'},    {5, "@", '@'},    {5, "Z", '<'},
@@ -59,6 +60,7 @@ TEST(WaitAnswerKeys, MapsTypedKeysIntoTheChoiceRange) {
         {5, "\t4", '4'}, {5, " 4", '4'}, {5, "\x1b" "4", '4'},  // Tab, space and ESC's own character answer nothing
         {5, "\r", 32},  {12, "\r", 32},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "count " << c.choiceCount << " keys " << testing::PrintToString(c.keys));
         test::EmulatedPc emu(PcAtBit);
@@ -122,6 +124,7 @@ void expectClicks(std::uint16_t mode, const std::vector<Click>& clicks) {
 }
 
 TEST(WaitAnswerClicks, PcAtBoxesAreStrictAnd19PixelsHigh) {
+    // clang-format off
     expectClicks(PcAtBit, {
         {105, 191, '1'}, {138, 191, '1'}, {105, 208, '1'}, {193, 200, '2'},
         {104, 191, 0}, {139, 191, 0}, {105, 190, 0}, {105, 209, 0}, {300, 200, 0},
@@ -130,14 +133,17 @@ TEST(WaitAnswerClicks, PcAtBoxesAreStrictAnd19PixelsHigh) {
         {418, 228, 0}, {419, 227, 0}, {422, 229, 0}, {420, 231, 0},
     });
 }
+// clang-format on
 
 TEST(WaitAnswerClicks, Pc98BoxesAreStrictAnd15PixelsHighWithNoNextSpot) {
+    // clang-format off
     expectClicks(Pc98Bit, {
         {105, 161, '1'}, {138, 161, '1'}, {105, 174, '1'}, {193, 170, '2'},
         {104, 161, 0}, {139, 161, 0}, {105, 160, 0}, {105, 175, 0},
         {419, 192, 0}, {420, 193, 0},
     });
 }
+// clang-format on
 
 TEST(WaitAnswerClicks, OnlyTheLeftButtonClicks) {
     struct Case {
@@ -147,9 +153,9 @@ TEST(WaitAnswerClicks, OnlyTheLeftButtonClicks) {
         int code;
     };
     const Case cases[] = {
-        {PcAtBit, true, 1, '1'},  {PcAtBit, true, 3, 32},  // left and right together are no click
-        {PcAtBit, true, 2, 32},   {PcAtBit, false, 1, 32},  // without a driver only keys count
-        {Pc98Bit, true, 3, '1'},  {Pc98Bit, true, 2, 32},  // on PC-98 the left bit decides
+        {PcAtBit, true, 1, '1'}, {PcAtBit, true, 3, 32},  // left and right together are no click
+        {PcAtBit, true, 2, 32},  {PcAtBit, false, 1, 32},  // without a driver only keys count
+        {Pc98Bit, true, 3, '1'}, {Pc98Bit, true, 2, 32},  // on PC-98 the left bit decides
         {0, true, 1, 32},  // a machine of neither kind reads no clicks
     };
     for (const Case& c : cases) {
@@ -207,7 +213,8 @@ TEST(WaitAnswerClicks, MissMessageRepeatsWhileTheButtonStaysDown) {
     host.moveToPixel(300, 300).press().pauseFrames(60).release().key(Enter);
     EXPECT_EQ(waitAnswer(), 32);
     ASSERT_GE(host.shownAt.size(), 5u);
-    for (std::size_t i = 1; i < host.shownAt.size(); ++i) EXPECT_EQ(std::lround(host.shownAt[i] - host.shownAt[i - 1]), 11);
+    for (std::size_t i = 1; i < host.shownAt.size(); ++i)
+        EXPECT_EQ(std::lround(host.shownAt[i] - host.shownAt[i - 1]), 11);
 }
 
 }  // namespace

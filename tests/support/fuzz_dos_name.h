@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 
 inline bool sameIgnoringCase(std::string_view a, std::string_view b) {
     auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return up(x) == up(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return up(x) == up(y); });
 }
 
 inline std::vector<std::string> split(std::string_view s, char by) {
@@ -82,7 +83,8 @@ inline std::string runDosNameCase(const std::filesystem::path& dir, std::string_
     if (present(dir / withExtension) && found.name != withExtension) return "the exact name lost to " + found.name;
 
     // Part by part: as typed where that exists, else the one entry alike.
-    auto typedParts = split(found.name == withExtension || sameIgnoringCase(found.name, withExtension) ? withExtension : typed, '/');
+    auto typedParts =
+        split(found.name == withExtension || sameIgnoringCase(found.name, withExtension) ? withExtension : typed, '/');
     auto foundParts = split(found.name, '/');
     fs::path at = dir;
     for (std::size_t i = 0; i < foundParts.size() && found.found; ++i) {

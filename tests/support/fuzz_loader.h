@@ -98,7 +98,8 @@ inline std::string sameAsUtf16(const std::filesystem::path& dir, std::string_vie
     engine::EncodingGuess found;
     engine::LoadFault fault;
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return "";
-    if (!engine::decodeProblemText(bytes, text, found, fault) || found.encoding != engine::TextEncoding::Utf8) return "";
+    if (!engine::decodeProblemText(bytes, text, found, fault) || found.encoding != engine::TextEncoding::Utf8)
+        return "";
     std::string_view body = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
     machine::Converted utf16 =
         machine::convertText(textModeView(body), machine::Encoding::Utf8, machine::Encoding::Utf16Le);
@@ -127,7 +128,8 @@ inline std::string runLoaderCase(EmulatedPc& emu, const std::filesystem::path& d
         screen::delimiterChar = static_cast<unsigned char>(bytes[FuzzDelimiterPrefix.size()]);
     const auto delimiter = static_cast<unsigned char>(screen::delimiterChar);
 
-    std::ofstream(dir / "P.TK", std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / "P.TK", std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     engine::problemFile = machine::fileOpen("P.TK", "rb");
     if (!engine::problemFile) return "the problem file did not open";
     int count = engine::loadProblemFile();

@@ -53,7 +53,8 @@ std::optional<CheckCommandLine> parseCheckCommandLine(const std::vector<std::str
         } else if (isDrillOption(arg)) {
             line.options.push_back({engine::drillOption(arg[1])->letter, engine::optionValue(arg[2])});
         } else if (arg.size() == 2 && isOptionLetter(arg[1])) {
-            error = "option " + std::string(arg) + " needs its character right after it, as in " + std::string(arg) + "@";
+            error =
+                "option " + std::string(arg) + " needs its character right after it, as in " + std::string(arg) + "@";
             return std::nullopt;
         } else {
             error = "unknown option '" + std::string(arg) + "'";

@@ -8,14 +8,14 @@
 namespace tvk::app {
 
 struct CheckOption {
-    char letter;         // A, B, N or S, upper case
+    char letter;  // A, B, N or S, upper case
     std::int16_t value;  // the drill's reading of the value byte: a signed character
 };
 
 struct CheckCommandLine {
     std::vector<std::string> files;
     std::vector<CheckOption> options;  // in command-line order; a later one wins
-    int showQuestion = 0;              // --show N; 0 to check
+    int showQuestion = 0;  // --show N; 0 to check
     bool help = false;
     bool version = false;
 };

@@ -98,9 +98,9 @@ void printAnswers(const engine::QuestionView& view, const app::LocaleText& out) 
         // free-form choices are written as whole lines: only the key names the right one
         if (index >= 0 && !view.freeForm && screen::choiceText[index][0] != '\0')
             answer += "." + host::sjisToUtf8(screen::choiceText[index]);
-        std::printf("%s\n", out("空所" + std::to_string(blank) + "の正解 (blank " + std::to_string(blank) +
-                                "): " + answer)
-                                .c_str());
+        std::printf(
+            "%s\n",
+            out("空所" + std::to_string(blank) + "の正解 (blank " + std::to_string(blank) + "): " + answer).c_str());
     }
 }
 

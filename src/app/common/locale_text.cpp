@@ -65,13 +65,13 @@ private:
 LocaleText::LocaleText() {
     std::string codeset = host::localeCodeset();
     switch (host::classifyCodeset(codeset)) {
-        case host::TerminalCharset::Utf8: break;
-        case host::TerminalCharset::ShiftJis: ours_ = machine::Encoding::Cp932; break;
-        case host::TerminalCharset::EucJp: ours_ = machine::Encoding::EucJpMs; break;
-        case host::TerminalCharset::Other:
-            system_ = std::make_unique<SystemConverter>(codeset);
-            if (!system_->ok()) system_.reset();
-            break;
+    case host::TerminalCharset::Utf8: break;
+    case host::TerminalCharset::ShiftJis: ours_ = machine::Encoding::Cp932; break;
+    case host::TerminalCharset::EucJp: ours_ = machine::Encoding::EucJpMs; break;
+    case host::TerminalCharset::Other:
+        system_ = std::make_unique<SystemConverter>(codeset);
+        if (!system_->ok()) system_.reset();
+        break;
     }
 }
 #endif

@@ -13,10 +13,10 @@
 #ifdef _WIN32
 #include "app/common/wide_arguments.h"
 #endif
-#include "app/log/command_line.h"
-#include "app/log/run.h"
 #include "app/common/program_output.h"
 #include "app/common/quiet_host.h"
+#include "app/log/command_line.h"
+#include "app/log/run.h"
 #include "platform/pc.h"
 
 namespace {

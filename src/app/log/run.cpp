@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/common/file_reason.h"
-#include "app/log/label_text.h"
 #include "app/log/csv.h"
+#include "app/log/label_text.h"
 #include "app/log/summary.h"
 #include "engine/history.h"
 #include "engine/history_reader.h"
@@ -96,10 +96,8 @@ int runLog(const LogCommandLine& line, const LogStyle& style, const LogSink& out
             status = 2;
             continue;
         }
-        if (!opened && line.spreadsheet)
-            out(Utf8Bom + withCrLf(CsvHeader));
-        else if (!opened && line.csv)
-            out(CsvHeader);
+        if (!opened && line.spreadsheet) out(Utf8Bom + withCrLf(CsvHeader));
+        else if (!opened && line.csv) out(CsvHeader);
         opened = true;
         // runs are shown under the name of the file they are in, DRILLLOG.DAT for drilllog.dat
         std::string path = machine::findDosName(typed).name;

@@ -31,9 +31,9 @@ bool refusedWord(const std::vector<std::string_view>& args, std::size_t i, const
 TvkRequest tvkRequest(const std::vector<std::string_view>& args, std::string& error, const NamesFile& namesFile) {
     for (auto arg : args) {
         switch (commonOption(arg)) {
-            case CommonOption::Help: return TvkRequest::Help;
-            case CommonOption::Version: return TvkRequest::Version;
-            case CommonOption::None: break;
+        case CommonOption::Help: return TvkRequest::Help;
+        case CommonOption::Version: return TvkRequest::Version;
+        case CommonOption::None: break;
         }
     }
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -59,6 +59,12 @@ std::unique_ptr<ConsoleHost> ConsoleHost::open(std::string& whyNot) {
             "Windows Terminal, or double-click tvk.exe");
         return nullptr;
     }
+    if (!console_modes::readsVt(output)) {
+        whyNot =
+            inTwoLanguages("このコンソールは tvk の画面を表示できません（Windows 10 バージョン 1511 以降が必要です）。",
+                           "this console cannot draw tvk's screen: it needs Windows 10 version 1511 or later");
+        return nullptr;
+    }
     std::unique_ptr<SoundOutput> sound;
     try {
         sound = openSoundOutput(settings->sound, ringBell, [](std::function<void()>) -> std::unique_ptr<SoundOutput> {
@@ -172,10 +178,8 @@ void ConsoleHost::present(const platform::ScreenView& view) {
 std::string ConsoleHost::leaveBytes() const {
     std::string s = "\x1b[0m";
     int row = renderer_.lastUsedRow();
-    if (row >= 0)
-        s += "\x1b[" + std::to_string(row + 1) + "H\r\n";
-    else if (row == -1)
-        s += "\x1b[H";
+    if (row >= 0) s += "\x1b[" + std::to_string(row + 1) + "H\r\n";
+    else if (row == -1) s += "\x1b[H";
     if (row >= -1) s += "\x1b[J";
     return s + "\x1b[?25h";
 }
@@ -245,10 +249,8 @@ void ConsoleHost::waitInput(std::int64_t timeout) {
     if (count == 3) CancelWaitableTimer(timer_);
     lastLook_ = steadyMicros();
     if (int sig = console_ctrl::taken(); sig && !ending_) ending_ = sig;
-    if (woke == WAIT_OBJECT_0)
-        readRecords();
-    else if (woke == WAIT_FAILED)
-        Sleep(1);
+    if (woke == WAIT_OBJECT_0) readRecords();
+    else if (woke == WAIT_FAILED) Sleep(1);
 }
 
 void ConsoleHost::readRecords() {

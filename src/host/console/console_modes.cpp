@@ -31,6 +31,14 @@ LONG WINAPI restoreOnCrash(EXCEPTION_POINTERS*) {
 }
 }  // namespace
 
+bool readsVt(HANDLE output) {
+    DWORD mode = 0;
+    if (!GetConsoleMode(output, &mode)) return false;
+    if (!SetConsoleMode(output, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
+    SetConsoleMode(output, mode);
+    return true;
+}
+
 bool enter(HANDLE input, HANDLE output) {
     Saved s{input, output};
     if (!GetConsoleMode(input, &s.inputMode) || !GetConsoleMode(output, &s.outputMode)) return false;

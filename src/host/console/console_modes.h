@@ -6,6 +6,8 @@
 
 namespace tvk::host::console_modes {
 
+// The console reads VT sequences (Windows 10 1511 on); asked by turning it on and back off.
+bool readsVt(HANDLE output);
 // Saves what the console has, then: VT processing and UTF-8 out, the keys, the mouse and
 // size changes as records in, quick-edit (which would take the clicks to select text) off.
 // False when the handles are not a console.

@@ -43,10 +43,8 @@ std::optional<EscapeToken> EscapeTokenizer::put(std::uint8_t b, std::int64_t now
             return token(K::Csi, b, overflow_ ? std::string_view() : std::string_view(params_), overflow_);
         }
         if (b >= 0x20 && b <= 0x3F) {
-            if (params_.size() < MaxParams)
-                params_ += static_cast<char>(b);
-            else
-                overflow_ = true;
+            if (params_.size() < MaxParams) params_ += static_cast<char>(b);
+            else overflow_ = true;
             return std::nullopt;
         }
         state_ = State::Ground;  // a byte that cannot be inside a sequence ends it

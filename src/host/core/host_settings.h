@@ -12,8 +12,8 @@ namespace tvk::host {
 
 struct HostSettings {
     std::uint16_t machineMode = platform::PcAtBit;  // TVK_MACHINE: at, pc98, other (0)
-    bool mousePresent = true;          // TVK_MOUSE: on, off
-    std::string sound;                 // TVK_SOUND: "" or card, off, bell, wav:FILE
+    bool mousePresent = true;  // TVK_MOUSE: on, off
+    std::string sound;  // TVK_SOUND: "" or card, off, bell, wav:FILE
     ColourMode colours = ColourMode::Dos;  // TVK_COLORS: dos, dos-exact, terminal
 };
 

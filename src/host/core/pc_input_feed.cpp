@@ -9,9 +9,7 @@ constexpr std::uint8_t EscKey = 0x1B;
 bool PcInputFeed::take(const InputEvent& e, std::int64_t now, platform::Pc& pc) {
     using K = InputEvent::Kind;
     switch (e.kind) {
-    case K::Key:
-        pc.typeKey(e.key);
-        break;
+    case K::Key: pc.typeKey(e.key); break;
     case K::EscTap:
         pc.typeKey(EscKey);
         pc.setKeyHeld(EscKey, true);
@@ -33,8 +31,7 @@ bool PcInputFeed::take(const InputEvent& e, std::int64_t now, platform::Pc& pc) 
         pc.movePointerToCell(e.row, e.col);
         pc.setButtons(e.buttons);
         break;
-    default:
-        return false;
+    default: return false;
     }
     return true;
 }

@@ -12,7 +12,8 @@ namespace {
 std::string normalised(std::string_view codeset) {
     std::string s;
     for (char c : codeset)
-        if (std::isalnum(static_cast<unsigned char>(c))) s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -20,10 +21,10 @@ std::string normalised(std::string_view codeset) {
 
 std::string fileNameCodeset(const std::string& codeset) {
     switch (classifyCodeset(codeset)) {
-        case TerminalCharset::Utf8: return "UTF-8";
-        case TerminalCharset::ShiftJis: return "CP932";
-        case TerminalCharset::EucJp: return "EUC-JP-MS";
-        case TerminalCharset::Other: break;
+    case TerminalCharset::Utf8: return "UTF-8";
+    case TerminalCharset::ShiftJis: return "CP932";
+    case TerminalCharset::EucJp: return "EUC-JP-MS";
+    case TerminalCharset::Other: break;
     }
     return codeset;
 }
@@ -33,10 +34,10 @@ TerminalCharset classifyCodeset(std::string_view codeset) {
     if (std::find(std::begin(asciiNames), std::end(asciiNames), normalised(codeset)) != std::end(asciiNames))
         return TerminalCharset::Utf8;
     switch (machine::encodingNamed(codeset).value_or(machine::Encoding::Utf16Le)) {
-        case machine::Encoding::Utf8: return TerminalCharset::Utf8;
-        case machine::Encoding::Cp932: return TerminalCharset::ShiftJis;
-        case machine::Encoding::EucJpMs: return TerminalCharset::EucJp;
-        default: return TerminalCharset::Other;
+    case machine::Encoding::Utf8: return TerminalCharset::Utf8;
+    case machine::Encoding::Cp932: return TerminalCharset::ShiftJis;
+    case machine::Encoding::EucJpMs: return TerminalCharset::EucJp;
+    default: return TerminalCharset::Other;
     }
 }
 
@@ -47,8 +48,8 @@ char32_t firstCodePoint(std::string_view s) {
 
 bool alwaysWide(char32_t cp) {
     static constexpr std::pair<char32_t, char32_t> wide[] = {
-        {0x1100, 0x115F}, {0x2329, 0x232A}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF},
-        {0x4E00, 0x9FFF}, {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE10, 0xFE19},
+        {0x1100, 0x115F}, {0x2329, 0x232A}, {0x2E80, 0x303E}, {0x3041, 0x33FF},   {0x3400, 0x4DBF},
+        {0x4E00, 0x9FFF}, {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
         {0xFE30, 0xFE6F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFD},
     };
     return std::any_of(std::begin(wide), std::end(wide), [cp](auto r) { return cp >= r.first && cp <= r.second; });
@@ -74,10 +75,10 @@ std::optional<std::string> GlyphEncoder::inTerminal(std::string_view utf8) const
         return c.text;
     };
     switch (charset_) {
-        case TerminalCharset::Utf8: return std::string(utf8);
-        case TerminalCharset::ShiftJis: return to(machine::Encoding::Cp932);
-        case TerminalCharset::EucJp: return to(machine::Encoding::EucJpMs);
-        case TerminalCharset::Other: break;
+    case TerminalCharset::Utf8: return std::string(utf8);
+    case TerminalCharset::ShiftJis: return to(machine::Encoding::Cp932);
+    case TerminalCharset::EucJp: return to(machine::Encoding::EucJpMs);
+    case TerminalCharset::Other: break;
     }
     if (ascii(utf8)) return std::string(utf8);
     return std::nullopt;
@@ -125,10 +126,10 @@ std::string GlyphEncoder::text(std::string_view utf8) { return inTerminal(utf8).
 
 TextToSjis::TextToSjis(const std::string& codeset) {
     switch (classifyCodeset(codeset)) {
-        case TerminalCharset::Utf8: from_ = machine::Encoding::Utf8; break;
-        case TerminalCharset::ShiftJis: from_ = machine::Encoding::Cp932; break;
-        case TerminalCharset::EucJp: from_ = machine::Encoding::EucJpMs; break;
-        case TerminalCharset::Other: break;
+    case TerminalCharset::Utf8: from_ = machine::Encoding::Utf8; break;
+    case TerminalCharset::ShiftJis: from_ = machine::Encoding::Cp932; break;
+    case TerminalCharset::EucJp: from_ = machine::Encoding::EucJpMs; break;
+    case TerminalCharset::Other: break;
     }
 }
 

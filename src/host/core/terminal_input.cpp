@@ -8,7 +8,7 @@ namespace tvk::host {
 namespace {
 
 constexpr std::uint8_t Esc = 0x1B;
-constexpr int MaxNumber = 1'000'000;     // larger numbers are as good as this one
+constexpr int MaxNumber = 1'000'000;  // larger numbers are as good as this one
 
 using Fields = std::vector<std::vector<int>>;
 
@@ -99,10 +99,8 @@ void TerminalInputDecoder::key(std::uint8_t b, std::vector<InputEvent>& out) { o
 void TerminalInputDecoder::csi(std::string_view params, std::uint8_t final, std::int64_t now,
                                std::vector<InputEvent>& out) {
     char lead = params.empty() ? '\0' : params[0];
-    if (lead == '<' || lead == '=' || lead == '>' || lead == '?')
-        params.remove_prefix(1);
-    else
-        lead = 0;
+    if (lead == '<' || lead == '=' || lead == '>' || lead == '?') params.remove_prefix(1);
+    else lead = 0;
     Fields f = splitFields(params);
     Csi c{lead, final, params.find('$') != std::string_view::npos, f};
     for (const auto& r : csiRoutes)
@@ -203,7 +201,8 @@ void TerminalInputDecoder::noteHeld(int id, int event, std::int64_t now) {
 }
 
 bool TerminalInputDecoder::keysHeld(std::int64_t now) const {
-    return std::any_of(held_.begin(), held_.end(), [now](const HeldKey& h) { return now - h.seen < LostReleaseMicros; });
+    return std::any_of(held_.begin(), held_.end(),
+                       [now](const HeldKey& h) { return now - h.seen < LostReleaseMicros; });
 }
 
 void TerminalInputDecoder::sgrMouse(const Csi& c, std::int64_t, std::vector<InputEvent>& out) {

@@ -17,21 +17,21 @@ namespace tvk::host {
 
 struct InputEvent {
     enum class Kind {
-        Key,         // `key` typed
-        EscTap,      // a lone ESC byte: no release will follow
-        EscPress,    // kitty keyboard protocol: ESC pressed, repeated, released
+        Key,  // `key` typed
+        EscTap,  // a lone ESC byte: no release will follow
+        EscPress,  // kitty keyboard protocol: ESC pressed, repeated, released
         EscRepeat,
         EscRelease,
-        Mouse,       // the pointer at (row, col) with `buttons` held
-        Interrupt,   // Ctrl-C, Ctrl-Z or Ctrl-\ reported as a key: `value` its control byte
+        Mouse,  // the pointer at (row, col) with `buttons` held
+        Interrupt,  // Ctrl-C, Ctrl-Z or Ctrl-\ reported as a key: `value` its control byte
         KittyReply,  // the terminal speaks the kitty keyboard protocol; `value` its flags
-        SyncReply,   // synchronized output: `value` 1 supported, 0 not
+        SyncReply,  // synchronized output: `value` 1 supported, 0 not
         AttributesReply,  // primary device attributes: every query before it is answered
-        CursorReport,     // the cursor at (row, col); also what F3 with modifiers looks like
+        CursorReport,  // the cursor at (row, col); also what F3 with modifiers looks like
     };
     Kind kind = Kind::Key;
     std::uint8_t key = 0;
-    int row = 0, col = 0;       // 0-based cell
+    int row = 0, col = 0;  // 0-based cell
     std::uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
     int value = 0;
     bool operator==(const InputEvent&) const = default;

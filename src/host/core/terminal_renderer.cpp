@@ -227,7 +227,8 @@ std::string TerminalRenderer::render(const platform::ScreenView& view, std::int6
     std::string out;
     if (!started_) {
         // Scroll what the terminal showed into its history rather than erase it.
-        out += "\x1b[" + num(rows_ > 0 ? rows_ : 1) + "H" + std::string(static_cast<std::size_t>(std::max(rows_, 1)), '\n');
+        out += "\x1b[" + num(rows_ > 0 ? rows_ : 1) + "H" +
+               std::string(static_cast<std::size_t>(std::max(rows_, 1)), '\n');
         started_ = true;
     }
     if (rows_ < MinRows || cols_ < MinCols) {

@@ -93,7 +93,7 @@ private:
     int lastPointerRow_ = -1, lastPointerCol_ = -1;
     bool lastValid_ = false;
     std::int64_t lastPhase_ = 0;  // blink half-periods since the clock's start
-    bool blinking_ = false;       // the last frame has blinking cells
+    bool blinking_ = false;  // the last frame has blinking cells
     // What the terminal is known to be at; -1 unknown.
     int curRow_ = -1, curCol_ = -1;
     std::string sgr_;  // the attributes last set; empty when unknown

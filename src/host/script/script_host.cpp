@@ -55,7 +55,8 @@ std::string snapshotText(const platform::ScreenView& view) {
     }
     out += "-- cursor " + std::to_string(s.cursorRow) + "," + std::to_string(s.cursorCol) +
            (s.cursorVisible ? " shown" : " hidden");
-    if (view.pointerRow >= 0) out += " pointer " + std::to_string(view.pointerRow) + "," + std::to_string(view.pointerCol);
+    if (view.pointerRow >= 0)
+        out += " pointer " + std::to_string(view.pointerRow) + "," + std::to_string(view.pointerCol);
     out += "\n";
     return out;
 }
@@ -74,12 +75,30 @@ ScriptHost& ScriptHost::keys(std::string_view bytes) {
     for (char c : bytes) key(static_cast<std::uint8_t>(c));
     return *this;
 }
-ScriptHost& ScriptHost::escDown() { script_.emplace_back(Type::EscDown); return *this; }
-ScriptHost& ScriptHost::escUp() { script_.emplace_back(Type::EscUp); return *this; }
-ScriptHost& ScriptHost::moveToCell(int row, int col) { script_.emplace_back(Type::MoveCell, row, col); return *this; }
-ScriptHost& ScriptHost::moveToPixel(int x, int y) { script_.emplace_back(Type::MovePixel, x, y); return *this; }
-ScriptHost& ScriptHost::press(std::uint16_t buttons) { script_.emplace_back(Type::Press, buttons); return *this; }
-ScriptHost& ScriptHost::release() { script_.emplace_back(Type::Release); return *this; }
+ScriptHost& ScriptHost::escDown() {
+    script_.emplace_back(Type::EscDown);
+    return *this;
+}
+ScriptHost& ScriptHost::escUp() {
+    script_.emplace_back(Type::EscUp);
+    return *this;
+}
+ScriptHost& ScriptHost::moveToCell(int row, int col) {
+    script_.emplace_back(Type::MoveCell, row, col);
+    return *this;
+}
+ScriptHost& ScriptHost::moveToPixel(int x, int y) {
+    script_.emplace_back(Type::MovePixel, x, y);
+    return *this;
+}
+ScriptHost& ScriptHost::press(std::uint16_t buttons) {
+    script_.emplace_back(Type::Press, buttons);
+    return *this;
+}
+ScriptHost& ScriptHost::release() {
+    script_.emplace_back(Type::Release);
+    return *this;
+}
 ScriptHost& ScriptHost::click(int row, int col, std::uint16_t buttons) {
     return moveToCell(row, col).press(buttons).release();
 }

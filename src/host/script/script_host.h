@@ -36,7 +36,7 @@ std::string snapshotText(const platform::ScreenView& view);
 
 struct ToneEvent {
     double frame;  // virtual time in frames when the sound changed
-    double hz;     // 0 for silence
+    double hz;  // 0 for silence
 };
 
 class ScriptHost : public platform::Host {
@@ -44,9 +44,18 @@ public:
     ScriptHost();
 
     // Set-up
-    ScriptHost& machine(std::uint16_t mode) { machineMode_ = mode; return *this; }
-    ScriptHost& mouseDriver(bool present) { mousePresent_ = present; return *this; }
-    ScriptHost& calendarStart(std::time_t t) { calendarStart_ = t; return *this; }
+    ScriptHost& machine(std::uint16_t mode) {
+        machineMode_ = mode;
+        return *this;
+    }
+    ScriptHost& mouseDriver(bool present) {
+        mousePresent_ = present;
+        return *this;
+    }
+    ScriptHost& calendarStart(std::time_t t) {
+        calendarStart_ = t;
+        return *this;
+    }
 
     // The script
     ScriptHost& key(std::uint8_t byte);

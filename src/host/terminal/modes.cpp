@@ -7,10 +7,8 @@ std::string modeOnBytes(const ModeSet& modes, bool again) {
     for (const auto& m : Modes) {
         if (!modes.has(m.mode)) continue;
         for (const char* p = again ? m.again : m.on; *p; ++p) {
-            if (*p == '#')
-                out += std::to_string(modes.kittyFlags);
-            else
-                out += *p;
+            if (*p == '#') out += std::to_string(modes.kittyFlags);
+            else out += *p;
         }
     }
     return out;

@@ -92,10 +92,8 @@ void restoreNow() {
     std::size_t n = leaveBytes(buf, sizeof buf);
     for (std::size_t done = 0; done < n;) {
         ssize_t w = write(outFd, buf + done, n - done);
-        if (w > 0)
-            done += static_cast<std::size_t>(w);
-        else if (!(w < 0 && errno == EINTR))
-            break;
+        if (w > 0) done += static_cast<std::size_t>(w);
+        else if (!(w < 0 && errno == EINTR)) break;
     }
     tcflush(ttyFd, TCIFLUSH);
     tcsetattr(ttyFd, TCSANOW, &savedSettings);

@@ -103,7 +103,8 @@ std::vector<int> SignalWatch::take() {
 }
 
 void SignalWatch::stopSelf() {
-    struct sigaction dfl {}, ours {};
+    struct sigaction dfl {
+    }, ours{};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(SIGTSTP, &dfl, &ours);

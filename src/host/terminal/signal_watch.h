@@ -20,8 +20,8 @@ public:
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;
 
-    int fd() const;                // readable when a signal has come
-    std::vector<int> take();       // the signals since the last take, in order
+    int fd() const;  // readable when a signal has come
+    std::vector<int> take();  // the signals since the last take, in order
     // Stops the process as SIGTSTP would have, returning when it is continued.
     void stopSelf();
 

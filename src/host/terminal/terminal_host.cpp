@@ -314,9 +314,7 @@ void TerminalHost::apply(const NegotiationStep& step) {
 
 void TerminalHost::onSignal(int sig) {
     switch (sig) {
-    case SIGWINCH:
-        measure();
-        break;
+    case SIGWINCH: measure(); break;
     case SIGTSTP:
         if (!leaving_) suspend();
         break;
@@ -332,10 +330,8 @@ void TerminalHost::onSignal(int sig) {
 
 void TerminalHost::measure() {
     winsize ws{};
-    if (ioctl(out_, TIOCGWINSZ, &ws) == 0 || ioctl(in_, TIOCGWINSZ, &ws) == 0)
-        renderer_.resize(ws.ws_row, ws.ws_col);
-    else
-        renderer_.resize(0, 0);
+    if (ioctl(out_, TIOCGWINSZ, &ws) == 0 || ioctl(in_, TIOCGWINSZ, &ws) == 0) renderer_.resize(ws.ws_row, ws.ws_col);
+    else renderer_.resize(0, 0);
 }
 
 // The modes tvk wants on: the mouse where there is one, and what the terminal was found to take.

@@ -89,7 +89,7 @@ private:
     // first until no key is held (bounded), so that no auto-repeat reaches the shell.
     void leave(bool waitForKeys);
     void waitForKeysUp();
-    void enter(bool kittyPush);          // raw input, mouse and keyboard reporting
+    void enter(bool kittyPush);  // raw input, mouse and keyboard reporting
     ModeSet wantedModes(bool kitty) const;
     void suspend();
     void continued();
@@ -120,7 +120,7 @@ private:
     std::int64_t lastKeyAt_ = -1'000'000'000;
     bool gone_ = false;  // the terminal hung up
     bool presented_ = false;
-    bool ownStop_ = false;           // the SIGCONT that follows our own stop is handled already
+    bool ownStop_ = false;  // the SIGCONT that follows our own stop is handled already
     std::string nameCodeset_;
     std::unique_ptr<SoundOutput> sound_;  // last: it may ring the bell through this host
 };

@@ -33,8 +33,7 @@ void TtyMode::enterRaw() {
 void TtyMode::restore() {
     if (fd_ < 0 || !raw_) return;
     // what was typed for tvk and not read is no command for the shell
-    while (tcsetattr(fd_, TCSAFLUSH, &saved_) != 0 && errno == EINTR) {
-    }
+    while (tcsetattr(fd_, TCSAFLUSH, &saved_) != 0 && errno == EINTR) {}
     terminal_restore::disarm();
     raw_ = false;
 }

@@ -36,7 +36,7 @@ void reset() {
 
 struct Case {
     std::vector<std::string> args;  // after the problem file's name
-    Options options;                // as the drill sets them
+    Options options;  // as the drill sets them
     bool tvkTakes = true;
     bool checkTakes = true;
 };

@@ -25,8 +25,8 @@ TEST(TerminalEncoding, GlyphsAndTheirWidthsInUtf8) {
         int width;
     } pairs[] = {
         {0x93, 0xFA, "日", 2}, {0x82, 0xA0, "あ", 2}, {0x81, 0x40, "　", 2},  // wide everywhere
-        {0x81, 0xA0, "□", 0}, {0x81, 0xA1, "■", 0}, {0x81, 0x9B, "○", 0},  // East Asian Ambiguous
-        {0x87, 0x40, "①", 0}, {0x83, 0xBF, "α", 0}, {0x84, 0x9F, "─", 0},
+        {0x81, 0xA0, "□", 0},  {0x81, 0xA1, "■", 0},  {0x81, 0x9B, "○", 0},  // East Asian Ambiguous
+        {0x87, 0x40, "①", 0},  {0x83, 0xBF, "α", 0},  {0x84, 0x9F, "─", 0},
         {0x85, 0x40, "？", 2},  // no character there
     };
     for (auto p : pairs) {
@@ -36,7 +36,8 @@ TEST(TerminalEncoding, GlyphsAndTheirWidthsInUtf8) {
     }
     EXPECT_EQ(g.single('A').bytes, "A");
     EXPECT_EQ(g.single(0xB6).bytes, "ｶ");
-    for (std::uint8_t b : {0x00, 0x07, 0x1B, 0x7F, 0x80, 0x81, 0xA0, 0xFD, 0xFF}) EXPECT_EQ(g.single(b).bytes, " ") << int(b);
+    for (std::uint8_t b : {0x00, 0x07, 0x1B, 0x7F, 0x80, 0x81, 0xA0, 0xFD, 0xFF})
+        EXPECT_EQ(g.single(b).bytes, " ") << int(b);
 }
 
 TEST(TerminalEncoding, OtherCodesets) {
@@ -52,7 +53,9 @@ TEST(TerminalEncoding, OtherCodesets) {
     EXPECT_EQ(latin.text("abc"), "abc");
     TextToSjis typed("ISO-8859-1");
     std::string keys;
-    for (char c : std::string("a\xE9\xD7" "1")) keys += typed.feed(static_cast<std::uint8_t>(c));
+    for (char c : std::string("a\xE9\xD7"
+                              "1"))
+        keys += typed.feed(static_cast<std::uint8_t>(c));
     EXPECT_EQ(keys, "a1");
     GlyphEncoder sjis("SJIS");
     EXPECT_EQ(sjis.pair(0x81, 0xA0).bytes, "\x81\xA0");

@@ -9,7 +9,9 @@ using K = InputEvent::Kind;
 
 InputEvent key(int k) { return InputEvent::keyOf(static_cast<std::uint8_t>(k)); }
 InputEvent ev(K kind, int value = 0) { return InputEvent::of(kind, value); }
-InputEvent mouse(int row, int col, int buttons) { return InputEvent::mouse(row, col, static_cast<std::uint16_t>(buttons)); }
+InputEvent mouse(int row, int col, int buttons) {
+    return InputEvent::mouse(row, col, static_cast<std::uint16_t>(buttons));
+}
 InputEvent report(int row, int col) {
     InputEvent e = ev(K::CursorReport);
     e.row = row;
@@ -26,8 +28,9 @@ std::vector<InputEvent> keys(std::string_view s) {
 std::string describe(const std::vector<InputEvent>& v) {
     std::string s;
     for (const auto& e : v)
-        s += "{" + std::to_string(static_cast<int>(e.kind)) + " k" + std::to_string(e.key) + " " + std::to_string(e.row) +
-             "," + std::to_string(e.col) + " b" + std::to_string(e.buttons) + " v" + std::to_string(e.value) + "} ";
+        s += "{" + std::to_string(static_cast<int>(e.kind)) + " k" + std::to_string(e.key) + " " +
+             std::to_string(e.row) + "," + std::to_string(e.col) + " b" + std::to_string(e.buttons) + " v" +
+             std::to_string(e.value) + "} ";
     return s;
 }
 
@@ -46,6 +49,7 @@ std::vector<InputEvent> decode(const std::vector<std::string>& reads, const std:
     return out;
 }
 
+// clang-format off
 const Case cases[] = {
     {"ascii", {"ab1"}, keys("ab1")},
     {"enter is CR", {"\r"}, {key(13)}},
@@ -110,6 +114,7 @@ const Case cases[] = {
     {"synchronized output unknown", {"\x1b[?2026;0$y"}, {ev(K::SyncReply, 0)}},
     {"other mode report", {"\x1b[?1004;1$y"}, {}},
 };
+// clang-format on
 
 TEST(TerminalInputDecoder, DecodesStreams) {
     for (const auto& c : cases) {
@@ -182,7 +187,8 @@ TEST(TerminalInputDecoder, ReplyPartedBySlowLinkWhileAwaitedIsNoKeys) {
         d.feed(reply.substr(cut), Late, out);
         d.feed("1", Late, out);
         d.expire(Until, out);
-        EXPECT_EQ(out, (std::vector<InputEvent>{report(11, 39), key('1')})) << "cut after " << cut << ": " << describe(out);
+        EXPECT_EQ(out, (std::vector<InputEvent>{report(11, 39), key('1')}))
+            << "cut after " << cut << ": " << describe(out);
     }
     TerminalInputDecoder d{TextToSjis("UTF-8")};
     d.awaitReply(Until);
@@ -205,12 +211,18 @@ TEST(TerminalInputDecoder, AutoRepeatedEscGivesOneTapEach) {
 
 TEST(TerminalInputDecoder, ShiftJisTerminalTypesItsBytes) {
     // a trail byte in the ASCII range belongs to its lead
-    EXPECT_EQ(decode({"\x83", "\x41" "a\x82\x60"}, "SHIFT_JIS"), keys("\x83\x41" "aA"));
+    EXPECT_EQ(decode({"\x83",
+                      "\x41"
+                      "a\x82\x60"},
+                     "SHIFT_JIS"),
+              keys("\x83\x41"
+                   "aA"));
     EXPECT_EQ(decode({"\xB6"}, "SJIS"), keys("\xB6"));
 }
 
 TEST(TerminalInputDecoder, EucJpTerminalIsConverted) {
-    EXPECT_EQ(decode({"\xC6\xFC", "\xA3\xB1"}, "EUC-JP"), keys("\x93\xFA" "1"));
+    EXPECT_EQ(decode({"\xC6\xFC", "\xA3\xB1"}, "EUC-JP"), keys("\x93\xFA"
+                                                               "1"));
     EXPECT_EQ(decode({"\x1b[26085u"}, "EUC-JP"), keys("\x93\xFA")) << "kitty reports Unicode whatever the locale";
 }
 

@@ -48,7 +48,7 @@ public:
     int cursorCol() const { return col_; }
     bool cursorVisible() const { return cursorVisible_; }
     int controls = 0;  // control bytes that reached the terminal as they were
-    int blinks = 0;    // blink attributes set: the renderer makes blink itself
+    int blinks = 0;  // blink attributes set: the renderer makes blink itself
 
 private:
     void lineFeed() {
@@ -99,9 +99,7 @@ private:
         }
     }
 
-    std::string sgr() const {
-        return fg_ + "/" + bg_ + "/" + (inverse_ ? "i" : "-");
-    }
+    std::string sgr() const { return fg_ + "/" + bg_ + "/" + (inverse_ ? "i" : "-"); }
 
     // Overwriting either half of a wide glyph erases the other, as terminals do.
     void clearAround(int c) {

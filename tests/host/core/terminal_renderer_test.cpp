@@ -52,7 +52,7 @@ struct RendererFixture : ::testing::Test {
         // the few characters these tests draw
         static const std::pair<const char*, const char*> table[] = {
             {"日", "\x93\xFA"}, {"本", "\x96\x7B"}, {"□", "\x81\xA0"}, {"■", "\x81\xA1"}, {"○", "\x81\x9B"},
-            {"①", "\x87\x40"}, {"α", "\x83\xBF"}, {"─", "\x84\x9F"}, {"ｶ", "\xB6"}, {"ﾅ", "\xC5"},
+            {"①", "\x87\x40"},  {"α", "\x83\xBF"},  {"─", "\x84\x9F"}, {"ｶ", "\xB6"},     {"ﾅ", "\xC5"},
         };
         std::string out;
         for (std::size_t i = 0; i < utf8.size();) {
@@ -354,8 +354,8 @@ TEST_P(RendererRandomFrames, TerminalAlwaysShowsTheScreen) {
     test::ModelTerminal term(25, 80, ambiguous);
     std::mt19937 rng(1234 + ambiguous);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    const char* pairs[] = {"\x93\xFA", "\x96\x7B", "\x81\xA0", "\x81\xA1", "\x81\x9B", "\x87\x40",
-                           "\x83\xBF", "\x84\x9F", "\x85\x40"};
+    const char* pairs[] = {"\x93\xFA", "\x96\x7B", "\x81\xA0", "\x81\xA1", "\x81\x9B",
+                           "\x87\x40", "\x83\xBF", "\x84\x9F", "\x85\x40"};
     const std::uint8_t singles[] = {'A', 'z', '7', ' ', 0xB6, 0xDF, 0x07, 0x1B, 0x81, 0xFD};
     std::size_t bytes = 0;
     for (int frame = 0; frame < 200; ++frame) {
@@ -366,19 +366,16 @@ TEST_P(RendererRandomFrames, TerminalAlwaysShowsTheScreen) {
             bool blink = pick(8) == 0;
             switch (pick(5)) {
             case 0:
-            case 1:
-                screen.putSingle(r, c, singles[pick(10)], colour, blink);
-                break;
+            case 1: screen.putSingle(r, c, singles[pick(10)], colour, blink); break;
             case 2:
             case 3:
                 if (c < 79) {
                     const char* p = pairs[pick(9)];
-                    screen.putDouble(r, c, static_cast<std::uint8_t>(p[0]), static_cast<std::uint8_t>(p[1]), colour, blink);
+                    screen.putDouble(r, c, static_cast<std::uint8_t>(p[0]), static_cast<std::uint8_t>(p[1]), colour,
+                                     blink);
                 }
                 break;
-            default:
-                screen.at(r, c).box = static_cast<std::int8_t>(pick(3) == 0 ? -1 : pick(16));
-                break;
+            default: screen.at(r, c).box = static_cast<std::int8_t>(pick(3) == 0 ? -1 : pick(16)); break;
             }
         }
         if (pick(4) == 0) {
@@ -424,8 +421,8 @@ TEST_F(RendererFixture, CellsUnderUnderscoresThatGoAreTouched) {
         put(5, 20, "__");
         test::ModelTerminal term(25, 80, 1);
         term.feed(r.render(view()));
-        put(5, 10, "本");    // a pick over two underscores, above a blank and half a kanji
-        put(5, 12, "_a");    // one stays, one goes: only the one that goes counts
+        put(5, 10, "本");  // a pick over two underscores, above a blank and half a kanji
+        put(5, 12, "_a");  // one stays, one goes: only the one that goes counts
         screen.putSingle(5, 20, '_', 32, false);  // an underscore recoloured is still there
         std::string out = r.render(view());
         term.feed(out);

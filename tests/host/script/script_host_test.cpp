@@ -129,11 +129,11 @@ TEST_F(Script, SnapshotsAreTakenWhenKeysAreNextAskedFor) {
     host.snap("one").key('z').snap("two");
     host.pollInput(InputKind::Frame);  // not a key request: nothing yet
     EXPECT_THROW(host.snapshot("one"), std::out_of_range);
-    EXPECT_EQ(key(), 'z');             // takes "one", then the key
+    EXPECT_EQ(key(), 'z');  // takes "one", then the key
     pc.console().write("\r\nafter");
     host.pollInput(InputKind::Mouse);
     EXPECT_THROW(host.snapshot("two"), std::out_of_range);
-    EXPECT_EQ(key(), 0);               // takes "two"; no key left
+    EXPECT_EQ(key(), 0);  // takes "two"; no key left
     EXPECT_NE(host.snapshot("one").find("before\n\n"), std::string::npos) << host.snapshot("one");
     EXPECT_NE(host.snapshot("two").find("before\nafter\n"), std::string::npos);
     EXPECT_THROW(host.snapshot("three"), std::out_of_range);

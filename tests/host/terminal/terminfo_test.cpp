@@ -17,13 +17,10 @@ TEST(TerminalType, TermsThatCannotPlaceTheCursorAreRefused) {
         bool unfit;
     };
     const Case cases[] = {
-        {"dumb", true},           // Emacs shell, IDE consoles
-        {"xterm", false},
-        {"vt100", false},
-        {"linux", false},
-        {nullptr, false},         // unset, not in the database: given the benefit of the doubt
-        {"", false},
-        {"no-such-terminal", false},
+        {"dumb", true},  // Emacs shell, IDE consoles
+        {"xterm", false}, {"vt100", false},
+        {"linux", false}, {nullptr, false},  // unset, not in the database: given the benefit of the doubt
+        {"", false},      {"no-such-terminal", false},
     };
     for (const auto& c : cases) {
         auto why = terminalUnfit(c.term);

@@ -18,7 +18,7 @@ public:
         (void)micros;
         setTone(hz);
     }
-    virtual void bell() = 0;              // the console's BEL
+    virtual void bell() = 0;  // the console's BEL
     // Ends the output: what went wrong with it, empty when nothing did. Once.
     virtual std::string close() { return {}; }
 };

@@ -27,10 +27,10 @@ private:
     float nextSample();
 
     double sampleRate_;
-    double step_ = 0.0;   // phase advance per sample, in cycles
+    double step_ = 0.0;  // phase advance per sample, in cycles
     double phase_ = 0.0;  // 0 the rising edge, 0.5 the falling edge
     double level_ = 0.0;  // the unsmoothed wave: +A, -A or 0
-    double held_ = 0.0;   // the sample before the one being made, still taking corrections
+    double held_ = 0.0;  // the sample before the one being made, still taking corrections
     bool sounding_ = false;
     bool starting_ = false;
     bool stopping_ = false;

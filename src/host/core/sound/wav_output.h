@@ -50,9 +50,9 @@ private:
     std::unique_ptr<std::FILE, CloseFile> file_;
     Clock clock_;
     std::int64_t start_;
-    std::int64_t rendered_ = 0;    // samples made so far
+    std::int64_t rendered_ = 0;  // samples made so far
     std::uint32_t dataBytes_ = 0;  // sample bytes in the file
-    std::string failure_;          // why a write failed; the rest is dropped
+    std::string failure_;  // why a write failed; the rest is dropped
     SquareWave wave_{SampleRate};
     Beep beep_{SampleRate};
 };

@@ -25,8 +25,7 @@ void alsaSays(const char*, int, const char*, int, const char*, ...) {}
 void silenceAlsa() {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
-    if (void* f = ::dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))
-        reinterpret_cast<SetHandler>(f)(&alsaSays);
+    if (void* f = ::dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")) reinterpret_cast<SetHandler>(f)(&alsaSays);
 }
 
 // Pa_Initialize and Pa_Terminate, paired.

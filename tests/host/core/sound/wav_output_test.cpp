@@ -39,13 +39,16 @@ TEST_F(WavFixture, BellIsABeepMixedOverTheTone) {
     }
     auto w = test::readWav(path);
     ASSERT_TRUE(w);
-    auto beepAlone = test::notesIn(std::vector<float>(w->samples.begin(), w->samples.begin() + 48000 * 3 / 10), w->rate);
+    auto beepAlone =
+        test::notesIn(std::vector<float>(w->samples.begin(), w->samples.begin() + 48000 * 3 / 10), w->rate);
     ASSERT_EQ(beepAlone.size(), 1u);
     EXPECT_NEAR(beepAlone[0].hz, Beep::Hz, Beep::Hz * 0.005);
     EXPECT_NEAR(beepAlone[0].length, Beep::Seconds, 0.002);
     float peakTogether = 0, peakAlone = 0;
-    for (std::size_t i = 48000 * 36 / 100; i < 48000 * 46 / 100; ++i) peakTogether = std::max(peakTogether, std::abs(w->samples[i]));
-    for (std::size_t i = 48000 * 50 / 100; i < 48000 * 60 / 100; ++i) peakAlone = std::max(peakAlone, std::abs(w->samples[i]));
+    for (std::size_t i = 48000 * 36 / 100; i < 48000 * 46 / 100; ++i)
+        peakTogether = std::max(peakTogether, std::abs(w->samples[i]));
+    for (std::size_t i = 48000 * 50 / 100; i < 48000 * 60 / 100; ++i)
+        peakAlone = std::max(peakAlone, std::abs(w->samples[i]));
     EXPECT_NEAR(peakAlone, SquareWave::Amplitude, 0.05) << "the tone goes on after the beep";
     EXPECT_GT(peakTogether, peakAlone * 1.5) << "the beep adds to the tone";
     for (std::size_t i = 48000 * 66 / 100; i < w->samples.size(); ++i) ASSERT_EQ(w->samples[i], 0.0f) << i;
@@ -75,7 +78,8 @@ TEST_F(WavFixture, TonesLastFromOneChangeToTheNext) {
         std::int64_t after;
         double hz;
     };
-    const Change script[] = {{10 * Frame, 880.576}, {6 * Frame, 785.5}, {3 * Frame, 0}, {4 * Frame, 220.02}, {8 * Frame, 0}};
+    const Change script[] = {
+        {10 * Frame, 880.576}, {6 * Frame, 785.5}, {3 * Frame, 0}, {4 * Frame, 220.02}, {8 * Frame, 0}};
     {
         WavOutput wav(path, clock);
         for (auto c : script) {
