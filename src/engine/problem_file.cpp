@@ -56,6 +56,9 @@ int refuse(LoadFault fault) {
     loadFault = fault;
     // a read error is the disk's, not the author's: worth naming once the screen is gone
     if (fault.kind == LoadFaultKind::Unreadable) problemFileFault = {problemFileName, EIO};
+    // The reason starts inside the "NAME ファイルを使用します" line: left there, the name's
+    // head runs into the line number ("K3T" + "6行目").
+    dosPrintf("\x1b[%d;%dH%s", 21, 10, "                                                      ");
     showLoadMessage(loadFaultMessage(fault).c_str());
     return 0;
 }

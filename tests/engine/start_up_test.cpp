@@ -378,6 +378,7 @@ TEST_F(StartUpTest, DrillMainEndsWithStatusOneWhenTheRunCannotStart) {
         std::string text;  // of K3T1.TK, when there is one
         int keys;  // the keys the program waits for
         const char* message;
+        bool ownLine = false;  // a reason of the file's own, alone on its row
     };
     const Case cases[] = {
         {"no default file", {}, "", 2, nullptr},
@@ -388,7 +389,14 @@ TEST_F(StartUpTest, DrillMainEndsWithStatusOneWhenTheRunCannotStart) {
          {"K3T1"},
          "T\nL\n" + std::string(253, 'w') + "\n#a\n1\n",
          0,
-         "3行目が長すぎます（252バイトまで）"},
+         "3行目が長すぎます（252バイトまで）",
+         true},
+        {"encoding changes",
+         {"K3T1"},
+         "T\nL\nq _ \xe3\x81\x82\n#a\n1\n\x82\xa0\n",
+         0,
+         "6行目から文字コードが変わっています（前の行まではUTF-8）",
+         true},
         {"too large",
          {"K3T1"},
          "T\nL\nq _\n#a\n" + lines(201, std::string(99, 'x') + "\n") + "1\n",
@@ -403,7 +411,10 @@ TEST_F(StartUpTest, DrillMainEndsWithStatusOneWhenTheRunCannotStart) {
         EXPECT_EQ(runMain(c.args), 1) << c.name;
         EXPECT_FALSE(frameSync()) << c.name;
         EXPECT_TRUE(pc->host.scriptDone()) << c.name;
-        if (c.message) {
+        if (c.ownLine) {
+            // nothing of the name's line is left to run into the reason
+            EXPECT_EQ(row(20), std::string(14, ' ') + c.message) << c.name;
+        } else if (c.message) {
             EXPECT_EQ(row(20).substr(std::min<std::size_t>(row(20).size(), 14)), c.message) << c.name;
         }
     }

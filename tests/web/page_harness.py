@@ -91,6 +91,7 @@ class PageCase(unittest.TestCase):
         o.binary_location = binary
         for a in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                  "--disable-dev-shm-usage",  # a container's small /dev/shm must not crash the renderer
                   "--user-data-dir=" + os.path.join(cls.profile, "profile"), "--window-size=1280,900"]:
             o.add_argument(a)
         if os.geteuid() == 0:
