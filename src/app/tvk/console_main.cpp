@@ -5,15 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/common/locale_text.h"
 #include "app/common/program_output.h"
 #include "app/common/utf8_console.h"
 #include "app/common/wide_arguments.h"
+#include "app/tvk/after_run.h"
 #include "app/tvk/command_line.h"
 #include "app/tvk/installed_sample.h"
-#include "app/tvk/lost_record.h"
 #include "engine/drill_main.h"
-#include "engine/history.h"
 #include "engine/start_up.h"
 #include "host/console/console_host.h"
 #include "platform/dos_name.h"
@@ -61,15 +59,7 @@ int wmain(int argc, wchar_t** wargv) {
         status = host->run([&] { return engine::drillMain(args.argc(), args.argv()); });
     }
     // told once the console is handed back, so that the messages stay readable
-    if (std::string lost = app::lostRecordText(engine::lostRecord); !lost.empty())
-        std::fputs(app::LocaleText()(lost).c_str(), stderr);
-    if (std::string fault = app::problemFileFaultText(engine::problemFileFault); !fault.empty())
-        std::fputs(app::LocaleText()(fault).c_str(), stderr);
-    std::string soundFault = host->closeSound();
-    if (!soundFault.empty()) {
-        app::printMessage("tvk", soundFault);
-        if (status == 0) status = 1;
-    }
+    status = app::tellAfterRun(status, host->closeSound());
     host->holdLastScreen();
     return status;
 }

@@ -4,13 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/common/locale_text.h"
 #include "app/common/program_output.h"
+#include "app/tvk/after_run.h"
 #include "app/tvk/command_line.h"
 #include "app/tvk/installed_sample.h"
-#include "app/tvk/lost_record.h"
 #include "engine/drill_main.h"
-#include "engine/history.h"
 #include "engine/start_up.h"
 #include "host/terminal/terminal_host.h"
 #include "platform/dos_name.h"
@@ -40,14 +38,6 @@ int main(int argc, char** argv) {
         status = host->run([&] { return engine::drillMain(argc, argv); });
     }
     // told once the terminal is handed back, so that the messages stay readable
-    if (std::string lost = app::lostRecordText(engine::lostRecord); !lost.empty())
-        std::fputs(app::LocaleText()(lost).c_str(), stderr);
-    if (std::string fault = app::problemFileFaultText(engine::problemFileFault); !fault.empty())
-        std::fputs(app::LocaleText()(fault).c_str(), stderr);
-    std::string soundFault = host->closeSound();
-    if (!soundFault.empty()) {
-        app::printMessage("tvk", soundFault);
-        if (status == 0) status = 1;
-    }
+    status = app::tellAfterRun(status, host->closeSound());
     return status;
 }

@@ -1,0 +1,25 @@
+#include "app/tvk/after_run.h"
+
+#include <cstdio>
+
+#include "app/common/locale_text.h"
+#include "app/common/program_output.h"
+#include "app/tvk/lost_record.h"
+#include "engine/history.h"
+#include "engine/start_up.h"
+
+namespace tvk::app {
+
+int tellAfterRun(int status, const std::string& soundFault) {
+    if (std::string lost = lostRecordText(engine::lostRecord); !lost.empty())
+        std::fputs(LocaleText()(lost).c_str(), stderr);
+    if (std::string fault = problemFileFaultText(engine::problemFileFault); !fault.empty())
+        std::fputs(LocaleText()(fault).c_str(), stderr);
+    if (!soundFault.empty()) {
+        printMessage("tvk", soundFault);
+        if (status == 0) status = 1;
+    }
+    return status;
+}
+
+}  // namespace tvk::app
