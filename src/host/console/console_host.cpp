@@ -3,12 +3,12 @@
 #include <mmsystem.h>
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 
 #include "host/console/console_ctrl.h"
 #include "host/console/console_modes.h"
 #include "host/console/wave_output.h"
+#include "host/core/real_clock.h"
 #include "host/core/two_languages.h"
 
 namespace tvk::host {
@@ -132,25 +132,13 @@ void ConsoleHost::finish() {
     leave();
 }
 
-std::string ConsoleHost::closeSound() {
-    if (!sound_) return {};
-    std::string why = sound_->close();
-    sound_.reset();
-    return why;
-}
+std::string ConsoleHost::closeSound() { return closeSoundOutput(sound_); }
 
-std::int64_t ConsoleHost::steadyMicros() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
+std::int64_t ConsoleHost::steadyMicros() { return steadyClockMicros(); }
 
 std::time_t ConsoleHost::calendarNow() { return std::time(nullptr); }
 
-std::tm ConsoleHost::localTime(std::time_t t) {
-    std::tm out{};
-    localtime_s(&out, &t);
-    return out;
-}
+std::tm ConsoleHost::localTime(std::time_t t) { return localTimeOf(t); }
 
 void ConsoleHost::tone(double hz) {
     if (sound_) sound_->setToneAt(hz, programAt_ >= 0 ? programAt_ : steadyMicros());

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
 #include "host/core/host_settings.h"
+#include "host/core/real_clock.h"
 #include "host/core/two_languages.h"
 #include "host/terminal/locale_codeset.h"
 #include "host/terminal/restore.h"
@@ -139,25 +139,13 @@ void TerminalHost::finish() {
     leave(ending_ == 0);
 }
 
-std::string TerminalHost::closeSound() {
-    if (!sound_) return {};
-    std::string why = sound_->close();
-    sound_.reset();
-    return why;
-}
+std::string TerminalHost::closeSound() { return closeSoundOutput(sound_); }
 
-std::int64_t TerminalHost::steadyMicros() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
+std::int64_t TerminalHost::steadyMicros() { return steadyClockMicros(); }
 
 std::time_t TerminalHost::calendarNow() { return std::time(nullptr); }
 
-std::tm TerminalHost::localTime(std::time_t t) {
-    std::tm out{};
-    localtime_r(&t, &out);
-    return out;
-}
+std::tm TerminalHost::localTime(std::time_t t) { return localTimeOf(t); }
 
 void TerminalHost::tone(double hz) {
     if (sound_) sound_->setToneAt(hz, programAt_ >= 0 ? programAt_ : steadyMicros());

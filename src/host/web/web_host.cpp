@@ -8,6 +8,7 @@
 
 #include <emscripten.h>
 
+#include "host/core/real_clock.h"
 #include "host/core/sjis_text.h"
 #include "host/core/terminal_colours.h"
 #include "host/web/web_page_calls.h"
@@ -59,11 +60,7 @@ std::int64_t WebHost::steadyMicros() { return static_cast<std::int64_t>(emscript
 
 std::time_t WebHost::calendarNow() { return std::time(nullptr); }
 
-std::tm WebHost::localTime(std::time_t t) {
-    std::tm out{};
-    localtime_r(&t, &out);
-    return out;
-}
+std::tm WebHost::localTime(std::time_t t) { return localTimeOf(t); }
 
 void WebHost::tone(double hz) { tvk_tone(hz); }
 void WebHost::bell() { tvk_bell(); }

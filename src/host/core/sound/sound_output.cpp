@@ -25,4 +25,11 @@ std::unique_ptr<SoundOutput> openSoundOutput(const std::string& setting, std::fu
     return std::make_unique<BellOutput>(std::move(bell));
 }
 
+std::string closeSoundOutput(std::unique_ptr<SoundOutput>& sound) {
+    if (!sound) return {};
+    std::string why = sound->close();
+    sound.reset();
+    return why;
+}
+
 }  // namespace tvk::host

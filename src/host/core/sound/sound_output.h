@@ -34,4 +34,7 @@ using DeviceOpener = std::function<std::unique_ptr<SoundOutput>(std::function<vo
 std::unique_ptr<SoundOutput> openSoundOutput(const std::string& setting, std::function<void()> bell,
                                              const DeviceOpener& device = {});
 
+// Closes and drops a host's output (none: nothing to say); what went wrong with it, if anything.
+std::string closeSoundOutput(std::unique_ptr<SoundOutput>& sound);
+
 }  // namespace tvk::host
