@@ -5,7 +5,7 @@
 
 namespace tvk::host {
 
-std::int64_t steadyClockMicros();    // the steady clock, in microseconds
+std::int64_t steadyClockMicros();  // the steady clock, in microseconds
 std::tm localTimeOf(std::time_t t);  // the local time, as localtime gives it, thread-safe
 
 }  // namespace tvk::host
