@@ -26,6 +26,17 @@ struct ProgramEnded {
     int signal;
 };
 
+// What a host returns for a run of the program: its own status, or 128 + signal where the host
+// ended it out of a wait.
+template <class Program>
+int statusOfRun(Program&& program) {
+    try {
+        return program();
+    } catch (const ProgramEnded& e) {
+        return 128 + e.signal;
+    }
+}
+
 // How long an Idle wait lasts at most without input: a safety net, not a tick.
 constexpr std::int64_t IdleWaitBoundMicros = 4'000'000;
 

@@ -10,6 +10,7 @@
 
 #include "engine/drill_main.h"
 #include "machine/sjis.h"
+#include "platform/host.h"
 #include "support/emulated_pc.h"
 
 namespace tvk::test {
@@ -39,11 +40,8 @@ struct DrillRun {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        try {
-            return engine::drillMain(static_cast<int>(args.size()), argv.data());
-        } catch (const platform::ProgramEnded& e) {
-            return 128 + e.signal;  // as the terminal host ends it
-        }
+        // as every host ends it
+        return platform::statusOfRun([&] { return engine::drillMain(static_cast<int>(args.size()), argv.data()); });
     }
 
     std::string history() const {

@@ -112,9 +112,7 @@ ConsoleHost::~ConsoleHost() {
 int ConsoleHost::run(const std::function<int()>& program) {
     int status = 0;
     try {
-        status = program();
-    } catch (const Ended& e) {
-        status = 128 + e.signal;
+        status = platform::statusOfRun(program);
     } catch (...) {
         finish();
         pc_ = nullptr;

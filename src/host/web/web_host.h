@@ -24,12 +24,7 @@ public:
     // Runs the program and returns its status, 128 + 1 when the page went away.
     template <class Program>
     int run(Program program) {
-        int status;
-        try {
-            status = program();
-        } catch (const Ended& e) {
-            status = 128 + e.signal;
-        }
+        int status = platform::statusOfRun(program);
         keepHistory();
         if (pc_) present(pc_->view());  // the last screen stays on the page
         pc_ = nullptr;
