@@ -168,8 +168,7 @@
   });
 
   // A class page (tvk-pack) carries its drills: a list to pick from.
-  const decode = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-  const pack = (window.TVK_PACK || []).map((d) => ({name: d.name, title: d.title, bytes: decode(d.data)}));
+  const pack = TvkPack.drills();
   if (pack.length) {
     for (const [i, d] of pack.entries()) $('pack').add(new Option(d.title ? `${d.name}  ${d.title}` : d.name, String(i)));
     $('pack-box').hidden = false;
