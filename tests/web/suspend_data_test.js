@@ -4,15 +4,24 @@
 // suspend_data.js.
 'use strict';
 const assert = require('assert');
+const fs = require('fs');
 const path = require('path');
-const {encode, decode} = require(path.join(__dirname, '../../src/host/web/page/suspend_data.js'));
+const vm = require('vm');
+
+const source = fs.readFileSync(path.join(__dirname, '../../src/host/web/page/suspend_data.js'), 'utf8');
+const context = {
+  btoa,
+  atob
+};
+vm.runInNewContext(source + '\nthis.TvkSuspendData = TvkSuspendData;', context);
+const {encode, decode} = context.TvkSuspendData;
 
 const bytes = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
 const text = (b) => String.fromCharCode(...b);
 const sjis = '\x82\xa0\x8a\xbf\x8e\x9a Lesson';  // Shift-JIS bytes, as the drill keeps a label
 const record = (i, label) =>
-  `${String(1 + (i % 12)).padStart(2)}${String(1 + (i % 28)).padStart(2)}${String(i % 24).padStart(2)}` +
-  `${String(i % 60).padStart(2)},12311259,${String(i % 1000).padStart(3, '0')}020025004020 ${label}\r\n`;
+    `${String(1 + (i % 12)).padStart(2)}${String(1 + (i % 28)).padStart(2)}${String(i % 24).padStart(2)}` +
+    `${String(i % 60).padStart(2)},12311259,${String(i % 1000).padStart(3, '0')}020025004020 ${label}\r\n`;
 
 // what a history may hold: the usual records, and lines of any other form kept as they are
 const histories = {
@@ -47,9 +56,10 @@ for (const limit of [4096, 300, 20]) {
 assert.ok(encode(bytes(record(1, 'x'.repeat(5000))), 4096).length <= 4096);
 
 // what another lesson or a damaged LMS left: nothing, or the records read before the damage
-for (const [kept, records] of [['', 0], ['{"page":3}', 0], ['t1.', 0], ['t1.TA.AAB', 0],
-                                [encode(bytes(record(1, 'L') + record(2, 'L'))).slice(0, -3), 1],
-                                [encode(bytes('odd line\r\n')).slice(0, -2), 0]]) {
+for (const [kept, records] of [
+         ['', 0], ['{"page":3}', 0], ['t1.', 0], ['t1.TA.AAB', 0],
+         [encode(bytes(record(1, 'L') + record(2, 'L'))).slice(0, -3), 1],
+         [encode(bytes('odd line\r\n')).slice(0, -2), 0]]) {
   assert.strictEqual(text(decode(kept)).split('\r\n').length - 1, records, kept);
 }
 console.log('suspend data: ok');

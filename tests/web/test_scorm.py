@@ -34,7 +34,11 @@ LMS_PAGE = """<!DOCTYPE html><meta charset="utf-8"><title>course</title><link re
   window.API = {};
   for (const f of ['LMSInitialize', 'LMSFinish', 'LMSGetValue', 'LMSSetValue', 'LMSCommit',
                    'LMSGetLastError', 'LMSGetErrorString', 'LMSGetDiagnostic'])
-    window.API[f] = (...args) => { const r = lms[f](...args); calls.push([f, ...args.map(String), String(r)]); return r; };
+    window.API[f] = (...args) => {
+      const r = lms[f](...args);
+      calls.push([f, ...args.map(String), String(r)]);
+      return r;
+    };
 </script>
 BODY
 """
@@ -59,8 +63,10 @@ def pack_course(folder, drills, out="course.zip"):
 
 def decode_count(kept):
     """How many records a suspend_data holds, as the page reads it."""
-    script = (f"const d = require({json.dumps(SUSPEND_DATA)});"
-              f"process.stdout.write(String(d.decode({json.dumps(kept)}).filter((b) => b === 10).length))")
+    script = ("const c = {btoa, atob};"
+              f"require('vm').runInNewContext(require('fs').readFileSync({json.dumps(SUSPEND_DATA)}, 'utf8')"
+              " + ';this.d = TvkSuspendData', c);"
+              f"process.stdout.write(String(c.d.decode({json.dumps(kept)}).filter((b) => b === 10).length))")
     return int(subprocess.run(["node", "-e", script], check=True, capture_output=True, text=True).stdout)
 
 

@@ -3,6 +3,7 @@
 // written with every "<", ">" and "&" escaped, so that no drill's text can end the element or
 // open a comment or a tag in the page.
 'use strict';
+/* exported TvkPack */
 
 const TvkPack = (() => {
   const element = document.getElementById('tvk-pack');
@@ -17,9 +18,7 @@ const TvkPack = (() => {
   const decode = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
 
   // [{name, title, bytes}]: name is the file's name without its extension, as typed
-  function drills() {
-    return (pack.drills || []).map((d) => ({name: d.name, title: d.title, bytes: decode(d.data)}));
-  }
+  function drills() { return (pack.drills || []).map((d) => ({name: d.name, title: d.title, bytes: decode(d.data)})); }
   // made to run inside a course of a learning management system
   const forCourse = pack.scorm === true;
 

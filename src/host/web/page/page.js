@@ -2,6 +2,7 @@
 // The page: which drill runs with which options, one run of the program at a time, the end
 // shown with a way to start again, and the history panel.
 'use strict';
+/* global createTvk, TvkHistory, TvkInput, TvkPack, TvkScorm, TvkScreen, TvkSound */
 
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -23,7 +24,8 @@
   const Options = ['A', 'N', 'S'];
   function readParams() {
     if (params.get('machine') === 'pc98') $('machine').value = 'pc98';
-    for (const o of Options) if (params.get(o)) $('opt-' + o).value = params.get(o).slice(0, 1);
+    for (const o of Options)
+      if (params.get(o)) $('opt-' + o).value = params.get(o).slice(0, 1);
     if (params.get('B') !== null) $('opt-B').checked = params.get('B') === '1';
   }
   function drillArguments(name) {
@@ -39,7 +41,8 @@
     const p = new URLSearchParams();
     if (params.get('drill')) p.set('drill', params.get('drill'));
     if ($('machine').value === 'pc98') p.set('machine', 'pc98');
-    for (const o of Options) if ($('opt-' + o).value) p.set(o, $('opt-' + o).value);
+    for (const o of Options)
+      if ($('opt-' + o).value) p.set(o, $('opt-' + o).value);
     if (!$('opt-B').checked) p.set('B', '0');
     const q = p.toString();
     history.replaceState(null, '', q ? '?' + q : location.pathname);
@@ -57,10 +60,11 @@
     let runs = 0;
     try {
       const bytes = store.read();
-      for (const b of bytes) if (b === 0x0a) ++runs;
+      for (const b of bytes)
+        if (b === 0x0a) ++runs;
       $('history-count').textContent = String(runs);
       $('download').disabled = bytes.length === 0;
-    } catch (e) {
+    } catch {
       $('history-count').textContent = '?';
     }
   }
@@ -116,7 +120,9 @@
     const page = {
       wait: (micros, wakeUp) => input.wait(micros, wakeUp),
       takeInput: (capacity) => input.take(capacity),
-      present: (glyphs, cells, row, col) => { if (run === thisRun) screen.update(glyphs, cells, row, col); },
+      present: (glyphs, cells, row, col) => {
+        if (run === thisRun) screen.update(glyphs, cells, row, col);
+      },
       tone: (hz) => sound.tone(hz),
       bell: () => sound.bell(),
       keepHistory: (bytes) => {
@@ -178,7 +184,8 @@
   // A class page (tvk-pack) carries its drills: a list to pick from.
   const pack = TvkPack.drills();
   if (pack.length) {
-    for (const [i, d] of pack.entries()) $('pack').add(new Option(d.title ? `${d.name}  ${d.title}` : d.name, String(i)));
+    for (const [i, d] of pack.entries())
+      $('pack').add(new Option(d.title ? `${d.name}  ${d.title}` : d.name, String(i)));
     $('pack-box').hidden = false;
     $('pack').addEventListener('change', () => {
       drill = pack[Number($('pack').value)];
@@ -214,14 +221,20 @@
 
   // ---- controls ----
   $('again').addEventListener('click', start);
-  $('apply').addEventListener('click', () => { writeParams(); start(); });
+  $('apply').addEventListener('click', () => {
+    writeParams();
+    start();
+  });
   $('mute').addEventListener('change', (e) => sound.setMuted(e.target.checked));
   const current = () => run && !run.ended ? run.input : null;
   const relay = {
     escDown: () => current() && current().escDown(),
     escUp: () => current() && current().escUp(),
   };
-  $('esc').addEventListener('pointerdown', (e) => { e.preventDefault(); relay.escDown(); });
+  $('esc').addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    relay.escDown();
+  });
   for (const ev of ['pointerup', 'pointercancel', 'pointerleave']) $('esc').addEventListener(ev, relay.escUp);
   $('esc').addEventListener('contextmenu', (e) => e.preventDefault());
   $('enter').addEventListener('click', () => current() && current().push(0, 13));

@@ -5,6 +5,8 @@
 // LMS keeps (cmi.suspend_data), so that it follows the learner from device to device.
 // Anywhere else nothing here acts, and the history is the browser's.
 'use strict';
+/* exported TvkScorm */
+/* global TvkPack, TvkSuspendData */
 
 const TvkScorm = (() => {
   let api = null;
@@ -18,7 +20,7 @@ const TvkScorm = (() => {
         if (win.API) return win.API;
         if (tries >= 7 || !win.parent || win.parent === win) return null;
         win = win.parent;
-      } catch (e) {
+      } catch {
         return null;  // a window of another origin
       }
     }
@@ -29,7 +31,7 @@ const TvkScorm = (() => {
     if (found) return found;
     try {
       return window.opener ? findIn(window.opener) : null;
-    } catch (e) {
+    } catch {
       return null;
     }
   }
@@ -46,7 +48,7 @@ const TvkScorm = (() => {
     const cs = Math.min(Math.round(ms / 10), 9999 * 360000 + 359999);
     const pad = (n, w) => String(n).padStart(w, '0');
     return `${pad(Math.floor(cs / 360000), 4)}:${pad(Math.floor(cs / 6000) % 60, 2)}:` +
-           `${pad(Math.floor(cs / 100) % 60, 2)}.${pad(cs % 100, 2)}`;
+        `${pad(Math.floor(cs / 100) % 60, 2)}.${pad(cs % 100, 2)}`;
   }
 
   // Joins the course's lesson when the page is made for one and an LMS is there: true then.

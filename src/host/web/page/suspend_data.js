@@ -7,6 +7,7 @@
 //   RECORD: label index, start and end (month, day, hour, minute: one digit each), then
 //           seconds, questions, right, wrong and cells (two digits each); or "!" BYTES "!"
 'use strict';
+/* exported TvkSuspendData */
 
 const TvkSuspendData = (() => {
   const Digits = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
@@ -45,7 +46,7 @@ const TvkSuspendData = (() => {
     if (dates.some((d) => !(d < 64))) return null;
     const counts = m.slice(9, 14).map(Number);
     const again = dates.slice(0, 4).map(field).join('') + ',' + dates.slice(4).map(field).join('') + ',' +
-                  counts.map((c) => String(c).padStart(3, '0')).join('') + ' ' + m[14];
+        counts.map((c) => String(c).padStart(3, '0')).join('') + ' ' + m[14];
     return again === line ? {dates, counts, label: m[14]} : null;
   }
 
@@ -58,15 +59,16 @@ const TvkSuspendData = (() => {
     let size = Head.length + 1;
     for (let i = lines.length - 1; i >= 0; --i) {
       const f = fields(lines[i]);
-      let code, label = null, cost;
+      let code, label = null;
       if (f && (labels.has(f.label) || labels.size < 64)) {
         const index = labels.has(f.label) ? labels.get(f.label) : labels.size;
-        code = digits(index, 1) + f.dates.map((d) => digits(d, 1)).join('') + f.counts.map((c) => digits(c, 2)).join('');
+        code =
+            digits(index, 1) + f.dates.map((d) => digits(d, 1)).join('') + f.counts.map((c) => digits(c, 2)).join('');
         if (!labels.has(f.label)) label = f.label;
       } else {
         code = '!' + base64(lines[i]) + '!';
       }
-      cost = code.length + (label === null ? 0 : base64(label).length + (labels.size ? 1 : 0));
+      const cost = code.length + (label === null ? 0 : base64(label).length + (labels.size ? 1 : 0));
       if (size + cost > limit) break;
       size += cost;
       if (label !== null) labels.set(label, labels.size);
@@ -100,7 +102,7 @@ const TvkSuspendData = (() => {
         lines.push(dates.slice(0, 4).join('') + ',' + dates.slice(4).join('') + ',' + counts.join('') + ' ' + label);
         at += 19;
       }
-    } catch (e) {
+    } catch {
       // a damaged end: the records read so far stand
     }
     return toBytes(lines.map((l) => l + '\r\n').join(''));
@@ -108,4 +110,3 @@ const TvkSuspendData = (() => {
 
   return {encode, decode};
 })();
-if (typeof module !== 'undefined') module.exports = TvkSuspendData;
