@@ -11,11 +11,11 @@
 #include "machine/console_output.h"
 #include "machine/dos_services.h"
 #include "machine/sjis.h"
-#include "machine/text_conversion.h"
 #include "platform/pc.h"
 #include "platform/sjis_bytes.h"
 #include "screen/drill_state.h"
 #include "screen/screen_setup.h"
+#include "text/text_conversion.h"
 
 namespace tvk::check {
 
@@ -96,7 +96,7 @@ void addLoadFault(const LoadFault& fault, Findings& findings) {
         english += "; split it in two";
     }
     std::string character;
-    if (fault.kind == LoadFaultKind::NoShiftJis && fault.character) machine::appendUtf8(fault.character, character);
+    if (fault.kind == LoadFaultKind::NoShiftJis && fault.character) text::appendUtf8(fault.character, character);
     findings.addSjis(fault.lineNumber, japanese, english, character);
 }
 
