@@ -9,7 +9,7 @@ guide="$(realpath "$3")"
 export LC_ALL=C.UTF-8
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cd "$work"
+cd "$work" || exit 1
 failures=0
 
 sjis() { printf '%b' "$1" | iconv -f UTF-8 -t CP932 > "$2"; }
@@ -115,6 +115,7 @@ SNOW.TK: 1件の問題 (1 problem)" -- "$check" SNOW.TK
 
 # why a file cannot be read, as the system tells it: a folder that cannot be entered is no
 # missing file (run as nobody where the test runs as root, whom no permission stops)
+# shellcheck disable=SC2317 # called through expect
 as_user() { if [ "$(id -u)" = 0 ]; then setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; else "$@"; fi; }
 chmod 755 "$work"
 mkdir locked open open/DIR.TK && cp RENSYU00.TK locked/ && cp RENSYU00.TK open/SECRET.TK
