@@ -1,13 +1,34 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Puts the page together: SITE/ (index.html, its scripts, tvk.js and tvk.wasm) for a web
-server, and tvk.html, the same page in one file with the wasm inside, that works from disk."""
+server, installable and kept for use offline (a web app manifest, a service worker), and
+tvk.html, the same page in one file with the wasm inside, that works from disk."""
+import hashlib
 import pathlib
 import shutil
 import sys
 
+import app_icon
+
 PAGE_SCRIPTS = ["screen.js", "input.js", "sound.js", "history_store.js", "class_pack.js", "suspend_data.js",
                 "scorm.js", "page.js"]
+# the web server's form only (a page opened from disk has no service worker), before page.js
+SITE_SCRIPTS = ["offline.js"]
+SITE_HEAD = """<link rel="stylesheet" href="page.css">
+<link rel="manifest" href="manifest.webmanifest">
+<meta name="theme-color" content="#000000">
+<link rel="apple-touch-icon" href="icon-192.png">"""
+
+
+def write_offline(site, page, names):
+    """site/sw.js keeping `names` (files of site/), its cache named by their content: a new
+    build is a new sw.js, which the browser installs in place of the old."""
+    digest = hashlib.sha256()
+    for name in sorted(names):
+        digest.update(name.encode("utf-8") + b"\0" + (site / name).read_bytes())
+    worker = (page / "sw.js").read_text(encoding="utf-8")
+    worker = worker.replace("@BUILD@", digest.hexdigest()[:20]).replace("@SHELL@", " ".join(sorted(names)))
+    (site / "sw.js").write_text(worker, encoding="utf-8")
 
 
 def main(page_dir, build_dir, site_dir, single_html):
@@ -20,15 +41,19 @@ def main(page_dir, build_dir, site_dir, single_html):
     if site.exists():
         shutil.rmtree(site)
     site.mkdir(parents=True)
-    for name in PAGE_SCRIPTS + ["page.css"]:
+    for name in PAGE_SCRIPTS + SITE_SCRIPTS + ["page.css", "manifest.webmanifest"]:
         shutil.copy(page / name, site / name)
+    for size in (192, 512):
+        (site / f"icon-{size}.png").write_bytes(app_icon.png(size))
     for name in ["tvk.js", "tvk.wasm"]:
         shutil.copy(build / name, site / name)
     shutil.copy(page.parents[3] / "samples" / "RENSYU00.TK", site / "RENSYU00.TK")
-    scripts = "\n".join(f'<script src="{n}"></script>' for n in ["tvk.js"] + PAGE_SCRIPTS)
+    # before page.js, which starts the first run
+    site_scripts = ["tvk.js"] + PAGE_SCRIPTS[:-1] + SITE_SCRIPTS + PAGE_SCRIPTS[-1:]
+    scripts = "\n".join(f'<script src="{n}"></script>' for n in site_scripts)
     (site / "index.html").write_text(
-        template.replace("<!--STYLE-->", '<link rel="stylesheet" href="page.css">').replace("<!--SCRIPTS-->", scripts),
-        encoding="utf-8")
+        template.replace("<!--STYLE-->", SITE_HEAD).replace("<!--SCRIPTS-->", scripts), encoding="utf-8")
+    write_offline(site, page, [p.name for p in site.iterdir()])
 
     def inline(text):
         return "<script>\n" + text.replace("</script", "<\\/script") + "\n</script>"
