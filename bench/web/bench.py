@@ -120,7 +120,7 @@ def main():
         rows.append((f"timer wake-ups a second at a question, {label}", f"{per_second:.2f} over {args.idle:.0f} s"))
 
     site = os.path.join(args.build, "site")
-    served = ["index.html", "page.css", "tvk.js", "tvk.wasm", "screen.js", "input.js", "sound.js",
+    served = ["index.html", "page.css", "tvk.js", "tvk.wasm", "page_facts.js", "screen.js", "input.js", "sound.js",
               "history_store.js", "page.js", "RENSYU00.TK"]
     total = sum(gz(os.path.join(site, f)) for f in served)
     wasm = gz(os.path.join(site, "tvk.wasm"))

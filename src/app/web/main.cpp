@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/drill_main.h"
+#include "engine/history.h"
 #include "host/core/host_settings.h"
 #include "host/web/web_host.h"
 #include "platform/pc.h"
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
         tvk_ended(2);
         return 2;
     }
-    host::WebHost host(settings->machineMode, settings->mousePresent, "drilllog.dat");
+    host::WebHost host(settings->machineMode, settings->mousePresent, engine::HistoryFileName);
     int status;
     try {
         platform::Pc pc(host);
