@@ -613,6 +613,45 @@ def start_run(tvk, drill, sound, home=None):
             "after_pause": t_full - pause_end, "gross": t_full - p.t_exec}
 
 
+def echo_run(prog, keys, rng):
+    """Key to echo in a raw-mode C program (raw_echo.c), typed as pick_run types: a random
+    pause before each key puts it at any phase of tvk's frame."""
+    p = Pty([prog], tempfile.gettempdir(), tvk_env("off"))
+    lat = []
+    try:
+        p.wait(lambda: at_question(p), 5, "the echo program")
+        previous = None
+        for _ in range(keys):
+            key = rng.choice([k for k in "12345" if k != previous])
+            time.sleep(rng.uniform(0.030, 0.030 + 2 * FRAME_S))
+            t_key = p.send(key.encode())
+            lat.append(p.wait(lambda key=key: p.text(PROMPT_ROW, ECHO_COL, 1) == key, 2, f"the echo {key}") - t_key)
+            previous = key
+        quit_run(p)
+    finally:
+        p.close()
+    return lat
+
+
+def screen_start_run(prog):
+    """Exec to the complete screen of a C program that draws one (first_screen.c)."""
+    p = Pty([prog], tempfile.gettempdir(), tvk_env("off"), record=True)
+    try:
+        p.wait(lambda: at_question(p), 5, "the screen program")
+        p.quiet(0.05)
+        final = snapshot(p.screen)
+        quit_run(p)
+    finally:
+        p.close()
+    screen = pyte.Screen(COLS, ROWS)
+    stream = pyte.ByteStream(screen)
+    for t, data in p.chunks:
+        stream.feed(data)
+        if snapshot(screen) == final:
+            return t - p.t_exec
+    raise RuntimeError("the screen program's screen never came whole")
+
+
 # -- peak memory ------------------------------------------------------------------------------
 
 def memory_run(tvk, drill, layout, sound, home=None):
@@ -672,6 +711,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("tvk")
     ap.add_argument("--floor", help="the built bench/drill/frame_floor.c")
+    ap.add_argument("--echo", help="the built bench/drill/raw_echo.c, for the floor of key to screen")
+    ap.add_argument("--screen", help="the built bench/drill/first_screen.c, for the floor of start-up")
     ap.add_argument("--picks", type=int, default=240)
     ap.add_argument("--picks98", type=int, default=120)
     ap.add_argument("--idle", type=float, default=30.0)
@@ -706,9 +747,17 @@ def main():
     sample = sample_redraw(tvk)
     say(f"CPU and wake-ups at a question: {args.idle:g} s ...")
     idle = idle_run(tvk, drill, args.idle, floor, not args.no_dosbox)
+    echoes = []
+    if args.echo:
+        say(f"key to echo in a raw-mode C program: {args.picks} keys ...")
+        echoes = echo_run(os.path.abspath(args.echo), args.picks, rng)
     say(f"start-up: {args.starts} runs each ...")
-    starts_off = [start_run(tvk, drill, "off") for _ in range(args.starts)]
-    starts_default = [start_run(tvk, drill, None) for _ in range(args.starts)]
+    starts_off, starts_default, starts_c = [], [], []
+    for _ in range(args.starts):  # side by side, so that each shares the load of the moment
+        starts_off.append(start_run(tvk, drill, "off"))
+        starts_default.append(start_run(tvk, drill, None))
+        if args.screen:
+            starts_c.append(screen_start_run(os.path.abspath(args.screen)))
     say("peak memory ...")
     card_home = null_card_home()
     try:
@@ -818,6 +867,20 @@ def main():
         ("&nbsp;&nbsp;a PortAudio stream open (ALSA's null device)", "two picks",
          f"{mb(rss['card'])} (+{mb(rss['card'] - rss['off'])})", "", ""),
     ]
+    if echoes:
+        tvk_med, c_med = statistics.median(picks["lat"]), statistics.median(echoes)
+        rows.append(("Key to screen beside a raw-mode C echo (raw_echo.c), PC/AT",
+                     f"{len(picks['lat'])} picks, {len(echoes)} keys",
+                     f"{ms(tvk_med)} against {ms(c_med)}: {tvk_med / c_med:.2f} ×", "≤ 1.2 ×",
+                     yes(tvk_med <= 1.2 * c_med)))
+    if starts_c:
+        c_med = statistics.median(starts_c)
+        rows.append(("Start-up beside a C program that draws a screen (first_screen.c)",
+                     f"medians of {len(starts_off)} and {len(starts_c)}, sound off",
+                     f"{ms(med_net)} against {ms(c_med)}: {med_net / c_med:.2f} ×", "≤ 2 ×",
+                     yes(med_net <= 2 * c_med)))
+        rows.append(("&nbsp;&nbsp;default sound", f"median of {len(starts_default)}",
+                     f"{ms(med_default)}: {med_default / c_med:.2f} ×", "", ""))
     if idle.get("dosbox_rss_kb"):
         rows.append(("Peak memory of DOSBox at its prompt", "", mb(idle["dosbox_rss_kb"]), "", ""))
 

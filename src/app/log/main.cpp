@@ -42,9 +42,6 @@ static int runProgram(int argc, char** argv) {
         return *answered;
     try {
         // the history is opened through the drill's own file services, name rules and all
-        app::QuietHost host;
-        platform::Pc pc(host);
-        platform::PcInstall install(pc);
         app::LogStyle style{text, !line->csv && colourWanted(), text.utf8()};
         auto out = [](const std::string& s) { std::fputs(s.c_str(), stdout); };
         // a message keeps its place among the lines already shown
@@ -52,7 +49,8 @@ static int runProgram(int argc, char** argv) {
             std::fflush(stdout);
             std::fputs(s.c_str(), stderr);
         };
-        int status = app::runLog(*line, style, out, err);
+        app::QuietHost host;
+        int status = host::runOnPc(host, [&](platform::Pc&) { return app::runLog(*line, style, out, err); });
         return app::printText("tvk-log", "") == 0 ? status : ExitFailed;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tvk-log: %s\n", e.what());
