@@ -4,6 +4,7 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+add_subdirectory(src/text)
 add_subdirectory(src/platform)
 add_subdirectory(src/machine)
 add_subdirectory(src/screen)

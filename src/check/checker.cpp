@@ -9,9 +9,9 @@
 #include "machine/console_output.h"
 #include "machine/dos_services.h"
 #include "machine/sjis.h"
-#include "machine/text_conversion.h"
 #include "platform/sjis_bytes.h"
 #include "screen/drill_state.h"
+#include "text/text_conversion.h"
 
 namespace tvk::check {
 
@@ -88,7 +88,7 @@ void addLoadFault(const LoadFault& fault, Findings& findings) {
         english += format(": %s, character %d of the line", point.c_str(), fault.characterAt);
     }
     std::string character;
-    if (fault.kind == LoadFaultKind::NoShiftJis && fault.character) machine::appendUtf8(fault.character, character);
+    if (fault.kind == LoadFaultKind::NoShiftJis && fault.character) text::appendUtf8(fault.character, character);
     findings.addSjis(fault.lineNumber, japanese, english, character);
 }
 

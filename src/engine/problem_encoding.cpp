@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "machine/sjis.h"
-#include "machine/text_conversion.h"
+#include "text/text_conversion.h"
 
 namespace tvk::engine {
 
@@ -34,22 +34,22 @@ struct Reading {
 // The converter's tables decide what is valid and what each character is. Kanji are rare
 // past JIS level 1, where Shift-JIS's level 2 starts.
 Reading readingOf(std::string_view s, TextEncoding encoding) {
-    using machine::Encoding;
+    using text::Encoding;
     Encoding from = encoding == TextEncoding::ShiftJis ? Encoding::Cp932
                     : encoding == TextEncoding::EucJp  ? Encoding::EucJpMs
                                                        : Encoding::Utf8;
     Reading r;
     std::string sjis;
     for (std::size_t i = 0; i < s.size();) {
-        machine::Decoded d = machine::decodeFirst(s.substr(i), from);
+        text::Decoded d = text::decodeFirst(s.substr(i), from);
         // EUC-JP's table takes the C1 control codes, which no text holds.
-        if (d.status != machine::DecodeStatus::Ok || (from == Encoding::EucJpMs && between(d.point, 0x80, 0x9F)))
+        if (d.status != text::DecodeStatus::Ok || (from == Encoding::EucJpMs && between(d.point, 0x80, 0x9F)))
             return {false, i, {}};
         auto lead = static_cast<unsigned char>(s[i]);
         auto trail = d.length > 1 ? static_cast<unsigned char>(s[i + 1]) : 0u;
         if (from != Encoding::Cp932 && d.point >= 0x80) {
             sjis.clear();
-            bool has = machine::encodeChar(d.point, Encoding::Cp932, sjis) && sjis.size() == 2;
+            bool has = text::encodeChar(d.point, Encoding::Cp932, sjis) && sjis.size() == 2;
             lead = has ? static_cast<unsigned char>(sjis[0]) : 0xFF;
             trail = has ? static_cast<unsigned char>(sjis[1]) : 0xFF;
         }
@@ -304,12 +304,12 @@ std::size_t lineStart(std::string_view text, std::size_t at) {
 
 // A line as a reading gives it, in Shift-JIS and short enough to quote.
 std::string asShiftJis(std::string_view line, TextEncoding encoding) {
-    using machine::Encoding;
+    using text::Encoding;
     Encoding from = encoding == TextEncoding::ShiftJis ? Encoding::Cp932
                     : encoding == TextEncoding::EucJp  ? Encoding::EucJpMs
                                                        : Encoding::Utf8;
     constexpr std::size_t Quoted = 40;
-    return std::string(machine::sjisFit(machine::convertLossy(line, from, Encoding::Cp932), Quoted));
+    return std::string(machine::sjisFit(text::convertLossy(line, from, Encoding::Cp932), Quoted));
 }
 
 bool isAscii(std::string_view text) {
@@ -414,8 +414,8 @@ const char* encodingName(TextEncoding encoding) {
 
 bool looksLikeBomlessUtf16(std::string_view bytes) {
     for (bool littleEndian : {true, false}) {
-        machine::Converted c = machine::convertText(
-            bytes, littleEndian ? machine::Encoding::Utf16Le : machine::Encoding::Utf16Be, machine::Encoding::Utf8);
+        text::Converted c = text::convertText(bytes, littleEndian ? text::Encoding::Utf16Le : text::Encoding::Utf16Be,
+                                              text::Encoding::Utf8);
         if (!c.ok || c.text.find('\0') != std::string::npos) continue;
         // A drill has a title, a label and a question, and ASCII in every line: line ends,
         // delimiters, answer keys. Other bytes with NULs read so make odd characters instead.

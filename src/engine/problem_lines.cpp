@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine/text_conversion.h"
+#include "text/text_conversion.h"
 
 namespace tvk::engine {
 
@@ -68,9 +68,8 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, EncodingGuess&
     bool utf16Le = bytes.starts_with(Utf16LeMark), utf16Be = bytes.starts_with(Utf16BeMark);
     if (utf16Le || utf16Be) {
         // Decoded before the text-mode rules: a 0x1A or 0x0D byte may be half of a character.
-        machine::Converted c =
-            machine::convertText(bytes.substr(2), utf16Le ? machine::Encoding::Utf16Le : machine::Encoding::Utf16Be,
-                                 machine::Encoding::Utf8);
+        text::Converted c = text::convertText(
+            bytes.substr(2), utf16Le ? text::Encoding::Utf16Le : text::Encoding::Utf16Be, text::Encoding::Utf8);
         if (!c.ok) {
             std::string before = textMode(c.text);
             fault = {LoadFaultKind::BadUtf16, lineOf(before, before.size())};
@@ -103,17 +102,16 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, EncodingGuess&
         sjis = std::move(text);
         return true;
     }
-    machine::Encoding from =
-        found.encoding == TextEncoding::Utf8 ? machine::Encoding::Utf8 : machine::Encoding::EucJpMs;
-    machine::Converted c = machine::convertText(text, from, machine::Encoding::Cp932);
+    text::Encoding from = found.encoding == TextEncoding::Utf8 ? text::Encoding::Utf8 : text::Encoding::EucJpMs;
+    text::Converted c = text::convertText(text, from, text::Encoding::Cp932);
     if (!c.ok) {
         fault = {LoadFaultKind::NoShiftJis, lineOf(text, c.failedAt)};
         std::string_view all(text);
-        fault.character = machine::decodeFirst(all.substr(c.failedAt), from).point;
+        fault.character = text::decodeFirst(all.substr(c.failedAt), from).point;
         std::size_t i = all.rfind('\n', c.failedAt == 0 ? 0 : c.failedAt - 1);
         i = i == std::string_view::npos || i >= c.failedAt ? 0 : i + 1;
         for (fault.characterAt = 1; i < c.failedAt; ++fault.characterAt)
-            i += machine::decodeFirst(all.substr(i), from).length;
+            i += text::decodeFirst(all.substr(i), from).length;
         return false;
     }
     sjis = std::move(c.text);

@@ -4,13 +4,13 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "machine/text_conversion.h"
 #include "platform/sjis_bytes.h"
+#include "text/text_conversion.h"
 
 namespace tvk::machine {
 
 std::optional<std::string> utf8ToSjis(std::string_view utf8, std::size_t* failedAt) {
-    Converted c = convertText(utf8, Encoding::Utf8, Encoding::Cp932);
+    text::Converted c = text::convertText(utf8, text::Encoding::Utf8, text::Encoding::Cp932);
     if (c.ok) return std::move(c.text);
     if (failedAt) *failedAt = c.failedAt;
     return std::nullopt;
@@ -29,7 +29,7 @@ std::string_view sjisFit(std::string_view text, std::size_t bytes) {
 
 std::string toSjisLossy(std::string_view text, const char* codeset) {
     // a codeset we have no table for: the usual one
-    return convertLossy(text, encodingNamed(codeset).value_or(Encoding::Utf8), Encoding::Cp932);
+    return text::convertLossy(text, text::encodingNamed(codeset).value_or(text::Encoding::Utf8), text::Encoding::Cp932);
 }
 
 const char* sjis(const char* utf8) {

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "engine/problem_lines.h"
-#include "machine/text_conversion.h"
+#include "text/text_conversion.h"
 
 namespace tvk::engine {
 namespace {
 
-using machine::Encoding;
+using text::Encoding;
 
 std::string convert(const std::string& utf8, Encoding to) {
-    machine::Converted c = machine::convertText(utf8, Encoding::Utf8, to);
+    text::Converted c = text::convertText(utf8, Encoding::Utf8, to);
     EXPECT_TRUE(c.ok) << utf8;
     return c.text;
 }
@@ -141,9 +141,9 @@ TEST(EncodingGuess, ReadsEveryLatinSignInAnAsciiDrillAsUtf8) {
     int misread = 0;
     for (char32_t cp = 0xA0; cp <= 0x24F; ++cp) {
         std::string sign;
-        machine::appendUtf8(cp, sign);
+        text::appendUtf8(cp, sign);
         std::string cp932;
-        bool shiftJisHasIt = machine::encodeChar(cp, Encoding::Cp932, cp932);
+        bool shiftJisHasIt = text::encodeChar(cp, Encoding::Cp932, cp932);
         for (const std::string& form : {"It is 20" + sign + "C", "a" + sign + "b", "See " + sign + "3"}) {
             Decoded d = decode(drillWith(form));
             bool right = d.found.encoding == TextEncoding::Utf8 &&

@@ -17,9 +17,9 @@
 #include "engine/start_up.h"
 #include "machine/dos_services.h"
 #include "machine/sjis.h"
-#include "machine/text_conversion.h"
 #include "screen/drill_state.h"
 #include "support/emulated_pc.h"
+#include "text/text_conversion.h"
 
 namespace tvk::engine {
 namespace {
@@ -608,13 +608,13 @@ TEST_F(ProblemFileTest, EachEncodingIsReadAsItIs) {
         if (codeset == "UTF-32LE") {  // refused before it is read: no converter of ours writes it
             std::string out;
             for (std::string_view rest = utf8; !rest.empty();) {
-                machine::Decoded d = machine::decodeFirst(rest, machine::Encoding::Utf8);
+                text::Decoded d = text::decodeFirst(rest, text::Encoding::Utf8);
                 for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>(d.point >> shift & 0xFF);
                 rest.remove_prefix(d.length);
             }
             return out;
         }
-        machine::Converted c = machine::convertText(utf8, machine::Encoding::Utf8, *machine::encodingNamed(codeset));
+        text::Converted c = text::convertText(utf8, text::Encoding::Utf8, *text::encodingNamed(codeset));
         EXPECT_TRUE(c.ok) << codeset;
         return c.text;
     };

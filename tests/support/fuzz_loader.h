@@ -15,9 +15,9 @@
 #include "engine/start_up.h"
 #include "machine/dos_services.h"
 #include "machine/sjis.h"
-#include "machine/text_conversion.h"
 #include "screen/drill_state.h"
 #include "support/emulated_pc.h"
+#include "text/text_conversion.h"
 
 namespace tvk::test {
 
@@ -101,8 +101,7 @@ inline std::string sameAsUtf16(const std::filesystem::path& dir, std::string_vie
     if (!engine::decodeProblemText(bytes, text, found, fault) || found.encoding != engine::TextEncoding::Utf8)
         return "";
     std::string_view body = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
-    machine::Converted utf16 =
-        machine::convertText(textModeView(body), machine::Encoding::Utf8, machine::Encoding::Utf16Le);
+    text::Converted utf16 = text::convertText(textModeView(body), text::Encoding::Utf8, text::Encoding::Utf16Le);
     if (!utf16.ok) return "";
     if (load(dir, "\xFF\xFE" + utf16.text, delimiter) != first) return "the same text as UTF-16 loads otherwise";
     return "";

@@ -12,6 +12,7 @@ target_include_directories(tvk_test_support INTERFACE ${PROJECT_SOURCE_DIR}/test
 target_compile_definitions(tvk_test_support INTERFACE
   TVK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TVK_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
 
+set(wasm_tests_text tvk_text)
 set(wasm_tests_platform tvk_platform tvk_host_script)
 set(wasm_tests_machine tvk_machine tvk_host_script)
 set(wasm_tests_screen tvk_screen tvk_host_script)
@@ -25,7 +26,7 @@ set(wasm_skip_platform
     DosFileFixture.WhatCannotBeOpened:DosFileFixture.WhyAnAppendWouldFailIsKnownBeforehand:DosFileFixture.AppendWaitsForTheLockHeldByAnotherWriter)
 set(wasm_skip_engine DamagedHistory.NotARegularFileGetsNeitherReadNorWritten:HistoryTest.TwoDrillsFinishingAtOnceBothLeaveWholeLines)
 set(wasm_skip_host WavFixture.AFileThatCannotBeWrittenIsReported)
-foreach(layer platform machine screen engine check host)
+foreach(layer text platform machine screen engine check host)
   if(NOT DEFINED wasm_tests_dir_${layer})
     set(wasm_tests_dir_${layer} ${layer})
   endif()

@@ -9,9 +9,7 @@
 #include <string_view>
 
 #include "host/core/terminal_encoding.h"
-#ifndef _WIN32
-#include "host/terminal/locale_codeset.h"
-#endif
+#include "platform/locale_codeset.h"
 
 namespace tvk::app {
 
@@ -22,7 +20,7 @@ public:
     std::string operator()(const std::string& utf8) const { return utf8; }
 };
 
-LocaleText::LocaleText() = default;
+LocaleText::LocaleText(const std::string&) {}
 #else
 class LocaleText::SystemConverter {
 public:
@@ -47,7 +45,7 @@ public:
             out.append(buffer, static_cast<std::size_t>(dst - buffer));
             if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
                 // A character the encoding lacks: a question mark in its place.
-                machine::Decoded d = machine::decodeFirst(std::string_view(in, inLeft), machine::Encoding::Utf8);
+                text::Decoded d = text::decodeFirst(std::string_view(in, inLeft), text::Encoding::Utf8);
                 std::size_t skip = std::min(inLeft, std::max<std::size_t>(d.length, 1));
                 in += skip;
                 inLeft -= skip;
@@ -61,13 +59,11 @@ private:
     iconv_t cd_;
 };
 
-// The same reading of the locale as the drill's terminal, so both speak one encoding.
-LocaleText::LocaleText() {
-    std::string codeset = host::localeCodeset();
+LocaleText::LocaleText(const std::string& codeset) {
     switch (host::classifyCodeset(codeset)) {
     case host::TerminalCharset::Utf8: break;
-    case host::TerminalCharset::ShiftJis: ours_ = machine::Encoding::Cp932; break;
-    case host::TerminalCharset::EucJp: ours_ = machine::Encoding::EucJpMs; break;
+    case host::TerminalCharset::ShiftJis: ours_ = text::Encoding::Cp932; break;
+    case host::TerminalCharset::EucJp: ours_ = text::Encoding::EucJpMs; break;
     case host::TerminalCharset::Other:
         system_ = std::make_unique<SystemConverter>(codeset);
         if (!system_->ok()) system_.reset();
@@ -76,10 +72,13 @@ LocaleText::LocaleText() {
 }
 #endif
 
+// The same reading of the locale as the drill's terminal, so both speak one encoding.
+LocaleText::LocaleText() : LocaleText(platform::localeCodeset()) {}
+
 LocaleText::~LocaleText() = default;
 
 std::string LocaleText::operator()(const std::string& utf8) const {
-    if (ours_) return machine::convertLossy(utf8, machine::Encoding::Utf8, *ours_);
+    if (ours_) return text::convertLossy(utf8, text::Encoding::Utf8, *ours_);
     if (system_) return (*system_)(utf8);
     return utf8;
 }

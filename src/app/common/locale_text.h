@@ -5,13 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "machine/text_conversion.h"
+#include "text/text_conversion.h"
 
 namespace tvk::app {
 
 class LocaleText {
 public:
-    LocaleText();  // reads LC_CTYPE from the environment
+    LocaleText();  // the environment's, as platform::localeCodeset() reads it
+    explicit LocaleText(const std::string& codeset);
     ~LocaleText();
     LocaleText(const LocaleText&) = delete;
     LocaleText& operator=(const LocaleText&) = delete;
@@ -22,7 +23,7 @@ public:
 
 private:
     class SystemConverter;  // a codeset none of our tables know, through the system's iconv
-    std::optional<machine::Encoding> ours_;
+    std::optional<text::Encoding> ours_;
     std::unique_ptr<SystemConverter> system_;
 };
 

@@ -8,6 +8,7 @@ namespace tvk::app {
 class LocaleText::SystemConverter {};
 
 LocaleText::LocaleText() = default;
+LocaleText::LocaleText(const std::string&) {}
 LocaleText::~LocaleText() = default;
 
 std::string LocaleText::operator()(const std::string& utf8) const { return utf8; }

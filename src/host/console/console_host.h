@@ -18,7 +18,7 @@
 #include "host/core/pc_input_feed.h"
 #include "host/core/sound/sound_output.h"
 #include "host/core/terminal_encoding.h"
-#include "host/core/terminal_renderer.h"
+#include "host/core/vt_renderer.h"
 #include "platform/host.h"
 #include "platform/pc.h"
 
@@ -85,7 +85,7 @@ private:
     HANDLE timer_ = nullptr;
     ConsoleOutput out_;
     GlyphEncoder glyphs_;
-    TerminalRenderer renderer_;
+    VtRenderer renderer_;
     ConsoleInputTranslator translator_;
     PcInputFeed feed_;
     platform::Pc* pc_ = nullptr;

@@ -7,8 +7,8 @@
 
 #include <vector>
 
+#include "host/core/input_event.h"
 #include "host/core/terminal_encoding.h"
-#include "host/core/terminal_input.h"
 
 namespace tvk::host {
 

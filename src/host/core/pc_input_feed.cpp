@@ -21,7 +21,7 @@ bool PcInputFeed::take(const InputEvent& e, std::int64_t now, platform::Pc& pc) 
         pc.typeKey(EscKey);
         pc.setKeyHeld(EscKey, true);
         timedEsc_ = true;
-        escUntil_ = now + (releaseReports_ ? TerminalInputDecoder::LostReleaseMicros : EscHoldMicros);
+        escUntil_ = now + (releaseReports_ ? LostReleaseMicros : EscHoldMicros);
         break;
     case K::EscRelease:
         pc.setKeyHeld(EscKey, false);

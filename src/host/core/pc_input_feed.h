@@ -4,7 +4,7 @@
 // the emulated mouse decides what a program that was not looking sees of a click.
 #include <cstdint>
 
-#include "host/core/terminal_input.h"
+#include "host/core/input_event.h"
 #include "platform/pc.h"
 
 namespace tvk::host {

@@ -1,7 +1,7 @@
 #include "host/core/sjis_text.h"
 
-#include "machine/text_conversion.h"
 #include "platform/sjis_bytes.h"
+#include "text/text_conversion.h"
 
 namespace tvk::host {
 
@@ -9,16 +9,16 @@ namespace {
 
 std::string pairGlyph(std::uint8_t lead, std::uint8_t trail) {
     const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-    machine::Decoded d = machine::decodeFirst(std::string_view(in, 2), machine::Encoding::Cp932);
+    text::Decoded d = text::decodeFirst(std::string_view(in, 2), text::Encoding::Cp932);
     std::string out;
-    machine::appendUtf8(d.status == machine::DecodeStatus::Ok && d.length == 2 ? d.point : U'\uFF1F', out);
+    text::appendUtf8(d.status == text::DecodeStatus::Ok && d.length == 2 ? d.point : U'\uFF1F', out);
     return out;
 }
 
 std::string singleGlyph(std::uint8_t b) {
     if (b >= 0x20 && b < 0x7F) return std::string(1, static_cast<char>(b));
     std::string out;
-    if (b >= 0xA1 && b <= 0xDF) machine::appendUtf8(0xFF61 + (b - 0xA1), out);  // half-width katakana
+    if (b >= 0xA1 && b <= 0xDF) text::appendUtf8(0xFF61 + (b - 0xA1), out);  // half-width katakana
     return out.empty() ? " " : out;
 }
 

@@ -33,17 +33,17 @@ TerminalCharset classifyCodeset(std::string_view codeset) {
     static const char* const asciiNames[] = {"", "ANSIX341968", "ASCII", "USASCII", "646", "C", "POSIX"};
     if (std::find(std::begin(asciiNames), std::end(asciiNames), normalised(codeset)) != std::end(asciiNames))
         return TerminalCharset::Utf8;
-    switch (machine::encodingNamed(codeset).value_or(machine::Encoding::Utf16Le)) {
-    case machine::Encoding::Utf8: return TerminalCharset::Utf8;
-    case machine::Encoding::Cp932: return TerminalCharset::ShiftJis;
-    case machine::Encoding::EucJpMs: return TerminalCharset::EucJp;
+    switch (text::encodingNamed(codeset).value_or(text::Encoding::Utf16Le)) {
+    case text::Encoding::Utf8: return TerminalCharset::Utf8;
+    case text::Encoding::Cp932: return TerminalCharset::ShiftJis;
+    case text::Encoding::EucJpMs: return TerminalCharset::EucJp;
     default: return TerminalCharset::Other;
     }
 }
 
 char32_t firstCodePoint(std::string_view s) {
-    machine::Decoded d = machine::decodeFirst(s, machine::Encoding::Utf8);
-    return d.status == machine::DecodeStatus::Ok ? d.point : 0;
+    text::Decoded d = text::decodeFirst(s, text::Encoding::Utf8);
+    return d.status == text::DecodeStatus::Ok ? d.point : 0;
 }
 
 bool alwaysWide(char32_t cp) {
@@ -62,22 +62,22 @@ bool ascii(std::string_view s) {
 }
 
 std::string sjisUtf8(std::string_view sjis) {
-    machine::Converted c = machine::convertText(sjis, machine::Encoding::Cp932, machine::Encoding::Utf8);
+    text::Converted c = text::convertText(sjis, text::Encoding::Cp932, text::Encoding::Utf8);
     return c.ok ? c.text : std::string();
 }
 
 }  // namespace
 
 std::optional<std::string> GlyphEncoder::inTerminal(std::string_view utf8) const {
-    auto to = [utf8](machine::Encoding e) -> std::optional<std::string> {
-        machine::Converted c = machine::convertText(utf8, machine::Encoding::Utf8, e);
+    auto to = [utf8](text::Encoding e) -> std::optional<std::string> {
+        text::Converted c = text::convertText(utf8, text::Encoding::Utf8, e);
         if (!c.ok) return std::nullopt;
         return c.text;
     };
     switch (charset_) {
     case TerminalCharset::Utf8: return std::string(utf8);
-    case TerminalCharset::ShiftJis: return to(machine::Encoding::Cp932);
-    case TerminalCharset::EucJp: return to(machine::Encoding::EucJpMs);
+    case TerminalCharset::ShiftJis: return to(text::Encoding::Cp932);
+    case TerminalCharset::EucJp: return to(text::Encoding::EucJpMs);
     case TerminalCharset::Other: break;
     }
     if (ascii(utf8)) return std::string(utf8);
@@ -126,9 +126,9 @@ std::string GlyphEncoder::text(std::string_view utf8) { return inTerminal(utf8).
 
 TextToSjis::TextToSjis(const std::string& codeset) {
     switch (classifyCodeset(codeset)) {
-    case TerminalCharset::Utf8: from_ = machine::Encoding::Utf8; break;
-    case TerminalCharset::ShiftJis: from_ = machine::Encoding::Cp932; break;
-    case TerminalCharset::EucJp: from_ = machine::Encoding::EucJpMs; break;
+    case TerminalCharset::Utf8: from_ = text::Encoding::Utf8; break;
+    case TerminalCharset::ShiftJis: from_ = text::Encoding::Cp932; break;
+    case TerminalCharset::EucJp: from_ = text::Encoding::EucJpMs; break;
     case TerminalCharset::Other: break;
     }
 }
@@ -143,10 +143,10 @@ std::string TextToSjis::feed(std::uint8_t byte) {
             pending_.erase(0, 1);
             continue;
         }
-        machine::Decoded d = machine::decodeFirst(pending_, *from_);
-        if (d.status == machine::DecodeStatus::Incomplete) break;  // the start of a character: wait for the rest
+        text::Decoded d = text::decodeFirst(pending_, *from_);
+        if (d.status == text::DecodeStatus::Incomplete) break;  // the start of a character: wait for the rest
         // a byte that cannot start a character is dropped, and so is a character Shift-JIS lacks
-        if (d.status == machine::DecodeStatus::Ok) machine::encodeChar(d.point, machine::Encoding::Cp932, out);
+        if (d.status == text::DecodeStatus::Ok) text::encodeChar(d.point, text::Encoding::Cp932, out);
         pending_.erase(0, d.length);
     }
     if (pending_.size() > MaxPending) pending_.clear();
@@ -155,7 +155,7 @@ std::string TextToSjis::feed(std::uint8_t byte) {
 
 std::string TextToSjis::codePoint(char32_t cp) {
     std::string sjis;
-    if (!machine::encodeChar(cp, machine::Encoding::Cp932, sjis)) return {};
+    if (!text::encodeChar(cp, text::Encoding::Cp932, sjis)) return {};
     return foldFullWidthAlnum(sjis);
 }
 

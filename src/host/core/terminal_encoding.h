@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "machine/text_conversion.h"
+#include "text/text_conversion.h"
 
 namespace tvk::host {
 
@@ -62,7 +62,7 @@ public:
     std::string codePoint(char32_t cp);
 
 private:
-    std::optional<machine::Encoding> from_;  // none: ASCII only
+    std::optional<text::Encoding> from_;  // none: ASCII only
     std::string pending_;
 };
 

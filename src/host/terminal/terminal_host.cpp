@@ -13,8 +13,8 @@
 #include "host/core/host_settings.h"
 #include "host/core/real_clock.h"
 #include "host/core/two_languages.h"
-#include "host/terminal/locale_codeset.h"
 #include "host/terminal/restore.h"
+#include "platform/locale_codeset.h"
 #if TVK_SOUND_CARD
 #include "host/terminal/sound/pending_card.h"
 #endif
@@ -81,7 +81,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
     const char* term = std::getenv("TERM");
     const char* colorterm = std::getenv("COLORTERM");
     ColourDepth colours = colourDepthFor(terminfoColours(term), colorterm ? colorterm : "");
-    TerminalSide side{STDIN_FILENO, STDOUT_FILENO, localeCodeset(), mlterm && *mlterm, colours};
+    TerminalSide side{STDIN_FILENO, STDOUT_FILENO, platform::localeCodeset(), mlterm && *mlterm, colours};
     return std::make_unique<TerminalHost>(side, *settings, std::move(sound));
 }
 

@@ -14,7 +14,7 @@
 #include "host/core/sound/sound_output.h"
 #include "host/core/terminal_encoding.h"
 #include "host/core/terminal_input.h"
-#include "host/core/terminal_renderer.h"
+#include "host/core/vt_renderer.h"
 #include "host/terminal/capability_negotiation.h"
 #include "host/terminal/input_wait.h"
 #include "host/terminal/modes.h"
@@ -29,7 +29,7 @@ namespace tvk::host {
 struct TerminalSide {
     int in = 0;  // keys and replies; also the one whose line settings are changed
     int out = 1;  // the screen
-    std::string codeset;  // the locale's, as localeCodeset() reads it
+    std::string codeset;  // the locale's, as platform::localeCodeset() reads it
     bool mlterm = false;  // mlterm, which sets MLTERM for its children
     ColourDepth colours = ColourDepth::Full;  // what terminfo promises
 };
@@ -99,7 +99,7 @@ private:
     std::unique_ptr<SignalWatch> signals_;
     std::unique_ptr<InputWait> wait_;  // on the terminal and the signal pipe
     GlyphEncoder glyphs_;
-    TerminalRenderer renderer_;
+    VtRenderer renderer_;
     TerminalInputDecoder decoder_;
     PcInputFeed feed_;
     CapabilityNegotiation negotiation_;

@@ -55,7 +55,7 @@ TEST_F(FeedFixture, KittyEscIsHeldUntilItsRelease) {
 }
 
 TEST_F(FeedFixture, KittyEscWhoseReleaseGotLostLetsGo) {
-    constexpr auto Lost = TerminalInputDecoder::LostReleaseMicros;
+    constexpr auto Lost = LostReleaseMicros;
     feed.setReleaseReports(true);
     take(InputEvent::of(K::EscPress), 0);
     feed.update(Lost - 1, pc);

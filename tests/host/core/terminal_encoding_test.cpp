@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/core/terminal_encoding.h"
-#include "host/core/terminal_renderer.h"
+#include "host/core/vt_renderer.h"
 
 namespace tvk::host {
 namespace {

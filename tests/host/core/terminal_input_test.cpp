@@ -227,7 +227,7 @@ TEST(TerminalInputDecoder, EucJpTerminalIsConverted) {
 }
 
 TEST(TerminalInputDecoder, KeysHeldUntilReleased) {
-    constexpr auto Lost = TerminalInputDecoder::LostReleaseMicros;
+    constexpr auto Lost = LostReleaseMicros;
     struct HeldCase {
         const char* name;
         const char* bytes;

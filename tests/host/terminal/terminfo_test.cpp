@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "host/core/terminal_encoding.h"
-#include "host/core/terminal_renderer.h"
+#include "host/core/vt_renderer.h"
 #include "host/terminal/terminfo.h"
 
 namespace tvk::host {
@@ -81,7 +81,7 @@ TEST(TerminalType, ColoursAsTerminfoPromises) {
         SCOPED_TRACE(c.term);
         ASSERT_EQ(terminfoColours(c.term), c.colours);
         GlyphEncoder glyphs("UTF-8");
-        TerminalRenderer renderer(glyphs);
+        VtRenderer renderer(glyphs);
         renderer.setColours(ColourMode::Dos, false, colourDepthFor(terminfoColours(c.term), c.colorterm));
         platform::TextScreen screen;
         screen.cursorVisible = false;

@@ -1,4 +1,4 @@
-#include "host/terminal/locale_codeset.h"
+#include "platform/locale_codeset.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace tvk::host {
+namespace tvk::platform {
 
 namespace {
 
@@ -36,4 +36,4 @@ std::string localeCodeset() {
     return {};
 }
 
-}  // namespace tvk::host
+}  // namespace tvk::platform

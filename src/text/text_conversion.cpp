@@ -1,4 +1,4 @@
-#include "machine/text_conversion.h"
+#include "text/text_conversion.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "machine/text_tables.h"
+#include "text/text_tables.h"
 
-namespace tvk::machine {
+namespace tvk::text {
 
 namespace {
 
@@ -226,4 +226,4 @@ void appendUtf8(char32_t cp, std::string& out) {
     }
 }
 
-}  // namespace tvk::machine
+}  // namespace tvk::text

@@ -1,4 +1,4 @@
-#include "machine/text_conversion.h"
+#include "text/text_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #define TVK_HAVE_ICONV 1
 #endif
 
-namespace tvk::machine {
+namespace tvk::text {
 namespace {
 
 using namespace std::string_literals;
@@ -216,4 +216,4 @@ TEST(TextConversion, EncodesAsGlibcIconv) {
 }
 
 }  // namespace
-}  // namespace tvk::machine
+}  // namespace tvk::text

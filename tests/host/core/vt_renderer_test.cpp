@@ -4,7 +4,7 @@
 #include <random>
 
 #include "host/core/sjis_text.h"
-#include "host/core/terminal_renderer.h"
+#include "host/core/vt_renderer.h"
 #include "terminal_model.h"
 
 namespace tvk::host {
@@ -18,7 +18,7 @@ constexpr int BoxBackground[16] = {40, 44, 42, 46, 41, 45, 43, 47, 100, 104, 102
 
 struct RendererFixture : ::testing::Test {
     GlyphEncoder glyphs{"UTF-8"};
-    TerminalRenderer renderer{glyphs};
+    VtRenderer renderer{glyphs};
     TextScreen screen;
     int pointerRow = -1, pointerCol = -1;
 
@@ -30,10 +30,10 @@ struct RendererFixture : ::testing::Test {
     }
     std::string render(std::int64_t now = 0) { return renderer.render(view(), now); }
     // A renderer of its own over a blank screen with the cursor hidden, for a case of a table.
-    TerminalRenderer fresh() {
+    VtRenderer fresh() {
         screen = TextScreen{};
         screen.cursorVisible = false;
-        return TerminalRenderer{glyphs};
+        return VtRenderer{glyphs};
     }
     void put(int row, int col, const std::string& utf8, std::uint8_t colour = 0) {
         std::string s = sjisOf(utf8);
@@ -159,7 +159,7 @@ TEST_F(RendererFixture, MeasuredWidthsDropThePerGlyphMoves) {
         {0, true, "□日", "\x1b[3;12H \x1b[11G□\x1b[13G日"},  // ambiguous unknown: placed, blanked first
     };
     for (const auto& c : cases) {
-        TerminalRenderer r = fresh();
+        VtRenderer r = fresh();
         r.setGlyphWidths(c.ambiguous, c.wideIsTwo);
         r.render(view());
         put(2, 10, c.text);
@@ -179,26 +179,26 @@ TEST_F(RendererFixture, BlinkIsMadeHereAndRewritesOnlyTheBlinkingCells) {
     term.feed(render(0));
     EXPECT_EQ(term.at(3, 10).glyph, "X");
     EXPECT_EQ(term.at(3, 12).glyph, "日");
-    EXPECT_EQ(renderer.nextChangeMicros(), TerminalRenderer::BlinkHalfMicros);
-    EXPECT_EQ(render(TerminalRenderer::BlinkHalfMicros - 1), "") << "nothing between two phases";
+    EXPECT_EQ(renderer.nextChangeMicros(), VtRenderer::BlinkHalfMicros);
+    EXPECT_EQ(render(VtRenderer::BlinkHalfMicros - 1), "") << "nothing between two phases";
 
-    std::string hide = render(TerminalRenderer::BlinkHalfMicros);
+    std::string hide = render(VtRenderer::BlinkHalfMicros);
     term.feed(hide);
     EXPECT_EQ(hide, "\x1b[11G\x1b[0;32m \x1b[13G\x1b[0m  ");
     EXPECT_EQ(term.at(3, 10).glyph, " ");
     EXPECT_EQ(term.at(3, 10).sgr, "32/0/-") << "the colours stay while the glyph is away";
     EXPECT_EQ(term.at(3, 0).glyph, "s");
-    EXPECT_EQ(renderer.nextChangeMicros(), 2 * TerminalRenderer::BlinkHalfMicros);
+    EXPECT_EQ(renderer.nextChangeMicros(), 2 * VtRenderer::BlinkHalfMicros);
 
-    term.feed(render(2 * TerminalRenderer::BlinkHalfMicros));
+    term.feed(render(2 * VtRenderer::BlinkHalfMicros));
     EXPECT_EQ(term.at(3, 10).glyph, "X");
     EXPECT_EQ(term.at(3, 12).glyph, "日");
 
     screen.putSingle(3, 10, 'Y', 0, false);
     screen.putDouble(3, 12, 0x93, 0xFA, 0, false);
-    render(2 * TerminalRenderer::BlinkHalfMicros + 1);
+    render(2 * VtRenderer::BlinkHalfMicros + 1);
     EXPECT_EQ(renderer.nextChangeMicros(), std::nullopt) << "no wake-ups without blinking cells";
-    EXPECT_EQ(render(3 * TerminalRenderer::BlinkHalfMicros), "");
+    EXPECT_EQ(render(3 * VtRenderer::BlinkHalfMicros), "");
 }
 
 // The DOS screen's colours, whatever the terminal's theme: black behind all 80 x 25 cells,
@@ -218,7 +218,7 @@ TEST_F(RendererFixture, DosColoursPaintTheWholeScreen) {
         {ColourMode::Terminal, false, 33, 1, "0/0/-", "33/44/-"},
     };
     for (const auto& c : cases) {
-        TerminalRenderer r = fresh();
+        VtRenderer r = fresh();
         r.setColours(c.mode, c.pc98);
         screen.putSingle(5, 5, 'C', c.colour, false);
         screen.at(5, 5).box = c.box;
@@ -334,7 +334,7 @@ TEST_F(RendererFixture, SynchronizedOutputWrapsFramesLongerThanOnePiece) {
 
 TEST(RendererShiftJis, PassesTheCellBytesThrough) {
     GlyphEncoder glyphs("SHIFT_JIS");
-    TerminalRenderer renderer(glyphs);
+    VtRenderer renderer(glyphs);
     TextScreen screen;
     screen.cursorVisible = false;
     renderer.render(ScreenView{screen});
@@ -389,7 +389,7 @@ TEST_P(RendererRandomFrames, TerminalAlwaysShowsTheScreen) {
         std::string out = render(now);
         bytes += out.size();
         term.feed(out);
-        bool hidden = now / TerminalRenderer::BlinkHalfMicros % 2 == 1;
+        bool hidden = now / VtRenderer::BlinkHalfMicros % 2 == 1;
         ASSERT_NO_FATAL_FAILURE(expectShows(term, 25, ambiguous, hidden)) << "frame " << frame;
     }
     EXPECT_GT(bytes, 0u);
@@ -413,7 +413,7 @@ namespace {
 TEST_F(RendererFixture, CellsUnderUnderscoresThatGoAreTouched) {
     for (bool residue : {false, true}) {
         SCOPED_TRACE(residue ? "mlterm" : "others");
-        TerminalRenderer r = fresh();
+        VtRenderer r = fresh();
         r.setUnderscoreResidue(residue);
         r.setGlyphWidths(1, true);
         for (int c = 10; c < 14; ++c) screen.putSingle(5, c, '_', 0, false);

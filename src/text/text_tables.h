@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-namespace tvk::machine {
+namespace tvk::text {
 
 // Codes first .. first + count - 1 (a sequence's bytes read as one big-endian number) decode
 // to base + i when linear, else to points[base + i], where 0 means no character.
@@ -32,4 +32,4 @@ struct ByteTable {
 extern const ByteTable cp932Table;
 extern const ByteTable eucJpMsTable;
 
-}  // namespace tvk::machine
+}  // namespace tvk::text

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tvk::machine {
+namespace tvk::text {
 
 enum class Encoding { Cp932, EucJpMs, Utf8, Utf16Le, Utf16Be };
 
@@ -55,4 +55,4 @@ constexpr std::size_t utf8SequenceLength(std::uint8_t lead) {
 // Appends the UTF-8 form of a code point.
 void appendUtf8(char32_t point, std::string& out);
 
-}  // namespace tvk::machine
+}  // namespace tvk::text

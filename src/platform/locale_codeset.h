@@ -2,9 +2,10 @@
 // What the terminal speaks, as the environment's locale says.
 #include <string>
 
-namespace tvk::host {
+namespace tvk::platform {
 
 // The codeset of the environment's LC_CTYPE, read without changing the process's locale.
+// Windows: UTF-8, which the programs set their console to.
 std::string localeCodeset();
 
-}  // namespace tvk::host
+}  // namespace tvk::platform

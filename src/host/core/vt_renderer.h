@@ -1,6 +1,6 @@
 #pragma once
-// The emulated screen drawn in a real terminal: a shadow of what the terminal shows, and
-// for each frame only the bytes that bring it up to date.
+// The emulated screen drawn in VT sequences, for a real terminal and the Windows console: a
+// shadow of what the terminal shows, and for each frame only the bytes that bring it up to date.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,7 +13,7 @@
 
 namespace tvk::host {
 
-class TerminalRenderer {
+class VtRenderer {
 public:
     static constexpr int MinRows = 24;  // row 24 of the emulated screen shows when there are 25
     static constexpr int MinCols = 80;
@@ -21,7 +21,7 @@ public:
     // PC-98's text blink did; made here because many terminals ignore the blink attribute.
     static constexpr std::int64_t BlinkHalfMicros = 500'000;
 
-    explicit TerminalRenderer(GlyphEncoder& glyphs) : glyphs_(glyphs) {}
+    explicit VtRenderer(GlyphEncoder& glyphs) : glyphs_(glyphs) {}
 
     // The terminal's size; a new size draws everything again (terminals reflow on resize).
     void resize(int rows, int cols);

@@ -1,11 +1,11 @@
-#include "host/core/terminal_renderer.h"
+#include "host/core/vt_renderer.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "machine/text_conversion.h"
+#include "text/text_conversion.h"
 
 namespace tvk::host {
 
@@ -22,13 +22,13 @@ constexpr std::size_t SynchronizedFrom = 512;
 
 }  // namespace
 
-const TerminalRenderer::Shown TerminalRenderer::Undrawn{.colour = 0xFF};
+const VtRenderer::Shown VtRenderer::Undrawn{.colour = 0xFF};
 
 std::string fitColumns(std::string_view s, int cols) {
     std::string out;
     int used = 0;
     for (std::size_t i = 0; i < s.size();) {
-        std::size_t len = std::min(machine::utf8SequenceLength(static_cast<unsigned char>(s[i])), s.size() - i);
+        std::size_t len = std::min(text::utf8SequenceLength(static_cast<unsigned char>(s[i])), s.size() - i);
         int w = alwaysWide(firstCodePoint(s.substr(i, len))) ? 2 : 1;
         if (used + w > cols) break;
         out += s.substr(i, len);
@@ -38,7 +38,7 @@ std::string fitColumns(std::string_view s, int cols) {
     return out;
 }
 
-void TerminalRenderer::setColours(ColourMode mode, bool pc98, ColourDepth depth) {
+void VtRenderer::setColours(ColourMode mode, bool pc98, ColourDepth depth) {
     if (mode == colours_ && pc98 == pc98_ && depth == depth_) return;
     colours_ = mode;
     depth_ = depth;
@@ -46,19 +46,19 @@ void TerminalRenderer::setColours(ColourMode mode, bool pc98, ColourDepth depth)
     whole_ = true;
 }
 
-void TerminalRenderer::setGlyphWidths(int ambiguous, bool wideIsTwo) {
+void VtRenderer::setGlyphWidths(int ambiguous, bool wideIsTwo) {
     if (ambiguous == ambiguousWidth_ && wideIsTwo == wideIsTwo_) return;
     ambiguousWidth_ = ambiguous;
     wideIsTwo_ = wideIsTwo;
     whole_ = true;  // what is shown was drawn for the terminal as it was thought to be
 }
 
-std::optional<std::int64_t> TerminalRenderer::nextChangeMicros() const {
+std::optional<std::int64_t> VtRenderer::nextChangeMicros() const {
     if (!blinking_ || !lastValid_) return std::nullopt;
     return (lastPhase_ + 1) * BlinkHalfMicros;
 }
 
-void TerminalRenderer::resize(int rows, int cols) {
+void VtRenderer::resize(int rows, int cols) {
     if (rows <= 0 || cols <= 0) {  // a terminal that cannot tell is taken to fit
         rows = TextScreen::Rows;
         cols = TextScreen::Cols;
@@ -70,7 +70,7 @@ void TerminalRenderer::resize(int rows, int cols) {
     noticeShown_ = false;
 }
 
-int TerminalRenderer::lastUsedRow() const {
+int VtRenderer::lastUsedRow() const {
     if (!started_) return -2;
     if (noticeShown_) return noticeRows_ - 1;
     for (int r = TextScreen::Rows - 1; r >= 0; --r) {
@@ -83,7 +83,7 @@ int TerminalRenderer::lastUsedRow() const {
 }
 
 // Idle frames come sixty times a second: comparing the raw cells is far cheaper than the diff.
-bool TerminalRenderer::sameAsLast(const platform::ScreenView& view, std::int64_t phase) const {
+bool VtRenderer::sameAsLast(const platform::ScreenView& view, std::int64_t phase) const {
     static_assert(sizeof(platform::Cell) == 5, "cells are compared as bytes");
     const auto& s = view.screen;
     return lastValid_ && !whole_ && (!blinking_ || phase == lastPhase_) && view.pointerRow == lastPointerRow_ &&
@@ -92,7 +92,7 @@ bool TerminalRenderer::sameAsLast(const platform::ScreenView& view, std::int64_t
            std::memcmp(s.cells.data(), lastScreen_.cells.data(), sizeof s.cells) == 0;
 }
 
-void TerminalRenderer::remember(const platform::ScreenView& view, std::int64_t phase) {
+void VtRenderer::remember(const platform::ScreenView& view, std::int64_t phase) {
     lastScreen_ = view.screen;
     lastPhase_ = phase;
     lastPointerRow_ = view.pointerRow;
@@ -100,7 +100,7 @@ void TerminalRenderer::remember(const platform::ScreenView& view, std::int64_t p
     lastValid_ = true;
 }
 
-void TerminalRenderer::desired(const platform::ScreenView& view, bool blinkHidden, Grid& grid) {
+void VtRenderer::desired(const platform::ScreenView& view, bool blinkHidden, Grid& grid) {
     const auto& s = view.screen;
     blinking_ = false;
     auto attrs = [](const platform::Cell& c, Shown& d) {
@@ -138,7 +138,7 @@ void TerminalRenderer::desired(const platform::ScreenView& view, bool blinkHidde
     }
 }
 
-void TerminalRenderer::moveTo(std::string& out, int row, int col, bool force) {
+void VtRenderer::moveTo(std::string& out, int row, int col, bool force) {
     if (!force && row == curRow_ && col == curCol_) return;
     if (row == curRow_) out += "\x1b[" + (col ? num(col + 1) : std::string()) + "G";
     else out += "\x1b[" + num(row + 1) + (col ? ";" + num(col + 1) : std::string()) + "H";
@@ -146,14 +146,14 @@ void TerminalRenderer::moveTo(std::string& out, int row, int col, bool force) {
     curCol_ = col;
 }
 
-void TerminalRenderer::setAttributes(std::string& out, const Shown& s) {
+void VtRenderer::setAttributes(std::string& out, const Shown& s) {
     std::string p = cellSgr(colours_, pc98_, s.colour, s.box, s.inverse, depth_);
     if (p == sgr_) return;
     out += p;
     sgr_ = std::move(p);
 }
 
-void TerminalRenderer::draw(std::string& out, int row, int col, const Shown& s) {
+void VtRenderer::draw(std::string& out, int row, int col, const Shown& s) {
     if (s.part != CellPart::Lead) {
         moveTo(out, row, col);
         setAttributes(out, s);
@@ -187,7 +187,7 @@ void TerminalRenderer::draw(std::string& out, int row, int col, const Shown& s) 
 }
 
 // The terminal repaints only cells that change: the cell is drawn with another glyph first.
-void TerminalRenderer::touch(std::string& out, int row, int col) {
+void VtRenderer::touch(std::string& out, int row, int col) {
     int i = row * TextScreen::Cols + col;
     if (shown_[i].part == CellPart::Trail && col > 0) --i, --col;
     const Shown& s = shown_[i];
@@ -200,7 +200,7 @@ void TerminalRenderer::touch(std::string& out, int row, int col) {
     draw(out, row, col, s);
 }
 
-void TerminalRenderer::notice(std::string& out) {
+void VtRenderer::notice(std::string& out) {
     std::string size = "(" + num(cols_) + " x " + num(rows_) + ")";
     const std::string lines[] = {
         glyphs_.text(fitColumns("端末のウィンドウを 80 x 24 以上に広げてください。", cols_)),
@@ -222,7 +222,7 @@ void TerminalRenderer::notice(std::string& out) {
     whole_ = true;  // the screen comes back whole when the window fits
 }
 
-std::string TerminalRenderer::render(const platform::ScreenView& view, std::int64_t now) {
+std::string VtRenderer::render(const platform::ScreenView& view, std::int64_t now) {
     std::int64_t phase = now / BlinkHalfMicros;
     std::string out;
     if (!started_) {
