@@ -5,6 +5,7 @@
 // the tab closes in the same moment. Each append re-reads the stored file, so two tabs never
 // overwrite each other's records, and is one write of the whole, so none is ever torn.
 'use strict';
+/* exported TvkHistory */
 
 const TvkHistory = (() => {
   const StoreKey = 'tvk:drilllog.dat';
@@ -27,7 +28,8 @@ const TvkHistory = (() => {
   // A drilllog.dat from a file: its records after ours, each line ended by CR LF.
   function importRecords(bytes) {
     const old = read();
-    let text = toText(bytes).replace(/\r?\n/g, '\r\n').replace(/\x1a.*$/s, '');
+    // a DOS end-of-file mark ends the text
+    let text = toText(bytes).split('\x1a')[0].replace(/\r?\n/g, '\r\n');
     if (text && !text.endsWith('\r\n')) text += '\r\n';
     const sep = old.length && old[old.length - 1] !== 0x0a ? '\r\n' : '';
     localStorage.setItem(StoreKey, toText(old) + sep + text);
