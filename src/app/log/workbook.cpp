@@ -131,7 +131,7 @@ std::string storedZip(const std::vector<ZipEntry>& entries) {
     return out;
 }
 
-Workbook::Workbook(std::vector<std::string> header, std::vector<bool> numeric)
+Workbook::Workbook(const std::vector<std::string>& header, std::vector<bool> numeric)
     : numeric_(std::move(numeric)), widths_(header.size(), 0) {
     row(header, true);
 }

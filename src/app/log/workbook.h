@@ -10,7 +10,7 @@ namespace tvk::app {
 class Workbook {
 public:
     // `numeric`: per column, whether its cells hold numbers (an empty cell stays empty).
-    Workbook(std::vector<std::string> header, std::vector<bool> numeric);
+    Workbook(const std::vector<std::string>& header, std::vector<bool> numeric);
     void addRow(const std::vector<std::string>& cells);  // UTF-8
     // The .xlsx file's bytes, one sheet of this name.
     std::string bytes(const std::string& sheetName) const;
