@@ -12,10 +12,11 @@ tvk_packages_drill=(cmake g++ make pkg-config portaudio19-dev libncurses-dev)
 # clang-format, and ninja for fuzzing; real terminals under a virtual X display
 # (tests/e2e/real), kitty drawing with Mesa's software renderer, a CJK font, ImageMagick to
 # measure glyphs on screenshots; the manual pages rendered as man shows them (col from
-# bsdextrautils)
+# bsdextrautils); LibreOffice without its desktop, to read tvk-log's workbooks back as a
+# teacher opens them
 tvk_packages_tests=(libgtest-dev python3 python3-pyte tmux ncurses-term locales dpkg-dev lintian clang clang-tidy
   clang-format ninja-build xvfb xterm kitty mlterm xdotool libgl1-mesa-dri fonts-vlgothic imagemagick man-db groff
-  bsdextrautils)
+  bsdextrautils libreoffice-calc-nogui)
 # the linters (scripts/lint): flake8, shellcheck, and npm to install the pinned eslint
 tvk_packages_lint=(flake8 shellcheck nodejs npm)
 # the browser page (scripts/web): Debian's emscripten, node with npm (the page tests' tools),
