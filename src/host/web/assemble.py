@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 """Puts the page together: SITE/ (index.html, its scripts, tvk.js and tvk.wasm) for a web
 server, installable and kept for use offline (a web app manifest, a service worker), and
-tvk.html, the same page in one file with the wasm inside, that works from disk."""
+tvk.html, the same page in one file with the wasm inside, that works from disk.
+page_facts.js, the facts the scripts share with the program, is written into BUILD by the build."""
 import hashlib
 import pathlib
 import shutil
@@ -10,8 +11,9 @@ import sys
 
 import app_icon
 
-PAGE_SCRIPTS = ["screen.js", "input.js", "sound.js", "history_store.js", "class_pack.js", "suspend_data.js",
-                "scorm.js", "page.js"]
+PAGE_SCRIPTS = ["page_facts.js", "screen.js", "input.js", "sound.js", "history_store.js", "class_pack.js",
+                "suspend_data.js", "scorm.js", "page.js"]
+BUILT = {"page_facts.js"}
 # the web server's form only (a page opened from disk has no service worker), before page.js
 SITE_SCRIPTS = ["offline.js"]
 SITE_HEAD = """<link rel="stylesheet" href="page.css">
@@ -41,8 +43,12 @@ def main(page_dir, build_dir, site_dir, single_html):
     if site.exists():
         shutil.rmtree(site)
     site.mkdir(parents=True)
+
+    def source(name):
+        return (build if name in BUILT else page) / name
+
     for name in PAGE_SCRIPTS + SITE_SCRIPTS + ["page.css", "manifest.webmanifest"]:
-        shutil.copy(page / name, site / name)
+        shutil.copy(source(name), site / name)
     for size in (192, 512):
         (site / f"icon-{size}.png").write_bytes(app_icon.png(size))
     for name in ["tvk.js", "tvk.wasm"]:
@@ -59,7 +65,7 @@ def main(page_dir, build_dir, site_dir, single_html):
         return "<script>\n" + text.replace("</script", "<\\/script") + "\n</script>"
 
     bundled = [inline((build / "tvk_single.js").read_text(encoding="utf-8"))]
-    bundled += [inline((page / n).read_text(encoding="utf-8")) for n in PAGE_SCRIPTS]
+    bundled += [inline(source(n).read_text(encoding="utf-8")) for n in PAGE_SCRIPTS]
     html = template.replace("<!--STYLE-->", "<style>\n" + css + "</style>")
     html = html.replace("<!--SCRIPTS-->", "\n".join(bundled))
     pathlib.Path(single_html).write_text(html, encoding="utf-8")
