@@ -6,7 +6,9 @@ import pathlib
 import shutil
 import sys
 
-PAGE_SCRIPTS = ["screen.js", "input.js", "sound.js", "history_store.js", "page.js"]
+PAGE_SCRIPTS = [
+    "screen.js", "input.js", "hold_button.js", "page_words.js", "spoken.js", "sound.js", "history_store.js", "page.js",
+]
 
 
 def main(page_dir, build_dir, site_dir, single_html):
