@@ -6,9 +6,8 @@ import pathlib
 import shutil
 import sys
 
-PAGE_SCRIPTS = [
-    "screen.js", "input.js", "hold_button.js", "page_words.js", "spoken.js", "sound.js", "history_store.js", "page.js",
-]
+PAGE_SCRIPTS = ["screen.js", "input.js", "hold_button.js", "page_words.js", "spoken.js", "sound.js", "history_store.js",
+                "class_pack.js", "suspend_data.js", "scorm.js", "page.js"]
 
 
 def main(page_dir, build_dir, site_dir, single_html):

@@ -2,7 +2,7 @@
 // The page: which drill runs with which options, one run of the program at a time, the end
 // shown with a way to start again, and the history panel.
 'use strict';
-/* global createTvk, TvkHistory, TvkHold, TvkInput, TvkScreen, TvkSound, TvkSpoken, TvkWords */
+/* global createTvk, TvkHistory, TvkHold, TvkInput, TvkPack, TvkScorm, TvkScreen, TvkSound, TvkSpoken, TvkWords */
 
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -12,6 +12,13 @@
   const keys = $('keys');
   let run = null;  // {input, ended}
   let drill = null;  // {name, bytes} or null for the bundled sample
+  // in a course's lesson the learner's history is the one the course keeps
+  const inCourse = TvkScorm.connect();
+  const store = inCourse ? TvkScorm.history : TvkHistory;
+  if (inCourse) {
+    $('import').closest('label').hidden = true;
+    $('history-where').textContent = 'この履歴はコースに保存されます。/ This history is kept by the course.';
+  }
 
   // ---- options: the form, the address (?machine=pc98&N=6&drill=NAME) ----
   const params = new URLSearchParams(location.search);
@@ -53,7 +60,7 @@
   function refreshHistory() {
     let runs = 0;
     try {
-      const bytes = TvkHistory.read();
+      const bytes = store.read();
       for (const b of bytes)
         if (b === 0x0a) ++runs;
       $('history-count').textContent = String(runs);
@@ -63,7 +70,7 @@
     }
   }
   $('download').addEventListener('click', () => {
-    const blob = new Blob([TvkHistory.read()], {type: 'application/octet-stream'});
+    const blob = new Blob([store.read()], {type: 'application/octet-stream'});
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
     a.download = 'drilllog.dat';
@@ -77,7 +84,7 @@
     e.target.value = '';
     if (!file) return;
     try {
-      const n = TvkHistory.importRecords(new Uint8Array(await file.arrayBuffer()));
+      const n = store.importRecords(new Uint8Array(await file.arrayBuffer()));
       say(`学習履歴に ${n} 件を加えました / ${n} records added to the history.`);
     } catch (err) {
       say('学習履歴に書けません / The history cannot be written: ' + err.message);
@@ -87,14 +94,14 @@
   // tvk-log's view, from tvk-log's own code in the module, run without the drill
   $('show-history').addEventListener('click', async () => {
     const m = await createTvk({noInitialRun: true, print: say, printErr: say});
-    const log = TvkHistory.read();
+    const log = store.read();
     m.FS.writeFile('/drill/drilllog.dat', log);
     $('history-view').textContent = m.ccall('tvk_history_view', 'string', ['string'], ['/drill/drilllog.dat']);
     $('history-view').hidden = false;
   });
   $('clear').addEventListener('click', () => {
     if (!confirm('学習履歴をすべて消しますか？ / Delete the whole history?')) return;
-    TvkHistory.clear();
+    store.clear();
     $('history-view').hidden = true;
     refreshHistory();
   });
@@ -126,10 +133,11 @@
       bell: () => sound.bell(),
       keepHistory: (bytes) => {
         try {
-          TvkHistory.append(bytes);
+          store.append(bytes);
         } catch (e) {
           say('学習履歴を保存できません / The history cannot be saved in this browser: ' + e.message);
         }
+        TvkScorm.reportRun(bytes);
         refreshHistory();
       },
       ended: (status) => {
@@ -152,7 +160,7 @@
       preRun: [(m) => {
         m.ENV.TVK_MACHINE = pc98 ? 'pc98' : 'at';
         if (drill) m.FS.writeFile('/drill/' + name + '.TK', drill.bytes);
-        const log = TvkHistory.read();
+        const log = store.read();
         if (log.length) m.FS.writeFile('/drill/drilllog.dat', log);
         m.FS.chdir('/drill');
       }],
@@ -190,8 +198,7 @@
   });
 
   // A class page (tvk-pack) carries its drills: a list to pick from.
-  const decode = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-  const pack = (window.TVK_PACK || []).map((d) => ({name: d.name, title: d.title, bytes: decode(d.data)}));
+  const pack = TvkPack.drills();
   if (pack.length) {
     for (const [i, d] of pack.entries())
       $('pack').add(new Option(d.title ? `${d.name}  ${d.title}` : d.name, String(i)));
@@ -308,6 +315,7 @@
   // The tab closing or reloading: the run ends as a hang-up would end it, now.
   window.addEventListener('pagehide', () => {
     if (current()) current().hangUp();
+    TvkScorm.finish();
   });
   // A phone may discard a tab left in the background with no pagehide: a run that is done and
   // only waits at its closing message ends when the page is hidden, so its record is kept.
@@ -318,7 +326,7 @@
   });
 
   readParams();
-  TvkHistory.persist();
+  store.persist();
   refreshHistory();
   window.addEventListener('storage', refreshHistory);
   (async () => {
