@@ -120,7 +120,8 @@ class Controls(PageCase):
         cr = canvas.rect
         ActionChains(self.driver).move_to_element_with_offset(
             canvas, x - cr["x"] - cr["width"] / 2, y - cr["y"] - cr["height"] / 2).perform()
-        self.wait_for(lambda: self.driver.execute_script("return window.pointerCell")[0] == row, what="the moved pointer")
+        pointer_row = "return window.pointerCell[0]"
+        self.wait_for(lambda: self.driver.execute_script(pointer_row) == row, what="the moved pointer")
         self.wait_for(lambda: self.driver.execute_script(LIT_SHARE, row, col) > 0.5, what="the pointer cell drawn")
 
     def test_pointer_cell_never_drawn_for_touch(self):
@@ -185,7 +186,8 @@ class Keyboard(PageCase):
         self.keys(Keys.TAB + Keys.TAB)
         self.assertNotEqual(self.active(), "keys")
         canvas = self.driver.find_element("id", "screen")
-        ActionChains(self.driver).move_to_element_with_offset(canvas, 0, -canvas.rect["height"] / 2 + 3).click().perform()
+        top = -canvas.rect["height"] / 2 + 3
+        ActionChains(self.driver).move_to_element_with_offset(canvas, 0, top).click().perform()
         self.assertEqual(self.active(), "keys", "the screen clicked has the keys")
         self.wait_text("数字をｸﾘｯｸ!")  # the click counted for the drill: a miss, and its pause
         time.sleep(0.5)
