@@ -8,6 +8,7 @@
 /* exported TvkHistory */
 
 const TvkHistory = (() => {
+  // the browser's storage key: the histories kept so far are under it, so it stays as it is
   const StoreKey = 'tvk:drilllog.dat';
 
   const toText = (bytes) => {

@@ -3,15 +3,11 @@
 // (let go before the fill is full) does nothing but say that it wants holding.
 'use strict';
 /* exported TvkHold */
+/* global TvkFacts */
 
 const TvkHold = (() => {
-  // The drill looks for a held ESC once a frame while it waits for a pick, but a wrong pick
-  // keeps it away longer: the cue's 8 frames and the 20 frames the pick stays in its blank,
-  // then the frame of the next look. A hold that long gives up wherever it starts; a tap
-  // never does.
-  const FramesPerSecond = 60;
-  const HoldFrames = 8 + 20 + 1;
-  const HoldMs = Math.round((HoldFrames * 1000) / FramesPerSecond);
+  // as long as the drill may go without looking for a held ESC (page_facts.cpp)
+  const HoldMs = Math.round((TvkFacts.EscHoldFrames * 1000) / TvkFacts.FramesPerSecond);
   const HintMs = 2000;
 
   // onHeld() once the hold is long enough, onRelease() when a hold that acted ends, onTap()

@@ -2,7 +2,8 @@
 // The page: which drill runs with which options, one run of the program at a time, the end
 // shown with a way to start again, and the history panel.
 'use strict';
-/* global createTvk, TvkHistory, TvkHold, TvkInput, TvkPack, TvkScorm, TvkScreen, TvkSound, TvkSpoken, TvkWords */
+/* global createTvk, TvkFacts, TvkHistory, TvkHold, TvkInput, TvkPack, TvkScorm, TvkScreen, TvkSound, TvkSpoken,
+   TvkWords */
 
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -73,7 +74,7 @@
     const blob = new Blob([store.read()], {type: 'application/octet-stream'});
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
-    a.download = 'drilllog.dat';
+    a.download = TvkFacts.HistoryFile;
     document.body.appendChild(a);
     a.click();
     a.remove();
@@ -95,8 +96,9 @@
   $('show-history').addEventListener('click', async () => {
     const m = await createTvk({noInitialRun: true, print: say, printErr: say});
     const log = store.read();
-    m.FS.writeFile('/drill/drilllog.dat', log);
-    $('history-view').textContent = m.ccall('tvk_history_view', 'string', ['string'], ['/drill/drilllog.dat']);
+    const file = '/drill/' + TvkFacts.HistoryFile;
+    m.FS.writeFile(file, log);
+    $('history-view').textContent = m.ccall('tvk_history_view', 'string', ['string'], [file]);
     $('history-view').hidden = false;
   });
   $('clear').addEventListener('click', () => {
@@ -116,7 +118,7 @@
     run = thisRun;
     const pc98 = $('machine').value === 'pc98';
     screen.setMachine(pc98);
-    const name = drill ? drill.name : 'RENSYU00';
+    const name = drill ? drill.name : TvkFacts.SampleFile.replace(/\.TK$/, '');
     $('drill-name').textContent = name + '.TK';
     const page = {
       wait: (micros, wakeUp) => input.wait(micros, wakeUp),
@@ -161,7 +163,7 @@
         m.ENV.TVK_MACHINE = pc98 ? 'pc98' : 'at';
         if (drill) m.FS.writeFile('/drill/' + name + '.TK', drill.bytes);
         const log = store.read();
-        if (log.length) m.FS.writeFile('/drill/drilllog.dat', log);
+        if (log.length) m.FS.writeFile('/drill/' + TvkFacts.HistoryFile, log);
         m.FS.chdir('/drill');
       }],
     }).catch((e) => say(TvkWords.cannotStart(name + '.TK', String(e))));

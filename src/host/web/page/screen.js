@@ -3,11 +3,11 @@
 // DOS colours, the blink, the pointer cell, and the 25 rows as text in #screen-text.
 'use strict';
 /* exported TvkScreen */
+/* global TvkFacts */
 
 const TvkScreen = (() => {
-  const Cols = 80, Rows = 25;
-  const FlagBlink = 1, FlagLead = 2, FlagTrail = 4;
-  const BlinkHalfMs = 500;
+  const {Cols, Rows, CellWidth, PcAtCellHeight, Pc98CellHeight, BlinkHalfMs} = TvkFacts;
+  const {Blink: FlagBlink, Lead: FlagLead, Trail: FlagTrail} = TvkFacts.CellFlag;
   const UprightStretch = 1.6;
   // System fonts only: the Japanese ones ChromeOS, Windows, macOS, iOS and Android ship.
   const Fonts = '"MS Gothic", "Osaka-Mono", "Hiragino Kaku Gothic ProN", "Hiragino Sans", ' +
@@ -37,20 +37,20 @@ const TvkScreen = (() => {
       this.canvas = canvas;
       this.text = textElement;
       this.glyphs = new Array(Cols * Rows).fill(' ');
-      this.cells = new Uint8Array(Cols * Rows * 3);
+      this.cells = new Uint8Array(Cols * Rows * TvkFacts.CellBytes);
       this.pointerRow = -1;
       // Drawn once a mouse or pen has moved over the page: before that, and on a touch
       // screen, the cell the program parks its pointer on would read like a hint.
       this.pointerShown = false;
       this.pointerCol = -1;
       this.blinkTimer = null;
-      this.cellHeightUnits = 19;  // 8 x 19 on the DOS/V screen, 8 x 16 on the PC-98
+      this.cellHeightUnits = PcAtCellHeight;
       new ResizeObserver(() => this.fit()).observe(canvas.parentElement);
       this.fit();
     }
 
     setMachine(pc98) {
-      this.cellHeightUnits = pc98 ? 16 : 19;
+      this.cellHeightUnits = pc98 ? Pc98CellHeight : PcAtCellHeight;
       this.fit();
     }
 
@@ -59,7 +59,7 @@ const TvkScreen = (() => {
     // height, so the text is larger than the width alone allows.
     fit() {
       const box = this.canvas.parentElement.getBoundingClientRect();
-      const aspect = (Cols * 8) / (Rows * this.cellHeightUnits);
+      const aspect = (Cols * CellWidth) / (Rows * this.cellHeightUnits);
       let w = box.width, h = w / aspect;
       if (box.height > 0 && h > box.height) {
         h = box.height;

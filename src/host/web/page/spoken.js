@@ -4,12 +4,13 @@
 // as one line added to a polite live region.
 'use strict';
 /* exported TvkSpoken */
+/* global TvkFacts */
 
 const TvkSpoken = (() => {
-  // The moments the program tells (engine::DrillMoment).
-  const QuestionShown = 0, PickRight = 1, PickWrong = 2, QuestionDone = 3;
+  const {QuestionShown, PickRight, PickWrong, QuestionDone} = TvkFacts.Moment;
   // The drill's screen map: the question area, the closing lines, the status panel.
-  const FirstQuestionRow = 5, LastQuestionRow = 20, FirstClosingRow = 21, LastClosingRow = 22;
+  const [FirstQuestionRow, LastQuestionRow] = TvkFacts.QuestionRows;
+  const FirstClosingRow = LastQuestionRow + 1, LastClosingRow = FirstClosingRow + 1;
   const PanelColumn = 64, PanelRows = 6;
   const Kept = 6;  // lines the region keeps: a screen reader reads only what is added
 
