@@ -131,6 +131,11 @@
       news: (moment, key, choice, questionsLeft) => {
         if (run === thisRun) spoken.news(moment, key, choice, questionsLeft);
       },
+      // the program says the run is at its closing message: 'completed' or 'given-up'
+      closing: (outcome) => {
+        thisRun.outcome = outcome;
+        if (run === thisRun) spoken.closing();
+      },
       tone: (hz) => sound.tone(hz),
       bell: () => sound.bell(),
       keepHistory: (bytes) => {
