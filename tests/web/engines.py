@@ -20,6 +20,14 @@ SYNTHETIC_TOUCH = r"""
 const [x, y, phase] = arguments;
 const target = phase === 'down' ? document.elementFromPoint(x, y) : (window.tvkTouchTarget || document.body);
 window.tvkTouchTarget = target;
+// the engine knows no such pointer: capturing it is a no-op here, as it is on a real finger
+if (!window.tvkTouchCapture) {
+  window.tvkTouchCapture = true;
+  for (const name of ['setPointerCapture', 'releasePointerCapture']) {
+    const real = Element.prototype[name];
+    Element.prototype[name] = function (id) { return id === 7 ? undefined : real.call(this, id); };
+  }
+}
 const at = {clientX: x, clientY: y, screenX: x, screenY: y, bubbles: true, cancelable: true, composed: true};
 const pointer = (type, buttons) => target.dispatchEvent(new PointerEvent(type, {...at, pointerId: 7,
     pointerType: 'touch', isPrimary: true, button: type === 'pointermove' ? -1 : 0, buttons, width: 10, height: 10}));
