@@ -2,6 +2,7 @@
 (Blink) and WebKitGTK through selenium, Firefox ESR (Gecko) through puppeteer-core. Each gives a
 driver with selenium's API and the input the tests need: keys, a mouse click, touch."""
 
+import glob
 import os
 import shutil
 import time
@@ -137,11 +138,10 @@ class Chromium(Engine):
 class WebKit(Engine):
     """WebKitGTK's MiniBrowser through WebKitWebDriver, on an X display (run.sh gives Xvfb)."""
     name = "webkit"
-    BROWSERS = ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser", "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.0/MiniBrowser",
-                "/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser"]
 
     def browser(self):
-        return next((b for b in self.BROWSERS if os.path.exists(b)), None)
+        found = glob.glob("/usr/lib/*-linux-gnu/webkit2gtk-4.*/MiniBrowser")
+        return sorted(found)[-1] if found else None
 
     def available(self):
         if not shutil.which("WebKitWebDriver") or not self.browser():
