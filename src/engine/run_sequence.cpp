@@ -19,6 +19,8 @@ namespace tvk::engine {
 using namespace machine;
 using namespace screen;
 
+std::function<void(RunOutcome)> closingShown;
+
 int runSequence(int count) {
     setUpScreen();
     checkHistoryWritable();
@@ -45,6 +47,7 @@ int runSequence(int count) {
         showGiveUp();
     }
     clearCells(45, 23, 78, 23);
+    if (closingShown) closingShown(completed ? RunOutcome::Completed : RunOutcome::GivenUp);
     try {
         waitAnswer();
     } catch (const ProgramEnded&) {

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "engine/run_sequence.h"
 #include "engine/run_totals.h"
 #include "support/drill_run.h"
 #include "support/golden.h"
@@ -160,6 +162,37 @@ TEST(RunSequence, EndedAtTheClosingMessageACompletedRunIsStillRecorded) {
         ASSERT_EQ(history.size(), 44u) << history;
         EXPECT_EQ(history.substr(0, 18), c.record) << history;
         EXPECT_EQ(history.substr(21), "002002000002 lesson-1\r\n") << history;
+    }
+}
+
+// The page learns how a run came to its close from the program, once, while the closing
+// message waits and before the record is written; a run ended before its close tells nothing.
+TEST(RunSequence, TellsHowTheRunCameToItsCloseBeforeTheClosingWait) {
+    struct Case {
+        const char* what;
+        void (*script)(host::ScriptHost& s);
+        std::vector<RunOutcome> told;
+    };
+    const Case cases[] = {
+        {"completed", [](host::ScriptHost& s) { s.keys("1\r1\r"); }, {RunOutcome::Completed}},
+        {"given up", [](host::ScriptHost& s) { s.escDown(); }, {RunOutcome::GivenUp}},
+        {"ended during a question", [](host::ScriptHost& s) { s.key('1').hangUp(SIGHUP); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrillRun d;
+        d.problem(TwoQuestions);
+        c.script(d.script());
+        std::vector<RunOutcome> told;
+        bool recordedBeforeTold = false;
+        closingShown = [&](RunOutcome o) {
+            told.push_back(o);
+            recordedBeforeTold = d.hasHistory();
+        };
+        d.run();
+        closingShown = nullptr;
+        EXPECT_EQ(told, c.told);
+        EXPECT_FALSE(recordedBeforeTold);
     }
 }
 

@@ -5,11 +5,17 @@
 #include <string>
 
 #include "engine/drill_main.h"
+#include "engine/history.h"
+#include "engine/run_sequence.h"
 #include "host/core/host_settings.h"
 #include "host/web/web_host.h"
 #include "platform/pc.h"
 
-extern "C" void tvk_ended(int status);
+extern "C" {
+void tvk_ended(int status);
+// The run is at its closing message: 0 completed, 1 given up (its record comes after the wait).
+void tvk_run_outcome(int outcome);
+}
 
 int main(int argc, char** argv) {
     using namespace tvk;
@@ -20,7 +26,8 @@ int main(int argc, char** argv) {
         tvk_ended(2);
         return 2;
     }
-    host::WebHost host(settings->machineMode, settings->mousePresent, "drilllog.dat");
+    host::WebHost host(settings->machineMode, settings->mousePresent, engine::HistoryFileName);
+    engine::closingShown = [](engine::RunOutcome outcome) { tvk_run_outcome(static_cast<int>(outcome)); };
     int status;
     try {
         platform::Pc pc(host);

@@ -20,7 +20,9 @@ mergeInto(LibraryManager.library, {
   tvk_bell: function () { Module.tvkPage.bell(); },
   tvk_keep_history__deps: ['$FS'],
   tvk_keep_history: function (path, from) {
-    Module.tvkPage.keepHistory(FS.readFile(UTF8ToString(path)).subarray(from));
+    var name = UTF8ToString(path);
+    Module.tvkPage.keepHistory(name.replace(/^.*\//, ''), FS.readFile(name).subarray(from));
   },
   tvk_ended: function (status) { Module.tvkPage.ended(status); },
+  tvk_run_outcome: function (outcome) { Module.tvkPage.closing(outcome === 0 ? 'completed' : 'given-up'); },
 });

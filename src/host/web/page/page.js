@@ -46,53 +46,80 @@
   }
 
   // ---- the history panel ----
-  function refreshHistory() {
-    let runs = 0;
-    try {
-      const bytes = TvkHistory.read();
-      for (const b of bytes) if (b === 0x0a) ++runs;
-      $('history-count').textContent = String(runs);
-      $('download').disabled = bytes.length === 0;
-    } catch (e) {
-      $('history-count').textContent = '?';
-    }
+  const History = 'drilllog.dat';
+  let counted = 0;  // refreshes asked: only the last one's count is shown
+  async function refreshHistory() {
+    const bytes = TvkStore.read(History);
+    $('download').disabled = bytes.length === 0;
+    const asked = ++counted;
+    const runs = bytes.length ? await TvkHistoryTools.runs(bytes) : 0;
+    if (asked === counted) $('history-count').textContent = String(runs);
   }
-  $('download').addEventListener('click', () => {
-    const blob = new Blob([TvkHistory.read()], {type: 'application/octet-stream'});
+  function saveFile(file) {
+    const blob = new Blob([TvkStore.read(file)], {type: 'application/octet-stream'});
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
-    a.download = 'drilllog.dat';
+    a.download = TvkLearner.fileName(file);
     document.body.appendChild(a);
     a.click();
     a.remove();
     setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+  // Pressed at the closing message: the closing wait ends first, as a key would end it, so the
+  // run's record is kept before the history is saved, added to or cleared.
+  function endClosingWait() {
+    if (!run || run.ended || !run.outcome) return Promise.resolve();
+    run.input.push(0, 13);
+    return run.done;
+  }
+  $('download').addEventListener('click', async () => {
+    await endClosingWait();
+    saveFile(History);
   });
+  $('save-run').addEventListener('click', () => saveFile(History));
+  let importReady = Promise.resolve();
+  $('import').addEventListener('click', () => { importReady = endClosingWait(); });
   $('import').addEventListener('change', async (e) => {
     const file = e.target.files[0];
     e.target.value = '';
     if (!file) return;
-    try {
-      const n = TvkHistory.importRecords(new Uint8Array(await file.arrayBuffer()));
-      say(`学習履歴に ${n} 件を加えました / ${n} records added to the history.`);
-    } catch (err) {
-      say('学習履歴に書けません / The history cannot be written: ' + err.message);
-    }
+    await importReady;
+    const got = await TvkHistoryTools.importFile(file.name, new Uint8Array(await file.arrayBuffer()));
+    for (const line of got.report.split('\n')) if (line) say(`${file.name}: ${line}`);
+    if (got.added && !TvkStore.append(History, got.records)) tellRefusal();
     refreshHistory();
   });
   // tvk-log's view, from tvk-log's own code in the module, run without the drill
   $('show-history').addEventListener('click', async () => {
-    const m = await createTvk({noInitialRun: true, print: say, printErr: say});
-    const log = TvkHistory.read();
-    m.FS.writeFile('/drill/drilllog.dat', log);
-    $('history-view').textContent = m.ccall('tvk_history_view', 'string', ['string'], ['/drill/drilllog.dat']);
+    $('history-view').textContent = await TvkHistoryTools.view(History, TvkStore.read(History));
     $('history-view').hidden = false;
   });
-  $('clear').addEventListener('click', () => {
+  $('clear').addEventListener('click', async () => {
+    await endClosingWait();
     if (!confirm('学習履歴をすべて消しますか？ / Delete the whole history?')) return;
-    TvkHistory.clear();
+    TvkStore.clear(History);
     $('history-view').hidden = true;
     refreshHistory();
   });
+
+  // ---- storage the browser refuses ----
+  const Refusals = {
+    blocked: 'このブラウザはこのページにデータの保存を許していません（サイトのデータがブロックされています） / ' +
+             'this browser does not let the page keep data (site data is blocked)',
+    full: 'ブラウザの保存領域がいっぱいです / the browser\'s storage is full',
+  };
+  // Said before the first question, as the terminal names a history folder it cannot write.
+  function tellRefusal() {
+    const refusal = TvkStore.refused();
+    if (!refusal) return;
+    const notice = $('storage-notice');
+    notice.textContent = 'この回の学習の記録はブラウザに保存できません: ' + Refusals[refusal.why] + '。' +
+      '終わったら「この回の記録をダウンロード」で保存してください。 / ' +
+      'This run\'s record cannot be kept in the browser: ' + Refusals[refusal.why].split(' / ')[1] + '. ' +
+      'When the drill ends, save it with "Download this run\'s record".';
+    notice.hidden = false;
+    document.body.dataset.storage = refusal.why;
+  }
 
   // ---- one run of the program ----
   function start() {
@@ -100,7 +127,8 @@
     $('end').hidden = true;
     $('messages').textContent = '';
     const input = new TvkInput.Input();
-    const thisRun = {input, ended: false};
+    let finished;
+    const thisRun = {input, ended: false, outcome: null, done: new Promise((r) => { finished = r; })};
     run = thisRun;
     const pc98 = $('machine').value === 'pc98';
     screen.setMachine(pc98);
@@ -109,27 +137,36 @@
     const page = {
       wait: (micros, wakeUp) => input.wait(micros, wakeUp),
       takeInput: (capacity) => input.take(capacity),
-      present: (glyphs, cells, row, col) => { if (run === thisRun) screen.update(glyphs, cells, row, col); },
+      present: (glyphs, cells, row, col) => {
+        if (run !== thisRun) return;
+        screen.update(glyphs, cells, row, col);
+        if (!counted) refreshHistory();  // the count's reader loads once the first screen is up
+      },
       tone: (hz) => sound.tone(hz),
       bell: () => sound.bell(),
-      keepHistory: (bytes) => {
-        try {
-          TvkHistory.append(bytes);
-        } catch (e) {
-          say('学習履歴を保存できません / The history cannot be saved in this browser: ' + e.message);
-        }
+      keepHistory: (file, bytes) => {
+        if (!TvkStore.append(file, bytes)) tellRefusal();
         refreshHistory();
+      },
+      // the program says the run is at its closing message: completed or given up
+      closing: (outcome) => {
+        thisRun.outcome = outcome;
+        if (run === thisRun) document.body.dataset.runOutcome = outcome;
       },
       ended: (status) => {
         thisRun.ended = true;
         sound.tone(0);
+        finished();
         if (run !== thisRun) return;
         $('end-status').textContent = status === 0 ? '' : ` (${status})`;
+        $('save-run').hidden = TvkStore.heldCount() === 0;
         $('end').hidden = false;
+        document.body.dataset.runOutcome = thisRun.outcome || 'ended';
         document.body.dataset.exitStatus = String(status);
       },
     };
     delete document.body.dataset.exitStatus;
+    delete document.body.dataset.runOutcome;
     createTvk({
       arguments: drillArguments(name),
       tvkPage: page,
@@ -138,8 +175,10 @@
       preRun: [(m) => {
         m.ENV.TVK_MACHINE = pc98 ? 'pc98' : 'at';
         if (drill) m.FS.writeFile('/drill/' + name + '.TK', drill.bytes);
-        const log = TvkHistory.read();
-        if (log.length) m.FS.writeFile('/drill/drilllog.dat', log);
+        for (const file of TvkStore.files()) {
+          const bytes = TvkStore.read(file);
+          if (bytes.length) m.FS.writeFile('/drill/' + file, bytes);
+        }
         m.FS.chdir('/drill');
       }],
     }).catch((e) => say('tvk: ' + e));
@@ -252,18 +291,19 @@
   // The tab closing or reloading: the run ends as a hang-up would end it, now.
   window.addEventListener('pagehide', () => { if (current()) current().hangUp(); });
   // A phone may discard a tab left in the background with no pagehide: a run that is done and
-  // only waits at its closing message ends when the page is hidden, so its record is kept.
-  const Completed = 'おめでとう！';
+  // only waits at its closing message (the program has said so) ends when the page is hidden,
+  // so its record is kept; a run hidden before its close goes on.
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden' && current() && $('screen-text').textContent.includes(Completed))
-      current().hangUp();
+    if (document.visibilityState === 'hidden' && current() && run.outcome) current().hangUp();
   });
 
   readParams();
-  TvkHistory.persist();
-  refreshHistory();
+  TvkLearner.attach($('learner'), () => keys.focus({preventScroll: true}));
   window.addEventListener('storage', refreshHistory);
   (async () => {
+    await TvkStore.open();
+    tellRefusal();
+    TvkStore.persist();
     if (params.get('drill')) {
       if (!(await loadNamed(params.get('drill')))) return;
     } else if (pack.length) {
