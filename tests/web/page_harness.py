@@ -79,6 +79,8 @@ def read_drill(path):
 class PageCase(unittest.TestCase):
     """One browser for the test class; a fresh profile, so the history starts empty."""
 
+    prefs = None  # the profile's preferences, for a class whose browser is set up otherwise
+
     @classmethod
     def setUpClass(cls):
         binary = chromium_binary()
@@ -97,6 +99,8 @@ class PageCase(unittest.TestCase):
         if os.geteuid() == 0:
             o.add_argument("--no-sandbox")
         o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        if cls.prefs:
+            o.add_experimental_option("prefs", cls.prefs)
         cls.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=o)
         cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": cls.downloads})
         cls.server = Server(SITE)
@@ -116,6 +120,13 @@ class PageCase(unittest.TestCase):
         url = ("file://" + os.path.abspath(SINGLE) if single else self.server.url + "index.html") + query
         self.driver.get(url)
         self.wait_for(lambda: self.text().strip(), what="the first screen")
+
+    def inject(self, script):
+        """Runs a script before the page's own in every page opened from now; returns its id."""
+        return self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})["identifier"]
+
+    def uninject(self, identifier):
+        self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": identifier})
 
     def clear_history(self):
         self.driver.execute_script("localStorage.clear()")

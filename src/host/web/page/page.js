@@ -84,6 +84,7 @@
     e.target.value = '';
     if (!file) return;
     await importReady;
+    await endClosingWait();  // a file handed in without a click
     const got = await TvkHistoryTools.importFile(file.name, new Uint8Array(await file.arrayBuffer()));
     for (const line of got.report.split('\n')) if (line) say(`${file.name}: ${line}`);
     if (got.added && !TvkStore.append(History, got.records)) tellRefusal();
@@ -151,7 +152,9 @@
       // the program says the run is at its closing message: completed or given up
       closing: (outcome) => {
         thisRun.outcome = outcome;
-        if (run === thisRun) document.body.dataset.runOutcome = outcome;
+        if (run !== thisRun) return;
+        document.body.dataset.runOutcome = outcome;
+        if (outcome === 'completed') $('download').disabled = false;  // the record comes with the download
       },
       ended: (status) => {
         thisRun.ended = true;
