@@ -11,7 +11,6 @@ add_subdirectory(src/screen)
 add_subdirectory(src/engine)
 add_subdirectory(src/check)
 add_subdirectory(src/host)
-add_subdirectory(src/host/web)
 add_subdirectory(src/app/web)
 
 enable_testing()

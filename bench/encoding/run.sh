@@ -11,6 +11,7 @@ missing=
 for tool in nkf uchardet; do command -v $tool >/dev/null || missing="$missing $tool"; done
 if [ -n "$missing" ]; then
     if [ "$(id -u)" = 0 ]; then
+        # shellcheck disable=SC2086 # a list of package names
         apt-get -o DPkg::Lock::Timeout=600 install -y $missing >/dev/null
     else
         echo "needs:$missing" >&2

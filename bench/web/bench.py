@@ -66,7 +66,10 @@ def main():
     b = Bench()
     d = b.driver
     d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
-    probe = lambda key: d.execute_script(f"return window.tvkProbe.{key}")
+
+    def probe(key):
+        return d.execute_script(f"return window.tvkProbe.{key}")
+
     rows = []
 
     # load to the first question
@@ -101,8 +104,10 @@ def main():
         d.get(b.server.url + "index.html")
     changed = [k["changed"] - k["down"] for k in keys]
     painted = [k["painted"] - k["down"] for k in keys]
-    rows.append(("key down to the changed screen (ms)", f"median {statistics.median(changed):.2f}, max {max(changed):.2f} (n={len(keys)})"))
-    rows.append(("key down to the frame after it is drawn (ms)", f"median {statistics.median(painted):.1f}, max {max(painted):.1f}; a display frame is 16.7"))
+    rows.append(("key down to the changed screen (ms)",
+                 f"median {statistics.median(changed):.2f}, max {max(changed):.2f} (n={len(keys)})"))
+    rows.append(("key down to the frame after it is drawn (ms)",
+                 f"median {statistics.median(painted):.1f}, max {max(painted):.1f}; a display frame is 16.7"))
 
     # timer wake-ups at a question, nothing touched
     for label, query in [("PC/AT", ""), ("PC-98", "?machine=pc98")]:
@@ -118,8 +123,10 @@ def main():
     served = ["index.html", "page.css", "tvk.js", "tvk.wasm", "screen.js", "input.js", "sound.js",
               "history_store.js", "page.js", "RENSYU00.TK"]
     total = sum(gz(os.path.join(site, f)) for f in served)
-    rows.append(("bytes transferred, site/ gzipped", f"{total / 1024:.0f} KB (tvk.wasm {gz(os.path.join(site, 'tvk.wasm')) / 1024:.0f} KB)"))
-    rows.append(("tvk.html gzipped (one file)", f"{gz(h.SINGLE) / 1024:.0f} KB ({os.path.getsize(h.SINGLE) / 1024:.0f} KB as it is)"))
+    wasm = gz(os.path.join(site, "tvk.wasm"))
+    rows.append(("bytes transferred, site/ gzipped", f"{total / 1024:.0f} KB (tvk.wasm {wasm / 1024:.0f} KB)"))
+    rows.append(("tvk.html gzipped (one file)",
+                 f"{gz(h.SINGLE) / 1024:.0f} KB ({os.path.getsize(h.SINGLE) / 1024:.0f} KB as it is)"))
     Bench.tearDownClass()
 
     print("| measure | result |\n|---|---|")

@@ -36,7 +36,7 @@ constexpr int CleanPauseFrames = 50;  // PC-98: the pause after a clean question
 // Escape positions, 1-based: the face, the status panel's lines, and where the PC/AT parks
 // the cursor while the text between questions waits.
 constexpr int FaceRow = 5, FaceColumn = 55;
-constexpr int QuestionsLeftRow = 1, ElapsedRow = 2, StatusColumn = 65;
+constexpr int QuestionsLeftRow = 1, ElapsedRow = 2, StatusColumn = PanelColumn + 1;
 constexpr int ParkRow = 10, ParkColumn = 45;
 
 constexpr double ShortestQuestion = 1.0, LongestQuestion = 30.0;  // seconds a question counts

@@ -14,6 +14,12 @@ constexpr int InstructionRow = 2;
 constexpr int LegendRow = 3;
 constexpr int HeaderColumn = 5;
 
+// The status panel at the top right, rows 0 to 4: written after the header, it covers what
+// the title and the instruction put there. So both have the room up to it.
+constexpr int PanelColumn = 64;
+constexpr int PanelColumns = 14;
+constexpr int HeaderRoom = PanelColumn - HeaderColumn;
+
 // The question area: text line i on row 2i + 5 from the margin column, the choices below.
 constexpr int FirstQuestionRow = 5;
 constexpr int LastQuestionRow = 20;

@@ -8,6 +8,8 @@ const path = require('path');
 const vm = require('vm');
 
 const source = fs.readFileSync(path.join(__dirname, '../../src/host/web/page/input.js'), 'utf8');
+// the tables as laid out by hand
+// clang-format off
 const context = {setTimeout, clearTimeout, setInterval, clearInterval};
 vm.runInNewContext(source + '\nthis.TvkInput = TvkInput;', context);
 const {Input, keyByte} = context.TvkInput;
@@ -35,6 +37,7 @@ const cases = [
   [[ev('keydown', {key: 'Escape'}), ev('keydown', {key: 'Escape', repeat: true}), ev('keyup', {key: 'Escape'})],
    [[1, 0], [3, 0]]],
 ];
+// clang-format on
 for (const [events, want] of cases) {
   const input = new Input();
   for (const e of events) input.handleKeyEvent(e, field);

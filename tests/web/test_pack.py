@@ -7,7 +7,7 @@ import tempfile
 
 from selenium.webdriver.support.ui import Select
 
-from page_harness import ASKED, BUILD, SAMPLE, SINGLE, PageCase
+from page_harness import ASKED, SAMPLE, SINGLE, PageCase
 from test_history import MINI
 
 PACK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "host", "web", "pack.py")

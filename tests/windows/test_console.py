@@ -7,7 +7,6 @@ import re
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 import wave
 import zipfile
@@ -16,7 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 import harness  # noqa: E402
-from test_drill import DONE, GIVE_UP, NEXT_PROMPT, ONE, Clock, DrillCase, read, shows  # noqa: E402
+from test_drill import GIVE_UP, NEXT_PROMPT, ONE, Clock, DrillCase, read, shows  # noqa: E402
 
 BUILD = os.environ["TVK_WINDOWS_BUILD"]
 PREFIX = os.path.join(BUILD, "wine-prefix")

@@ -8,6 +8,7 @@
 // other's record and none is ever torn. Where the browser refuses storage (site data blocked,
 // the quota full) the records of this visit are held in memory, so they can still be saved.
 'use strict';
+/* exported TvkHistory */
 
 const TvkStore = (() => {
   const OldKey = 'tvk:drilllog.dat';  // the one key every page of an origin once shared
@@ -47,6 +48,7 @@ const TvkStore = (() => {
     return lastStamp;
   }
 
+<<<<<<< HEAD
   function keysOf(file, store) {
     const prefix = filePrefix(file), keys = [];
     for (let i = 0; i < store.length; ++i) {
@@ -54,6 +56,17 @@ const TvkStore = (() => {
       if (k !== null && k.startsWith(prefix)) keys.push(k);
     }
     return keys.sort();
+=======
+  // A drilllog.dat from a file: its records after ours, each line ended by CR LF.
+  function importRecords(bytes) {
+    const old = read();
+    // a DOS end-of-file mark ends the text
+    let text = toText(bytes).split('\x1a')[0].replace(/\r?\n/g, '\r\n');
+    if (text && !text.endsWith('\r\n')) text += '\r\n';
+    const sep = old.length && old[old.length - 1] !== 0x0a ? '\r\n' : '';
+    localStorage.setItem(StoreKey, toText(old) + sep + text);
+    return text.split('\r\n').filter((l) => l.length).length;
+>>>>>>> main
   }
 
   // The history kept under the one old key becomes this folder's: the first page to open takes

@@ -2,6 +2,7 @@
 // Keys, pointer and touch as the web host's events (kind, key, row, col, buttons), and the
 // program's waits: a wait ends as soon as an event is queued, or at its deadline.
 'use strict';
+/* exported TvkInput */
 
 const TvkInput = (() => {
   const Key = 0, EscPress = 1, EscRepeat = 2, EscRelease = 3, Pointer = 4, HangUp = 5;
@@ -51,7 +52,11 @@ const TvkInput = (() => {
         setTimeout(() => this.wake(), 0);
         return;
       }
-      if (micros >= 0) this.timer = setTimeout(() => { this.timer = null; this.wake(); }, micros / 1000);
+      if (micros >= 0)
+        this.timer = setTimeout(() => {
+          this.timer = null;
+          this.wake();
+        }, micros / 1000);
     }
 
     take(capacity) { return this.queue.splice(0, capacity * 5); }
@@ -105,9 +110,7 @@ const TvkInput = (() => {
       case 'keyup':
         if (e.key === 'Escape') this.escUp();
         break;
-      case 'compositionstart':
-        this.composing = true;
-        break;
+      case 'compositionstart': this.composing = true; break;
       case 'compositionend':
         this.composing = false;
         this.typed(e.data || '');

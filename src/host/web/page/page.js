@@ -2,6 +2,7 @@
 // The page: which drill runs with which options, one run of the program at a time, the end
 // shown with a way to start again, and the history panel.
 'use strict';
+/* global createTvk, TvkHistory, TvkInput, TvkScreen, TvkSound */
 
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -16,7 +17,8 @@
   const Options = ['A', 'N', 'S'];
   function readParams() {
     if (params.get('machine') === 'pc98') $('machine').value = 'pc98';
-    for (const o of Options) if (params.get(o)) $('opt-' + o).value = params.get(o).slice(0, 1);
+    for (const o of Options)
+      if (params.get(o)) $('opt-' + o).value = params.get(o).slice(0, 1);
     if (params.get('B') !== null) $('opt-B').checked = params.get('B') === '1';
   }
   function drillArguments(name) {
@@ -32,7 +34,8 @@
     const p = new URLSearchParams();
     if (params.get('drill')) p.set('drill', params.get('drill'));
     if ($('machine').value === 'pc98') p.set('machine', 'pc98');
-    for (const o of Options) if ($('opt-' + o).value) p.set(o, $('opt-' + o).value);
+    for (const o of Options)
+      if ($('opt-' + o).value) p.set(o, $('opt-' + o).value);
     if (!$('opt-B').checked) p.set('B', '0');
     const q = p.toString();
     history.replaceState(null, '', q ? '?' + q : location.pathname);
@@ -46,6 +49,7 @@
   }
 
   // ---- the history panel ----
+<<<<<<< HEAD
   const History = 'drilllog.dat';
   let counted = 0;  // refreshes asked: only the last one's count is shown
   async function refreshHistory() {
@@ -54,6 +58,19 @@
     const asked = ++counted;
     const runs = bytes.length ? await TvkHistoryTools.runs(bytes) : 0;
     if (asked === counted) $('history-count').textContent = String(runs);
+=======
+  function refreshHistory() {
+    let runs = 0;
+    try {
+      const bytes = TvkHistory.read();
+      for (const b of bytes)
+        if (b === 0x0a) ++runs;
+      $('history-count').textContent = String(runs);
+      $('download').disabled = bytes.length === 0;
+    } catch {
+      $('history-count').textContent = '?';
+    }
+>>>>>>> main
   }
   function saveFile(file) {
     const blob = new Blob([TvkStore.read(file)], {type: 'application/octet-stream'});
@@ -139,9 +156,13 @@
       wait: (micros, wakeUp) => input.wait(micros, wakeUp),
       takeInput: (capacity) => input.take(capacity),
       present: (glyphs, cells, row, col) => {
+<<<<<<< HEAD
         if (run !== thisRun) return;
         screen.update(glyphs, cells, row, col);
         if (!counted) refreshHistory();  // the count's reader loads once the first screen is up
+=======
+        if (run === thisRun) screen.update(glyphs, cells, row, col);
+>>>>>>> main
       },
       tone: (hz) => sound.tone(hz),
       bell: () => sound.bell(),
@@ -213,7 +234,8 @@
   const decode = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
   const pack = (window.TVK_PACK || []).map((d) => ({name: d.name, title: d.title, bytes: decode(d.data)}));
   if (pack.length) {
-    for (const [i, d] of pack.entries()) $('pack').add(new Option(d.title ? `${d.name}  ${d.title}` : d.name, String(i)));
+    for (const [i, d] of pack.entries())
+      $('pack').add(new Option(d.title ? `${d.name}  ${d.title}` : d.name, String(i)));
     $('pack-box').hidden = false;
     $('pack').addEventListener('change', () => {
       drill = pack[Number($('pack').value)];
@@ -249,14 +271,20 @@
 
   // ---- controls ----
   $('again').addEventListener('click', start);
-  $('apply').addEventListener('click', () => { writeParams(); start(); });
+  $('apply').addEventListener('click', () => {
+    writeParams();
+    start();
+  });
   $('mute').addEventListener('change', (e) => sound.setMuted(e.target.checked));
   const current = () => run && !run.ended ? run.input : null;
   const relay = {
     escDown: () => current() && current().escDown(),
     escUp: () => current() && current().escUp(),
   };
-  $('esc').addEventListener('pointerdown', (e) => { e.preventDefault(); relay.escDown(); });
+  $('esc').addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    relay.escDown();
+  });
   for (const ev of ['pointerup', 'pointercancel', 'pointerleave']) $('esc').addEventListener(ev, relay.escUp);
   $('esc').addEventListener('contextmenu', (e) => e.preventDefault());
   $('enter').addEventListener('click', () => current() && current().push(0, 13));
@@ -292,7 +320,9 @@
   for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, () => sound.start(), true);
   window.addEventListener('blur', relay.escUp);
   // The tab closing or reloading: the run ends as a hang-up would end it, now.
-  window.addEventListener('pagehide', () => { if (current()) current().hangUp(); });
+  window.addEventListener('pagehide', () => {
+    if (current()) current().hangUp();
+  });
   // A phone may discard a tab left in the background with no pagehide: a run that is done and
   // only waits at its closing message (the program has said so) ends when the page is hidden,
   // so its record is kept; a run hidden before its close goes on.

@@ -2,6 +2,7 @@
 // The emulated screen on a canvas: 80 x 25 cells scaled to the space the page gives it, the
 // DOS colours, the blink, the pointer cell, and the 25 rows as text in #screen-text.
 'use strict';
+/* exported TvkScreen */
 
 const TvkScreen = (() => {
   const Cols = 80, Rows = 25;
@@ -9,14 +10,16 @@ const TvkScreen = (() => {
   const BlinkHalfMs = 500;
   // System fonts only: the Japanese ones ChromeOS, Windows, macOS, iOS and Android ship.
   const Fonts = '"MS Gothic", "Osaka-Mono", "Hiragino Kaku Gothic ProN", "Hiragino Sans", ' +
-                '"Noto Sans Mono CJK JP", "Noto Sans CJK JP", "Yu Gothic", "Meiryo", "Droid Sans Fallback", ' +
-                '"VL Gothic", "IPAGothic", monospace';
+      '"Noto Sans Mono CJK JP", "Noto Sans CJK JP", "Yu Gothic", "Meiryo", "Droid Sans Fallback", ' +
+      '"VL Gothic", "IPAGothic", monospace';
   // Glyphs drawn as shapes, so that they fill their two cells whatever the font.
   const Shapes = {'\u25a1': 'open', '\u25a0': 'filled'};
 
   function xterm256(i) {
-    const base = ['#000000', '#800000', '#008000', '#808000', '#000080', '#800080', '#008080', '#c0c0c0',
-                  '#808080', '#ff0000', '#00ff00', '#ffff00', '#0000ff', '#ff00ff', '#00ffff', '#ffffff'];
+    const base = [
+      '#000000', '#800000', '#008000', '#808000', '#000080', '#800080', '#008080', '#c0c0c0', '#808080', '#ff0000',
+      '#00ff00', '#ffff00', '#0000ff', '#ff00ff', '#00ffff', '#ffffff'
+    ];
     if (i < 16) return base[i];
     if (i < 232) {
       const level = (v) => (v ? 55 + 40 * v : 0);
