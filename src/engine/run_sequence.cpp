@@ -19,9 +19,8 @@ namespace tvk::engine {
 using namespace machine;
 using namespace screen;
 
-<<<<<<< HEAD
 std::function<void(RunOutcome)> closingShown;
-=======
+
 void showQuestionCount(int count) {
     if (MachineMode & PcAtBit) {
         at::locate(TitleRow, PanelColumn);
@@ -30,7 +29,6 @@ void showQuestionCount(int count) {
     }
     dosPrintf(sjis("総    数 %5d"), count);
 }
->>>>>>> main
 
 int runSequence(int count) {
     setUpScreen();

@@ -5,15 +5,8 @@
 #include <string>
 
 #include "engine/drill_main.h"
-<<<<<<< HEAD
-#include "engine/history.h"
 #include "engine/run_sequence.h"
-#include "host/core/host_settings.h"
-#include "host/web/web_host.h"
-#include "platform/pc.h"
-=======
 #include "host/core/open_host.h"
->>>>>>> main
 
 extern "C" {
 void tvk_ended(int status);
@@ -31,12 +24,7 @@ int runDrill(int argc, char** argv) {
         std::fprintf(stderr, "tvk: %s\n", error.c_str());
         return 2;
     }
-<<<<<<< HEAD
-    host::WebHost host(settings->machineMode, settings->mousePresent, engine::HistoryFileName);
     engine::closingShown = [](engine::RunOutcome outcome) { tvk_run_outcome(static_cast<int>(outcome)); };
-    int status;
-=======
->>>>>>> main
     try {
         return host::runOnPc(*host, [&](platform::Pc&) { return engine::drillMain(argc, argv); });
     } catch (const std::exception& e) {

@@ -6,7 +6,8 @@ import pathlib
 import shutil
 import sys
 
-PAGE_SCRIPTS = ["screen.js", "input.js", "sound.js", "history_store.js", "history_tools.js", "learner_name.js", "page.js"]
+PAGE_SCRIPTS = ["screen.js", "input.js", "sound.js", "history_store.js", "history_tools.js", "learner_name.js",
+                "page.js"]
 
 
 def main(page_dir, build_dir, site_dir, single_html):

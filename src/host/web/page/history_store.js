@@ -8,7 +8,7 @@
 // other's record and none is ever torn. Where the browser refuses storage (site data blocked,
 // the quota full) the records of this visit are held in memory, so they can still be saved.
 'use strict';
-/* exported TvkHistory */
+/* exported TvkStore, TvkHistory */
 
 const TvkStore = (() => {
   const OldKey = 'tvk:drilllog.dat';  // the one key every page of an origin once shared
@@ -34,11 +34,12 @@ const TvkStore = (() => {
   function storage() {
     try {
       return window.localStorage || null;
-    } catch (e) {
+    } catch {
       return null;
     }
   }
-  const refusalOf = (e) => ({why: e && e.name === 'QuotaExceededError' ? 'full' : 'blocked', detail: String(e && e.message || e)});
+  const refusalOf = (e) =>
+      ({why: e && e.name === 'QuotaExceededError' ? 'full' : 'blocked', detail: String(e && e.message || e)});
 
   // Keys in the order the appends were made: the time, then this tab's count; the tab's mark
   // keeps two tabs of the same millisecond apart.
@@ -48,7 +49,6 @@ const TvkStore = (() => {
     return lastStamp;
   }
 
-<<<<<<< HEAD
   function keysOf(file, store) {
     const prefix = filePrefix(file), keys = [];
     for (let i = 0; i < store.length; ++i) {
@@ -56,17 +56,6 @@ const TvkStore = (() => {
       if (k !== null && k.startsWith(prefix)) keys.push(k);
     }
     return keys.sort();
-=======
-  // A drilllog.dat from a file: its records after ours, each line ended by CR LF.
-  function importRecords(bytes) {
-    const old = read();
-    // a DOS end-of-file mark ends the text
-    let text = toText(bytes).split('\x1a')[0].replace(/\r?\n/g, '\r\n');
-    if (text && !text.endsWith('\r\n')) text += '\r\n';
-    const sep = old.length && old[old.length - 1] !== 0x0a ? '\r\n' : '';
-    localStorage.setItem(StoreKey, toText(old) + sep + text);
-    return text.split('\r\n').filter((l) => l.length).length;
->>>>>>> main
   }
 
   // The history kept under the one old key becomes this folder's: the first page to open takes
@@ -101,7 +90,7 @@ const TvkStore = (() => {
         if (quota !== undefined && usage !== undefined && quota - usage < MinRoom)
           refusal = {why: 'full', detail: `${quota - usage} bytes left`};
       }
-    } catch (e) {
+    } catch {
       // no estimate: the probe write stands
     }
     return refusal;
@@ -117,7 +106,7 @@ const TvkStore = (() => {
         if (old) text += old;
         for (const k of keysOf(file, store)) text += store.getItem(k) || '';
       }
-    } catch (e) {
+    } catch {
       // unreadable: what this visit holds is all there is
     }
     for (const r of held.get(file) || []) text += r;
@@ -139,7 +128,7 @@ const TvkStore = (() => {
           }
         }
       }
-    } catch (e) {
+    } catch {
       // none readable
     }
     return [...names];

@@ -3,6 +3,8 @@
 // of runs, the records an imported file adds. One instance of the module, started without the
 // drill when first asked and kept; its files live in its own /history folder.
 'use strict';
+/* exported TvkHistoryTools */
+/* global createTvk */
 
 const TvkHistoryTools = (() => {
   let tools = null;
@@ -38,8 +40,8 @@ const TvkHistoryTools = (() => {
   async function importFile(fileName, bytes) {
     const m = await module();
     m.FS.writeFile('import.in', bytes);
-    const text = m.ccall('tvk_history_import', 'string', ['string', 'string', 'string'],
-                         ['import.in', fileName, 'import.out']);
+    const text =
+        m.ccall('tvk_history_import', 'string', ['string', 'string', 'string'], ['import.in', fileName, 'import.out']);
     const records = m.FS.readFile('import.out');
     m.FS.unlink('import.in');
     m.FS.unlink('import.out');

@@ -3,6 +3,7 @@
 // optional, kept on the device, shown and changeable; it names the downloads
 // (drilllog-NAME.dat), so a teacher knows whose file is whose.
 'use strict';
+/* exported TvkLearner */
 
 const TvkLearner = (() => {
   const Key = 'tvk:learner';
@@ -11,15 +12,20 @@ const TvkLearner = (() => {
   try {
     const kept = JSON.parse(localStorage.getItem(Key) || 'null');
     if (kept) ({name, asked} = {name: String(kept.name || ''), asked: true});
-  } catch (e) {
+  } catch {
     // storage refused or garbled: asked again, kept for this visit only
   }
 
   // A name as a part of a file name: no path separators, control or format characters, nor
   // the characters Windows refuses; Japanese kept as it is.
   function fileSafe(text) {
-    return text.normalize('NFC').replace(/[\p{Cc}\p{Cf}\p{Zl}\p{Zp}/\\:*?"<>|]/gu, '').replace(/\s+/g, ' ')
-      .trim().replace(/^\.+/, '').slice(0, 60).trim();
+    return text.normalize('NFC')
+        .replace(/[\p{Cc}\p{Cf}\p{Zl}\p{Zp}/\\:*?"<>|]/gu, '')
+        .replace(/\s+/g, ' ')
+        .trim()
+        .replace(/^\.+/, '')
+        .slice(0, 60)
+        .trim();
   }
 
   // "drilllog.dat" for "山田" is "drilllog-山田.dat"; without a name the file's own name.
@@ -33,7 +39,7 @@ const TvkLearner = (() => {
   function keep() {
     try {
       localStorage.setItem(Key, JSON.stringify({name}));
-    } catch (e) {
+    } catch {
       // kept for this visit only
     }
   }

@@ -2,7 +2,7 @@
 // The page: which drill runs with which options, one run of the program at a time, the end
 // shown with a way to start again, and the history panel.
 'use strict';
-/* global createTvk, TvkHistory, TvkInput, TvkScreen, TvkSound */
+/* global createTvk, TvkHistoryTools, TvkInput, TvkLearner, TvkScreen, TvkSound, TvkStore */
 
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -49,7 +49,6 @@
   }
 
   // ---- the history panel ----
-<<<<<<< HEAD
   const History = 'drilllog.dat';
   let counted = 0;  // refreshes asked: only the last one's count is shown
   async function refreshHistory() {
@@ -58,19 +57,6 @@
     const asked = ++counted;
     const runs = bytes.length ? await TvkHistoryTools.runs(bytes) : 0;
     if (asked === counted) $('history-count').textContent = String(runs);
-=======
-  function refreshHistory() {
-    let runs = 0;
-    try {
-      const bytes = TvkHistory.read();
-      for (const b of bytes)
-        if (b === 0x0a) ++runs;
-      $('history-count').textContent = String(runs);
-      $('download').disabled = bytes.length === 0;
-    } catch {
-      $('history-count').textContent = '?';
-    }
->>>>>>> main
   }
   function saveFile(file) {
     const blob = new Blob([TvkStore.read(file)], {type: 'application/octet-stream'});
@@ -95,7 +81,9 @@
   });
   $('save-run').addEventListener('click', () => saveFile(History));
   let importReady = Promise.resolve();
-  $('import').addEventListener('click', () => { importReady = endClosingWait(); });
+  $('import').addEventListener('click', () => {
+    importReady = endClosingWait();
+  });
   $('import').addEventListener('change', async (e) => {
     const file = e.target.files[0];
     e.target.value = '';
@@ -103,7 +91,8 @@
     await importReady;
     await endClosingWait();  // a file handed in without a click
     const got = await TvkHistoryTools.importFile(file.name, new Uint8Array(await file.arrayBuffer()));
-    for (const line of got.report.split('\n')) if (line) say(`${file.name}: ${line}`);
+    for (const line of got.report.split('\n'))
+      if (line) say(`${file.name}: ${line}`);
     if (got.added && !TvkStore.append(History, got.records)) tellRefusal();
     refreshHistory();
   });
@@ -123,7 +112,7 @@
   // ---- storage the browser refuses ----
   const Refusals = {
     blocked: 'このブラウザはこのページにデータの保存を許していません（サイトのデータがブロックされています） / ' +
-             'this browser does not let the page keep data (site data is blocked)',
+        'this browser does not let the page keep data (site data is blocked)',
     full: 'ブラウザの保存領域がいっぱいです / the browser\'s storage is full',
   };
   // Said before the first question, as the terminal names a history folder it cannot write.
@@ -132,9 +121,9 @@
     if (!refusal) return;
     const notice = $('storage-notice');
     notice.textContent = 'この回の学習の記録はブラウザに保存できません: ' + Refusals[refusal.why] + '。' +
-      '終わったら「この回の記録をダウンロード」で保存してください。 / ' +
-      'This run\'s record cannot be kept in the browser: ' + Refusals[refusal.why].split(' / ')[1] + '. ' +
-      'When the drill ends, save it with "Download this run\'s record".';
+        '終わったら「この回の記録をダウンロード」で保存してください。 / ' +
+        'This run\'s record cannot be kept in the browser: ' + Refusals[refusal.why].split(' / ')[1] + '. ' +
+        'When the drill ends, save it with "Download this run\'s record".';
     notice.hidden = false;
     document.body.dataset.storage = refusal.why;
   }
@@ -146,7 +135,14 @@
     $('messages').textContent = '';
     const input = new TvkInput.Input();
     let finished;
-    const thisRun = {input, ended: false, outcome: null, done: new Promise((r) => { finished = r; })};
+    const thisRun = {
+      input,
+      ended: false,
+      outcome: null,
+      done: new Promise((r) => {
+        finished = r;
+      })
+    };
     run = thisRun;
     const pc98 = $('machine').value === 'pc98';
     screen.setMachine(pc98);
@@ -156,13 +152,9 @@
       wait: (micros, wakeUp) => input.wait(micros, wakeUp),
       takeInput: (capacity) => input.take(capacity),
       present: (glyphs, cells, row, col) => {
-<<<<<<< HEAD
         if (run !== thisRun) return;
         screen.update(glyphs, cells, row, col);
         if (!counted) refreshHistory();  // the count's reader loads once the first screen is up
-=======
-        if (run === thisRun) screen.update(glyphs, cells, row, col);
->>>>>>> main
       },
       tone: (hz) => sound.tone(hz),
       bell: () => sound.bell(),
