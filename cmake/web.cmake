@@ -11,7 +11,7 @@ add_subdirectory(src/screen)
 add_subdirectory(src/engine)
 add_subdirectory(src/check)
 add_subdirectory(src/host)
-add_subdirectory(src/app/web)
+add_subdirectory(src/app)
 
 enable_testing()
 add_subdirectory(tests/web)

@@ -12,6 +12,7 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "host", "web"))
 
 # Watches the page from its first script on: when the first question is on the screen, the
 # keydown-to-change and keydown-to-next-frame times, and every timer callback that runs.
@@ -57,6 +58,7 @@ def main():
     os.environ["TVK_WEB_BUILD"] = os.path.abspath(args.build)
     import time
     import page_harness as h
+    from assemble import PAGE_SCRIPTS
 
     class Bench(h.PageCase):
         def runTest(self):
@@ -120,8 +122,7 @@ def main():
         rows.append((f"timer wake-ups a second at a question, {label}", f"{per_second:.2f} over {args.idle:.0f} s"))
 
     site = os.path.join(args.build, "site")
-    served = ["index.html", "page.css", "tvk.js", "tvk.wasm", "screen.js", "input.js", "sound.js",
-              "history_store.js", "page.js", "RENSYU00.TK"]
+    served = ["index.html", "page.css", "tvk.js", "tvk.wasm", *PAGE_SCRIPTS, "RENSYU00.TK"]
     total = sum(gz(os.path.join(site, f)) for f in served)
     wasm = gz(os.path.join(site, "tvk.wasm"))
     rows.append(("bytes transferred, site/ gzipped", f"{total / 1024:.0f} KB (tvk.wasm {wasm / 1024:.0f} KB)"))

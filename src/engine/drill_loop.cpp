@@ -64,7 +64,8 @@ void showPrompt() {
 void highlightBlank(int r, int c) {
     if (MachineMode & PcAtBit) {
         setfillstyle(SOLID_FILL, 1);
-        bar(8 * c, 19 * r, 8 * c + 7, 19 * r + 15);
+        constexpr int W = platform::CellWidth, H = screen::PcAtRowPixels;
+        bar(W * c, H * r, W * c + W - 1, H * r + 15);
         dosPrintf("\x1b[%dm", 36);
     } else {
         pc98::locate(r, c);

@@ -10,6 +10,7 @@
 #include "host/console/wave_output.h"
 #include "host/core/open_host.h"
 #include "host/core/two_languages.h"
+#include "platform/display.h"
 
 namespace tvk::host {
 
@@ -18,7 +19,7 @@ namespace {
 // its release this long at most, so that its repeats do not reach the shell.
 constexpr std::int64_t HandBackMicros = 5'000'000;
 constexpr DWORD RecordsPerRead = 128;
-constexpr int WindowRows = 25, WindowCols = 80;
+constexpr int WindowRows = platform::ScreenRows, WindowCols = platform::ScreenCols;
 // Two glyphs whose width the console decides: an East Asian Ambiguous one and a wide one.
 constexpr const char* AmbiguousGlyph = "\xE2\x96\xA1";  // □
 constexpr const char* WideGlyph = "\xE6\x97\xA5";  // 日

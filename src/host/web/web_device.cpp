@@ -84,14 +84,14 @@ void WebDevice::present(const platform::ScreenView& view) {
     const bool pc98 = (view.machineMode & platform::PcAtBit) == 0;
     std::string glyphs;
     glyphs.reserve(TextScreen::Rows * TextScreen::Cols * 2);
-    std::array<std::uint8_t, TextScreen::Rows * TextScreen::Cols * 3> cells{};
+    std::array<std::uint8_t, TextScreen::Rows * TextScreen::Cols * web_input::CellBytes> cells{};
     for (int r = 0; r < TextScreen::Rows; ++r) {
         for (int c = 0; c < TextScreen::Cols; ++c) {
             const platform::Cell& cell = s.at(r, c);
             if (cell.part != platform::CellPart::Trail) glyphs += cellGlyphUtf8(s, r, c);
             glyphs += '\x1f';
             auto [fg, bg] = cellColours(pc98, cell.colour, cell.box);
-            std::uint8_t* out = &cells[static_cast<std::size_t>(r * TextScreen::Cols + c) * 3];
+            std::uint8_t* out = &cells[static_cast<std::size_t>(r * TextScreen::Cols + c) * web_input::CellBytes];
             out[0] = fg;
             out[1] = bg;
             out[2] = static_cast<std::uint8_t>((cell.blink ? web_input::CellFlagBlink : 0) |
@@ -99,15 +99,17 @@ void WebDevice::present(const platform::ScreenView& view) {
                                                (cell.part == platform::CellPart::Trail ? web_input::CellFlagTrail : 0));
         }
     }
-    tvk_present(glyphs.data(), static_cast<int>(glyphs.size()), cells.data(), view.pointerRow, view.pointerCol);
+    tvk_present(glyphs.data(), static_cast<int>(glyphs.size()), cells.data(), static_cast<int>(cells.size()),
+                view.pointerRow, view.pointerCol);
 }
 
 void WebDevice::takeInput(std::int64_t, std::vector<InputEvent>& out) {
     keepHistory();
-    std::array<int, 5 * 64> events{};
-    for (int n; (n = tvk_take_input(events.data(), 64)) > 0;) {
+    constexpr int Batch = 64;
+    std::array<int, web_input::EventInts * Batch> events{};
+    for (int n; (n = tvk_take_input(events.data(), static_cast<int>(events.size())) / web_input::EventInts) > 0;) {
         for (int i = 0; i < n; ++i) {
-            const int* e = &events[static_cast<std::size_t>(i) * 5];
+            const int* e = &events[static_cast<std::size_t>(i) * web_input::EventInts];
             switch (e[0]) {
             case web_input::Key: out.push_back(InputEvent::keyOf(static_cast<std::uint8_t>(e[1]))); break;
             case web_input::EscPress: out.push_back(InputEvent::of(InputEvent::Kind::EscPress)); break;
@@ -120,7 +122,7 @@ void WebDevice::takeInput(std::int64_t, std::vector<InputEvent>& out) {
             default: break;
             }
         }
-        if (n < 64) break;
+        if (n < Batch) break;
     }
 }
 

@@ -6,11 +6,11 @@ mergeInto(LibraryManager.library, {
   tvk_take_input: function(events, capacity) {
     const taken = Module.tvkPage.takeInput(capacity);
     for (let i = 0; i < taken.length; ++i) HEAP32[(events >> 2) + i] = taken[i];
-    return taken.length / 5;
+    return taken.length;
   },
-  tvk_present: function(glyphs, glyphBytes, cells, pointerRow, pointerCol) {
+  tvk_present: function(glyphs, glyphBytes, cells, cellBytes, pointerRow, pointerCol) {
     Module.tvkPage.present(
-        UTF8ToString(glyphs, glyphBytes), HEAPU8.slice(cells, cells + 80 * 25 * 3), pointerRow, pointerCol);
+        UTF8ToString(glyphs, glyphBytes), HEAPU8.slice(cells, cells + cellBytes), pointerRow, pointerCol);
   },
   tvk_tone: function(hz) { Module.tvkPage.tone(hz); },
   tvk_bell: function() { Module.tvkPage.bell(); },

@@ -9,6 +9,7 @@
 // the quota full) the records of this visit are held in memory, so they can still be saved.
 'use strict';
 /* exported TvkStore, TvkHistory */
+/* global TvkFacts */
 
 const TvkStore = (() => {
   const OldKey = 'tvk:drilllog.dat';  // the one key every page of an origin once shared
@@ -63,7 +64,7 @@ const TvkStore = (() => {
   function takeOver(store) {
     const old = store.getItem(OldKey);
     if (old === null) return;
-    if (old) store.setItem(filePrefix('drilllog.dat') + '000000000000000.000000000.earlier', old);
+    if (old) store.setItem(filePrefix(TvkFacts.HistoryFile) + '000000000000000.000000000.earlier', old);
     store.removeItem(OldKey);
   }
 
@@ -102,7 +103,7 @@ const TvkStore = (() => {
     let text = '';
     try {
       if (store) {
-        const old = file === 'drilllog.dat' ? store.getItem(OldKey) : null;  // not yet taken over
+        const old = file === TvkFacts.HistoryFile ? store.getItem(OldKey) : null;  // not yet taken over
         if (old) text += old;
         for (const k of keysOf(file, store)) text += store.getItem(k) || '';
       }
@@ -119,7 +120,7 @@ const TvkStore = (() => {
     const store = storage();
     try {
       if (store) {
-        if (store.getItem(OldKey)) names.add('drilllog.dat');
+        if (store.getItem(OldKey)) names.add(TvkFacts.HistoryFile);
         for (let i = 0; i < store.length; ++i) {
           const k = store.key(i);
           if (k && k.startsWith(folderPrefix)) {
@@ -159,7 +160,7 @@ const TvkStore = (() => {
     held.delete(file);
     const store = storage();
     if (!store) return;
-    if (file === 'drilllog.dat') store.removeItem(OldKey);
+    if (file === TvkFacts.HistoryFile) store.removeItem(OldKey);
     for (const k of keysOf(file, store)) store.removeItem(k);
   }
 
@@ -176,6 +177,6 @@ const TvkStore = (() => {
 
 // drilllog.dat, the history, as the page's tests and panel read it.
 const TvkHistory = {
-  read: () => TvkStore.read('drilllog.dat'),
-  clear: () => TvkStore.clear('drilllog.dat'),
+  read: () => TvkStore.read(TvkFacts.HistoryFile),
+  clear: () => TvkStore.clear(TvkFacts.HistoryFile),
 };

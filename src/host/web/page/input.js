@@ -3,9 +3,10 @@
 // program's waits: a wait ends as soon as an event is queued, or at its deadline.
 'use strict';
 /* exported TvkInput */
+/* global TvkFacts */
 
 const TvkInput = (() => {
-  const Key = 0, EscPress = 1, EscRepeat = 2, EscRelease = 3, Pointer = 4, HangUp = 5;
+  const {Key, EscPress, EscRepeat, EscRelease, Pointer, HangUp} = TvkFacts.Event;
   // A held ESC is reported again this often, so the host's bound for a lost release never
   // lets a long hold go (a touch control and some keyboards repeat nothing).
   const EscRepeatMs = 250;
@@ -59,7 +60,8 @@ const TvkInput = (() => {
         }, micros / 1000);
     }
 
-    take(capacity) { return this.queue.splice(0, capacity * 5); }
+    // whole events, as many as `ints` hold
+    take(ints) { return this.queue.splice(0, ints - (ints % TvkFacts.EventInts)); }
 
     typed(text) {
       for (const ch of text) {

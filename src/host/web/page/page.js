@@ -2,7 +2,8 @@
 // The page: which drill runs with which options, one run of the program at a time, the end
 // shown with a way to start again, and the history panel.
 'use strict';
-/* global createTvk, TvkHistoryTools, TvkInput, TvkLearner, TvkScreen, TvkSound, TvkStore */
+/* global createTvk, TvkFacts, TvkHistoryTools, TvkInput, TvkLearner, TvkPack, TvkScorm, TvkScreen, TvkSound,
+   TvkStore */
 
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -11,6 +12,24 @@
   const keys = $('keys');
   let run = null;  // {input, ended}
   let drill = null;  // {name, bytes} or null for the bundled sample
+  // in a course's lesson the learner's history is the one the course keeps
+  const inCourse = TvkScorm.connect();
+  // drilllog.dat where the course keeps it, else in the browser; any other file in the browser
+  const History = TvkFacts.HistoryFile;
+  const files = {
+    read: (file) => (inCourse && file === History ? TvkScorm.history.read() : TvkStore.read(file)),
+    append(file, bytes) {
+      if (!inCourse || file !== History) return TvkStore.append(file, bytes);
+      TvkScorm.history.append(bytes);
+      return true;
+    },
+    clear: (file) => (inCourse && file === History ? TvkScorm.history.clear() : TvkStore.clear(file)),
+    names: () => [...new Set([...TvkStore.files(), ...(inCourse ? [History] : [])])],
+  };
+  if (inCourse) {
+    $('import').closest('label').hidden = true;
+    $('history-where').textContent = 'この履歴はコースに保存されます。/ This history is kept by the course.';
+  }
 
   // ---- options: the form, the address (?machine=pc98&N=6&drill=NAME) ----
   const params = new URLSearchParams(location.search);
@@ -49,17 +68,16 @@
   }
 
   // ---- the history panel ----
-  const History = 'drilllog.dat';
   let counted = 0;  // refreshes asked: only the last one's count is shown
   async function refreshHistory() {
-    const bytes = TvkStore.read(History);
+    const bytes = files.read(History);
     $('download').disabled = bytes.length === 0;
     const asked = ++counted;
     const runs = bytes.length ? await TvkHistoryTools.runs(bytes) : 0;
     if (asked === counted) $('history-count').textContent = String(runs);
   }
   function saveFile(file) {
-    const blob = new Blob([TvkStore.read(file)], {type: 'application/octet-stream'});
+    const blob = new Blob([files.read(file)], {type: 'application/octet-stream'});
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
     a.download = TvkLearner.fileName(file);
@@ -93,18 +111,18 @@
     const got = await TvkHistoryTools.importFile(file.name, new Uint8Array(await file.arrayBuffer()));
     for (const line of got.report.split('\n'))
       if (line) say(`${file.name}: ${line}`);
-    if (got.added && !TvkStore.append(History, got.records)) tellRefusal();
+    if (got.added && !files.append(History, got.records)) tellRefusal();
     refreshHistory();
   });
   // tvk-log's view, from tvk-log's own code in the module, run without the drill
   $('show-history').addEventListener('click', async () => {
-    $('history-view').textContent = await TvkHistoryTools.view(History, TvkStore.read(History));
+    $('history-view').textContent = await TvkHistoryTools.view(History, files.read(History));
     $('history-view').hidden = false;
   });
   $('clear').addEventListener('click', async () => {
     await endClosingWait();
     if (!confirm('学習履歴をすべて消しますか？ / Delete the whole history?')) return;
-    TvkStore.clear(History);
+    files.clear(History);
     $('history-view').hidden = true;
     refreshHistory();
   });
@@ -146,7 +164,7 @@
     run = thisRun;
     const pc98 = $('machine').value === 'pc98';
     screen.setMachine(pc98);
-    const name = drill ? drill.name : 'RENSYU00';
+    const name = drill ? drill.name : TvkFacts.SampleFile.replace(/\.TK$/, '');
     $('drill-name').textContent = name + '.TK';
     const page = {
       wait: (micros, wakeUp) => input.wait(micros, wakeUp),
@@ -159,7 +177,8 @@
       tone: (hz) => sound.tone(hz),
       bell: () => sound.bell(),
       keepHistory: (file, bytes) => {
-        if (!TvkStore.append(file, bytes)) tellRefusal();
+        if (!files.append(file, bytes)) tellRefusal();
+        if (file === History) TvkScorm.reportRun(bytes);
         refreshHistory();
       },
       // the program says the run is at its closing message: completed or given up
@@ -191,8 +210,8 @@
       preRun: [(m) => {
         m.ENV.TVK_MACHINE = pc98 ? 'pc98' : 'at';
         if (drill) m.FS.writeFile('/drill/' + name + '.TK', drill.bytes);
-        for (const file of TvkStore.files()) {
-          const bytes = TvkStore.read(file);
+        for (const file of files.names()) {
+          const bytes = files.read(file);
           if (bytes.length) m.FS.writeFile('/drill/' + file, bytes);
         }
         m.FS.chdir('/drill');
@@ -223,8 +242,7 @@
   });
 
   // A class page (tvk-pack) carries its drills: a list to pick from.
-  const decode = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-  const pack = (window.TVK_PACK || []).map((d) => ({name: d.name, title: d.title, bytes: decode(d.data)}));
+  const pack = TvkPack.drills();
   if (pack.length) {
     for (const [i, d] of pack.entries())
       $('pack').add(new Option(d.title ? `${d.name}  ${d.title}` : d.name, String(i)));
@@ -314,6 +332,7 @@
   // The tab closing or reloading: the run ends as a hang-up would end it, now.
   window.addEventListener('pagehide', () => {
     if (current()) current().hangUp();
+    TvkScorm.finish();
   });
   // A phone may discard a tab left in the background with no pagehide: a run that is done and
   // only waits at its closing message (the program has said so) ends when the page is hidden,
