@@ -22,12 +22,16 @@ KANA_RUN = re.compile(r"[\u30a1-\u30fa\u30fc]{2,}")
 # a list of the kana themselves, as tests spell them out: no text
 TABLE = re.compile(r"ァィゥ|ｧｨｩ|ぁぃぅ|[ァィゥェォャュョッヮｧｨｩｪｫｬｭｮｯぁぃぅぇぉゃゅょっ]{3}")
 CODECS = {"sjis": "cp932", "utf8": "utf-8", "euc": "euc_jp"}
+# tables of kanji, no text
+GENERATED = {"src/engine/reading_weights.cpp"}
 
 
 def repo_lines(repo):
     files = subprocess.run(["git", "-C", repo, "ls-files"], capture_output=True, text=True, check=True).stdout.split()
     seen, lines = set(), []
     for name in sorted(files):
+        if name in GENERATED:
+            continue
         path = os.path.join(repo, name)
         try:
             raw = open(path, "rb").read()

@@ -157,7 +157,7 @@ void checkAnswerKeys(const StoredQuestion& q, const LaidOutQuestion& laid, int c
         auto k = static_cast<unsigned char>(key);
         int index = choiceIndexOfKey(key);
         if (index < 0) {
-            KeyCure cure = keyCure(textOf(q.answerLine).substr(static_cast<std::size_t>(2 * b)));
+            KeyCure cure = keyCure(textOf(q.answerLine).substr(2 * static_cast<std::size_t>(b)));
             findings.add(line, "選択肢のキーでない解答キー" + keyJapanese(k) + "：" + cure.japanese,
                          "not a choice key in the answer line: " + keyEnglish(k) + "; " + cure.english);
             continue;

@@ -199,9 +199,9 @@ std::vector<Case> faultyFiles() {
          {{4, "1 line from there on goes unread"}, {4, "a question without an answer line"}}},
         {"not Shift-JIS", "T\nL\n\x83 ____\n#a#b\n1\n", {{3, "neither Shift-JIS, UTF-8 nor EUC-JP"}}, {}, Saved::Raw},
         {"a NUL byte", std::string("T\nL\nQ\0 ____\n#a#b\n1\n", 20), {{3, "a NUL byte"}}, {}, Saved::Raw},
-        // 付属 in EUC-JP is also ﾉﾕﾂｰ in Shift-JIS: the drill takes the one, the author hears of both
-        {"two readings", "T\nL\n\xC9\xD5\xC2\xB0 ____\n#a#b\n1\n",
-         {{3, "シフトJISとして読みました「ﾉﾕﾂｰ ____」（EUC-JPなら「付属 ____」）"}}, {}, Saved::Raw},
+        // ﾂｧｰﾘ in Shift-JIS is also 則椅 in EUC-JP: the drill takes the likelier, the author hears of both
+        {"two readings", "T\nL\n\xC2\xA7\xB0\xD8 ____\n#a#b\n1\n",
+         {{3, "シフトJISとして読みました「ﾂｧｰﾘ ____」（EUC-JPなら「則椅 ____」）"}}, {}, Saved::Raw},
         {"UTF-8, then Shift-JIS", "T\nL\n問 ____\n#\x82\xA0#b\n1\n", {{4, "the encoding changes on this line"}}, {},
          Saved::Raw},
         {"UTF-8 with a character Shift-JIS lacks", "T\nL\n問 ____ 😀\n#a#b\n1\n",
