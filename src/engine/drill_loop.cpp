@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/problem_file.h"
+#include "engine/question_log.h"
 #include "engine/question_view.h"
 #include "engine/run_totals.h"
 #include "engine/scheduler.h"
@@ -105,6 +106,7 @@ Pick askBlank(const QuestionView& view, std::size_t e) {
     } else {
         dosPrintf("\x1b[%dm", 31);
         dosPrintf("\x1b[%d;%dH%s", FaceRow, FaceColumn, "(*_*)");
+        noteWrongPick(k);
         if (beepEnabled == 1) playCue(0);
     }
     // A code that names no entry (Enter, the next-spot code) writes and erases nothing.
@@ -144,6 +146,7 @@ void timeQuestion() {
         seconds = LongestQuestion;
     }
     accumulatedSeconds += seconds;
+    noteQuestionTime(static_cast<int>(seconds));
     auto t = static_cast<std::int16_t>(accumulatedSeconds);
     dosPrintf("\x1b[%d;%dH", ElapsedRow, StatusColumn);
     dosPrintf(sjis("経過時間 %2d'%02d"), t / 60, t % 60);
@@ -191,6 +194,7 @@ int drillLoop() {
     questionsLeft = questionCount;
     accumulatedSeconds = 0.0;
     highestUndone = questionCount;
+    resetQuestionLog(questionCount);
     int previous = 0;
     bool completed = false;
 
@@ -198,6 +202,7 @@ int drillLoop() {
         // choose, blank the area, prompt, then the question as it is asked
         int q = nextQuestion("          ", previous, highestUndone);
         seekQuestion(q);
+        noteQuestionAsked(q);
         clearCells(0, FirstQuestionRow, LastColumn, LastQuestionRow);
         clearCells(0, ClosingLineRow, LastColumn, ClosingLineRow);
         showPrompt();

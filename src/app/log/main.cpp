@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/common/program_output.h"
 #include "app/common/quiet_host.h"
 #include "app/log/command_line.h"
+#include "app/log/output_file.h"
 #include "app/log/run.h"
 #include "platform/pc.h"
 
@@ -45,14 +47,46 @@ static int runProgram(int argc, char** argv) {
         app::QuietHost host;
         platform::Pc pc(host);
         platform::PcInstall install(pc);
-        app::LogStyle style{text, !line->csv && colourWanted(), text.utf8()};
-        auto out = [](const std::string& s) { std::fputs(s.c_str(), stdout); };
+        app::LogStyle style{text, !line->csv && line->output.empty() && colourWanted(), text.utf8()};
+        std::FILE* to = stdout;
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> output(nullptr, std::fclose);
+        if (!line->output.empty()) {
+            if (std::string why = app::outputRefused(line->output); !why.empty()) {
+                std::fprintf(stderr, "tvk-log: %s: %s\n", line->output.c_str(), text(why).c_str());
+                return ExitFailed;
+            }
+            output.reset(app::openOutput(line->output));
+            if (!output) {
+                std::fprintf(stderr, "tvk-log: %s: %s\n", line->output.c_str(),
+                             text(app::whyUnwritable(line->output)).c_str());
+                return ExitFailed;
+            }
+            to = output.get();
+        } else if (line->spreadsheet) {
+            if (isatty(STDOUT_FILENO)) {
+                std::fputs(text("tvk-log: --spreadsheet は .xlsx のブックを書く。--output class.xlsx でファイルに "
+                                "(--spreadsheet writes an .xlsx workbook: give --output class.xlsx)\n")
+                               .c_str(),
+                           stderr);
+                return ExitFailed;
+            }
+            app::binaryStandardOutput();
+        }
+        auto out = [to](const std::string& s) { std::fwrite(s.data(), 1, s.size(), to); };
         // a message keeps its place among the lines already shown
         auto err = [](const std::string& s) {
             std::fflush(stdout);
             std::fputs(s.c_str(), stderr);
         };
         int status = app::runLog(*line, style, out, err);
+        if (output) {
+            bool written = std::fflush(output.get()) == 0 && !std::ferror(output.get());
+            if (std::fclose(output.release()) != 0 || !written) {
+                std::fprintf(stderr, "tvk-log: %s: %s\n", line->output.c_str(),
+                             text(app::whyUnwritable(line->output)).c_str());
+                return ExitFailed;
+            }
+        }
         return app::printText("tvk-log", "") == 0 ? status : ExitFailed;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tvk-log: %s\n", e.what());

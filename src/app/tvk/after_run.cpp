@@ -13,6 +13,8 @@ namespace tvk::app {
 int tellAfterRun(int status, const std::string& soundFault) {
     if (std::string lost = lostRecordText(engine::lostRecord); !lost.empty())
         std::fputs(LocaleText()(lost).c_str(), stderr);
+    if (std::string lost = lostQuestionsText(engine::lostQuestions); !lost.empty())
+        std::fputs(LocaleText()(lost).c_str(), stderr);
     if (std::string fault = problemFileFaultText(engine::problemFileFault); !fault.empty())
         std::fputs(LocaleText()(fault).c_str(), stderr);
     if (!soundFault.empty()) {
