@@ -21,4 +21,6 @@ mergeInto(LibraryManager.library, {
   },
   tvk_ended: function(status) { Module.tvkPage.ended(status); },
   tvk_run_outcome: function(outcome) { Module.tvkPage.closing(outcome === 0 ? 'completed' : 'given-up'); },
+  tvk_drill_news: function(
+      moment, key, choice, questionsLeft) { Module.tvkPage.news(moment, key, UTF8ToString(choice), questionsLeft); },
 });
