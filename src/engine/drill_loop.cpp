@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/drill_news.h"
 #include "engine/problem_file.h"
 #include "engine/question_log.h"
 #include "engine/question_view.h"
@@ -31,7 +32,6 @@ using namespace screen;
 
 namespace {
 
-constexpr int WrongChoiceFrames = 20;  // a wrong choice stays in its blank this long
 constexpr int CleanPauseFrames = 50;  // PC-98: the pause after a clean question
 
 // Escape positions, 1-based: the face, the status panel's lines, and where the PC/AT parks
@@ -111,6 +111,8 @@ Pick askBlank(const QuestionView& view, std::size_t e) {
     }
     // A code that names no entry (Enter, the next-spot code) writes and erases nothing.
     int x = choiceIndexFor(k);
+    tellDrillNews({right ? DrillMoment::PickRight : DrillMoment::PickWrong, k,
+                   !view.freeForm && x >= 0 ? choiceText[x] : "", questionsLeft});
     if (!view.freeForm && x >= 0) writePick(r, c, x, !right);
     dosPrintf("\x1b[%dm", 0);
     return right ? Pick::Right : Pick::Wrong;
@@ -172,9 +174,11 @@ bool finishQuestion(int q, const QuestionPicks& picks) {
         highestUndone = updateDoneList(1, q, highestUndone);
         if (highestUndone == 0) {
             drawProgressBar(1, ProgressBarColumn, ProgressBarRow, q);
+            tellDrillNews({DrillMoment::QuestionDone, 0, "", 0});
             return true;
         }
         --questionsLeft;
+        tellDrillNews({DrillMoment::QuestionDone, 0, "", questionsLeft});
         dosPrintf("\x1b[%d;%dH", QuestionsLeftRow, StatusColumn);
         dosPrintf(sjis("残    数 %5d"), questionsLeft);
         drawProgressBar(1, ProgressBarColumn, ProgressBarRow, q);
@@ -207,6 +211,7 @@ int drillLoop() {
         clearCells(0, ClosingLineRow, LastColumn, ClosingLineRow);
         showPrompt();
         QuestionView view = showQuestion();
+        tellDrillNews({DrillMoment::QuestionShown, 0, "", questionsLeft});
 
         questionStart = calendarTime();
         QuestionPicks picks = askBlanks(view);
