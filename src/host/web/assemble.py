@@ -12,7 +12,8 @@ import sys
 import app_icon
 
 PAGE_SCRIPTS = ["page_facts.js", "screen.js", "input.js", "hold_button.js", "page_words.js", "spoken.js", "sound.js",
-                "history_store.js", "class_pack.js", "suspend_data.js", "scorm.js", "page.js"]
+                "history_store.js", "history_tools.js", "learner_name.js",
+                "class_pack.js", "suspend_data.js", "scorm.js", "page.js"]
 BUILT = {"page_facts.js"}
 # the web server's form only (a page opened from disk has no service worker), before page.js
 SITE_SCRIPTS = ["offline.js"]
