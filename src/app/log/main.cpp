@@ -1,9 +1,5 @@
 // tvk-log: the runs in drill history files as a learner or a teacher wants to see them,
 // read with the drill's own history reader.
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -15,8 +11,10 @@
 #endif
 #include "app/common/program_output.h"
 #include "app/common/quiet_host.h"
+#include "app/common/standard_streams.h"
 #include "app/log/command_line.h"
 #include "app/log/run.h"
+#include "platform/environment.h"
 #include "platform/pc.h"
 
 namespace {
@@ -27,9 +25,8 @@ constexpr int ExitFailed = 2;
 
 // TERM=dumb promises no escape sequences at all, so it counts as NO_COLOR does.
 bool colourWanted() {
-    const char* noColour = std::getenv("NO_COLOR");
-    const char* term = std::getenv("TERM");
-    return isatty(STDOUT_FILENO) && !(noColour && *noColour) && !(term && std::string_view(term) == "dumb");
+    return app::outIsTerminal() && platform::environmentText("NO_COLOR").empty() &&
+           platform::environmentText("TERM") != "dumb";
 }
 
 }  // namespace
@@ -46,16 +43,16 @@ static int runProgram(int argc, char** argv) {
         platform::Pc pc(host);
         platform::PcInstall install(pc);
         app::LogStyle style{text, !line->csv && colourWanted(), text.utf8()};
-        auto out = [](const std::string& s) { std::fputs(s.c_str(), stdout); };
+        auto out = [](const std::string& s) { app::writeOut(s); };
         // a message keeps its place among the lines already shown
         auto err = [](const std::string& s) {
-            std::fflush(stdout);
-            std::fputs(s.c_str(), stderr);
+            app::flushOut();
+            app::writeErr(s);
         };
         int status = app::runLog(*line, style, out, err);
         return app::printText("tvk-log", "") == 0 ? status : ExitFailed;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tvk-log: %s\n", e.what());
+        app::writeErr(std::string("tvk-log: ") + e.what() + "\n");
         return ExitFailed;
     }
 }

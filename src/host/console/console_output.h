@@ -1,7 +1,9 @@
 #pragma once
-// Bytes to the console: our renderer's VT sequences in UTF-8, written whole.
+// Text to the console: our renderer's VT sequences, UTF-8, written whole as UTF-16 through
+// WriteConsoleW, so that no code page and no cut between two writes can spoil a character.
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 namespace tvk::host {
@@ -9,11 +11,13 @@ namespace tvk::host {
 class ConsoleOutput {
 public:
     explicit ConsoleOutput(HANDLE handle) : handle_(handle) {}
-    // Every byte, in as many writes as it takes; false once the console is gone.
-    bool write(std::string_view bytes);
+    // Every character, in as many writes as it takes; false once the console is gone. A
+    // character cut off at the end waits for the rest of it.
+    bool write(std::string_view utf8);
 
 private:
     HANDLE handle_;
+    std::string pending_;
 };
 
 }  // namespace tvk::host
