@@ -537,17 +537,20 @@ def idle_run(tvk, drill, seconds, floor=None, with_dosbox=True):
         w0, s0 = time.monotonic_ns(), {n: sched(pid) for n, pid in watched.items()}
         end = time.monotonic() + seconds
         while time.monotonic() < end:
-            ready, _, _ = select.select([q.master for q in all_ptys], [], [], max(0.0, min(0.5, end - time.monotonic())))
+            wait = max(0.0, min(0.5, end - time.monotonic()))
+            ready, _, _ = select.select([q.master for q in all_ptys], [], [], wait)
             for q in all_ptys:
                 if q.master in ready:
                     q.read(0)
         w1, s1 = time.monotonic_ns(), {n: sched(pid) for n, pid in watched.items()}
         wall = (w1 - w0) / 1e9
-        result = {"seconds": wall, "idle_bytes": (len(ptys["tvk"].raw) - written[0], len(ptys["tvk98"].raw) - written[1]),
+        result = {"seconds": wall,
+                  "idle_bytes": (len(ptys["tvk"].raw) - written[0], len(ptys["tvk98"].raw) - written[1]),
                   "blinks": (ptys["tvk98"].reads - drawn) / wall}
         for n in watched:
             cpu, runs = s1[n][0] - s0[n][0], s1[n][1] - s0[n][1]
-            result[n] = {"cpu": cpu / (w1 - w0), "wakeups": runs / wall, "per_wakeup_us": cpu / runs / 1e3 if runs else None}
+            result[n] = {"cpu": cpu / (w1 - w0), "wakeups": runs / wall,
+                         "per_wakeup_us": cpu / runs / 1e3 if runs else None}
         if dosbox:
             with open(f"/proc/{dosbox.pid}/status") as st:
                 result["dosbox_rss_kb"] = int(re.search(r"VmHWM:\s+(\d+)", st.read()).group(1))
@@ -716,7 +719,8 @@ def main():
         shutil.rmtree(card_home, ignore_errors=True)
 
     def frames(ns, n):
-        return f"{ms(statistics.median(ns))} median, {ms(min(ns))} to {ms(max(ns))} ({n} frames: {n * FRAME_S * 1e3:.2f} ms)"
+        return (f"{ms(statistics.median(ns))} median, {ms(min(ns))} to {ms(max(ns))} "
+                f"({n} frames: {n * FRAME_S * 1e3:.2f} ms)")
 
     def within(ns, n, slack=1e6):
         return abs(statistics.median(ns) - n * FRAME_S * 1e9) <= slack
@@ -753,8 +757,8 @@ def main():
         if not f:
             return (label, "not installed", "—", "", "")
         per = f"{f['per_wakeup_us']:.0f} µs each" if f["per_wakeup_us"] else "—"
-        return (label, f"{idle['seconds']:.0f} s", f"{f['wakeups']:.2f} wake-ups/s, {per}, {f['cpu'] * 100:.3f} % of a core",
-                aim, met)
+        return (label, f"{idle['seconds']:.0f} s",
+                f"{f['wakeups']:.2f} wake-ups/s, {per}, {f['cpu'] * 100:.3f} % of a core", aim, met)
 
     at, at98 = idle["tvk"], idle["tvk98"]
     rows += [
@@ -796,8 +800,8 @@ def main():
                  "13 questions of one line", f"{sample} B; the picks above: {100 * wrong / sample:.1f} % and "
                  f"{100 * right / sample:.1f} %", "", ""))
     rows += [
-        ("Start-up: exec to the first complete screen, less the 20-frame pause", f"median of {len(starts_off)}, sound off",
-         ms(med_net), "< 15 ms", yes(med_net < 15e6)),
+        ("Start-up: exec to the first complete screen, less the 20-frame pause",
+         f"median of {len(starts_off)}, sound off", ms(med_net), "< 15 ms", yes(med_net < 15e6)),
         ("&nbsp;&nbsp;exec to the file name / pause end to the question", "medians",
          f"{ms(statistics.median(s['to_name'] for s in starts_off))} / "
          f"{ms(statistics.median(s['after_pause'] for s in starts_off))}", "", ""),
@@ -825,8 +829,8 @@ def main():
         f.write("# tvk drill bench: results\n\n")
         what = f"tvk {args.label}" if args.label else "tvk"
         f.write(f"{what}, measured by `bench/drill/run.sh` on {time.strftime('%Y-%m-%d')}: {os.cpu_count()} CPUs, "
-                f"Linux {os.uname().release}, load average {load:.1f} at the start, seed {seed}. How each figure is taken: "
-                f"bench/README.md.\n\n")
+                f"Linux {os.uname().release}, load average {load:.1f} at the start, seed {seed}. "
+                f"How each figure is taken: bench/README.md.\n\n")
         f.write(text + "\n")
 
 

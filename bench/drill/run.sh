@@ -22,6 +22,7 @@ command -v less >/dev/null 2>&1 || need="$need less"
 if [ -n "$need" ]; then
     if [ "$(id -u)" = 0 ]; then
         apt-get update -qq
+        # shellcheck disable=SC2086 # a list of package names
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $need >/dev/null
     else
         echo "bench/drill: missing:$need; install them with: sudo apt-get install$need" >&2

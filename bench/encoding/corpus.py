@@ -22,12 +22,16 @@ KANA_RUN = re.compile(r"[\u30a1-\u30fa\u30fc]{2,}")
 # a list of the kana themselves, as tests spell them out: no text
 TABLE = re.compile(r"ァィゥ|ｧｨｩ|ぁぃぅ|[ァィゥェォャュョッヮｧｨｩｪｫｬｭｮｯぁぃぅぇぉゃゅょっ]{3}")
 CODECS = {"sjis": "cp932", "utf8": "utf-8", "euc": "euc_jp"}
+# tables of kanji, no text
+GENERATED = {"src/engine/reading_weights.cpp"}
 
 
 def repo_lines(repo):
     files = subprocess.run(["git", "-C", repo, "ls-files"], capture_output=True, text=True, check=True).stdout.split()
     seen, lines = set(), []
     for name in sorted(files):
+        if name in GENERATED:
+            continue
         path = os.path.join(repo, name)
         try:
             raw = open(path, "rb").read()
@@ -44,7 +48,8 @@ def repo_lines(repo):
         for line in text.splitlines():
             line = re.sub(r"[`*|#\\]", " ", line).strip()
             line = re.sub(r"\s+", " ", line)[:60]
-            if JAPANESE.search(line) and line not in seen and encodable(line) and line.isprintable() and not TABLE.search(line):
+            if (JAPANESE.search(line) and line not in seen and encodable(line) and line.isprintable()
+                    and not TABLE.search(line)):
                 seen.add(line)
                 lines.append(line)
     return lines
@@ -91,11 +96,11 @@ def main():
 
     for i, line in enumerate(lines):
         cases.append(("docs, one line", drill(line, ["Which word fits?"]), CODECS))
-        window = lines[i : i + 3]
+        window = lines[i:i + 3]
         cases.append(("docs, three lines", drill(window[0], window[1:] or ["q"]), CODECS))
     words = sorted({w for line in lines for w in KANA_RUN.findall(line)})
     for i in range(0, len(words), 3):
-        group = words[i : i + 3]
+        group = words[i:i + 3]
         for sep in (" ", "､", "･"):
             title = sep.join(half_width(w, table) for w in group)
             cases.append((f"half-width kana, joined by '{sep}'", drill(title, ["q"]), CODECS))
@@ -106,7 +111,8 @@ def main():
         runs = re.findall(r"[\u3041-\u3096\u30a1-\u30fa\u30fc]{2,}", line)
         kana = [w for w in runs if w[0] not in "ぁぃぅぇぉっゃゅょゎんァィゥェォッャュョヮンー"]
         if kana:
-            text = " ".join(half_width("".join(chr(ord(c) + 0x60) if c < "\u30a0" else c for c in w), table) for w in kana)
+            katakana = ("".join(chr(ord(c) + 0x60) if c < "\u30a0" else c for c in w) for w in kana)
+            text = " ".join(half_width(w, table) for w in katakana)
             cases.append(("a line's kana, half-width", drill(text[:60], ["q"]), CODECS))
     runs = sorted({r for line in lines for r in KANJI_RUN.findall(line)})
     for run in runs:

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Counts, per set of the corpus and encoding saved in, the files each detector reads right.
+"""Counts, per set of the corpus and encoding saved in, the files each detector reads right,
+and tvk's silent misses: files it reads otherwise without tvk-check naming a second reading.
 
 usage: tally.py WORKDIR (corpus/manifest.tsv, tvk.tsv, nkf.txt, uchardet.txt in it)
 """
@@ -35,7 +36,7 @@ def main():
     rows = collections.OrderedDict()
     wrong = collections.Counter()
     for file, name, enc in manifest:
-        row = rows.setdefault((name, enc), [0, 0, 0, 0, 0])
+        row = rows.setdefault((name, enc), [0, 0, 0, 0, 0, 0])
         row[0] += 1
         for k, said in enumerate((tvk, nkf, uchardet), start=1):
             if said.get(file) == enc:
@@ -43,13 +44,15 @@ def main():
             elif k == 1:
                 wrong[(name, enc, said.get(file))] += 1
         row[4] += file in both
-    print("| set | saved as | files | tvk | nkf --guess | uchardet | tvk-check names both readings |")
-    print("|---|---|---:|---:|---:|---:|---:|")
-    total = [0] * 5
+        row[5] += tvk.get(file) != enc and file not in both
+    print("| set | saved as | files | tvk | nkf --guess | uchardet | tvk-check names both readings | tvk's silent misses |")
+    print("|---|---|---:|---:|---:|---:|---:|---:|")
+    total = [0] * 6
     for (name, enc), row in rows.items():
-        print(f"| {name} | {enc} | {row[0]} | {row[1]} | {row[2]} | {row[3]} | {row[4]} |")
+        print(f"| {name} | {enc} | {' | '.join(str(v) for v in row)} |")
         total = [a + b for a, b in zip(total, row)]
-    print(f"| all | | {total[0]} | {total[1]} | {total[2]} | {total[3]} | {total[4]} |")
+    print(f"| all | | {total[0]} | " + " | ".join(
+        f"{v} ({100 * v / total[0]:.1f} %)" if k in (1, 2, 3) else str(v) for k, v in enumerate(total[1:], start=1)) + " |")
     if wrong:
         print("\ntvk's misses: set, saved as, read as: files")
         for (name, enc, said), n in wrong.most_common():

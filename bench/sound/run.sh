@@ -6,6 +6,7 @@ set -e
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$top/build}
 out=$build/bench-sound-latency
+# shellcheck disable=SC2046 # pkg-config's flags, one word each
 c++ -std=c++20 -O2 -I"$top/src" "$top/bench/sound/latency.cpp" \
     "$build/src/host/terminal/libtvk_host_terminal.a" "$build/src/host/core/libtvk_host_core.a" \
     "$build/src/platform/libtvk_platform.a" \

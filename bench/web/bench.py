@@ -12,6 +12,7 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "host", "web"))
 
 # Watches the page from its first script on: when the first question is on the screen, the
 # keydown-to-change and keydown-to-next-frame times, and every timer callback that runs.
@@ -57,6 +58,7 @@ def main():
     os.environ["TVK_WEB_BUILD"] = os.path.abspath(args.build)
     import time
     import page_harness as h
+    from assemble import PAGE_SCRIPTS
 
     class Bench(h.PageCase):
         def runTest(self):
@@ -66,7 +68,10 @@ def main():
     b = Bench()
     d = b.driver
     d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
-    probe = lambda key: d.execute_script(f"return window.tvkProbe.{key}")
+
+    def probe(key):
+        return d.execute_script(f"return window.tvkProbe.{key}")
+
     rows = []
 
     # load to the first question
@@ -101,8 +106,10 @@ def main():
         d.get(b.server.url + "index.html")
     changed = [k["changed"] - k["down"] for k in keys]
     painted = [k["painted"] - k["down"] for k in keys]
-    rows.append(("key down to the changed screen (ms)", f"median {statistics.median(changed):.2f}, max {max(changed):.2f} (n={len(keys)})"))
-    rows.append(("key down to the frame after it is drawn (ms)", f"median {statistics.median(painted):.1f}, max {max(painted):.1f}; a display frame is 16.7"))
+    rows.append(("key down to the changed screen (ms)",
+                 f"median {statistics.median(changed):.2f}, max {max(changed):.2f} (n={len(keys)})"))
+    rows.append(("key down to the frame after it is drawn (ms)",
+                 f"median {statistics.median(painted):.1f}, max {max(painted):.1f}; a display frame is 16.7"))
 
     # timer wake-ups at a question, nothing touched
     for label, query in [("PC/AT", ""), ("PC-98", "?machine=pc98")]:
@@ -115,11 +122,12 @@ def main():
         rows.append((f"timer wake-ups a second at a question, {label}", f"{per_second:.2f} over {args.idle:.0f} s"))
 
     site = os.path.join(args.build, "site")
-    served = ["index.html", "page.css", "tvk.js", "tvk.wasm", "screen.js", "input.js", "sound.js",
-              "history_store.js", "page.js", "RENSYU00.TK"]
+    served = ["index.html", "page.css", "tvk.js", "tvk.wasm", *PAGE_SCRIPTS, "RENSYU00.TK"]
     total = sum(gz(os.path.join(site, f)) for f in served)
-    rows.append(("bytes transferred, site/ gzipped", f"{total / 1024:.0f} KB (tvk.wasm {gz(os.path.join(site, 'tvk.wasm')) / 1024:.0f} KB)"))
-    rows.append(("tvk.html gzipped (one file)", f"{gz(h.SINGLE) / 1024:.0f} KB ({os.path.getsize(h.SINGLE) / 1024:.0f} KB as it is)"))
+    wasm = gz(os.path.join(site, "tvk.wasm"))
+    rows.append(("bytes transferred, site/ gzipped", f"{total / 1024:.0f} KB (tvk.wasm {wasm / 1024:.0f} KB)"))
+    rows.append(("tvk.html gzipped (one file)",
+                 f"{gz(h.SINGLE) / 1024:.0f} KB ({os.path.getsize(h.SINGLE) / 1024:.0f} KB as it is)"))
     Bench.tearDownClass()
 
     print("| measure | result |\n|---|---|")

@@ -5,12 +5,16 @@
 #include <cstdio>
 
 #include "check/passes.h"
+#include "engine/history.h"
+#include "engine/run_sequence.h"
 #include "engine/start_up.h"
 #include "machine/console_output.h"
 #include "machine/dos_services.h"
 #include "machine/sjis.h"
+#include "platform/pc.h"
 #include "platform/sjis_bytes.h"
 #include "screen/drill_state.h"
+#include "screen/screen_setup.h"
 #include "text/text_conversion.h"
 
 namespace tvk::check {
@@ -87,6 +91,10 @@ void addLoadFault(const LoadFault& fault, Findings& findings) {
         japanese += machine::utf8ToSjis(format("（%d文字目の%s）", fault.characterAt, point.c_str())).value_or("");
         english += format(": %s, character %d of the line", point.c_str(), fault.characterAt);
     }
+    if (fault.kind == LoadFaultKind::LineTooLong) {
+        japanese += machine::sjis("：2行に分ける");
+        english += "; split it in two";
+    }
     std::string character;
     if (fault.kind == LoadFaultKind::NoShiftJis && fault.character) text::appendUtf8(fault.character, character);
     findings.addSjis(fault.lineNumber, japanese, english, character);
@@ -141,9 +149,18 @@ std::optional<CheckResult> checkProblemFile(const char* name) {
     std::vector<ProblemLine> pieces;
     LoadFault unreadable;
     engine::EncodingGuess found;
-    bool readable = readProblemLines(*file, pieces, unreadable, &found);
+    engine::EndMark endMark;
+    bool readable = readProblemLines(*file, pieces, unreadable, &found, &endMark);
     machine::fileClose(file);
     addTwoReadings(found, findings);
+    if (endMark.unreadLines > 0)
+        findings.add(endMark.line,
+                     format("%d行目に0x1A（ファイルの終わりの印）があり、そこから後の%d行が読まれない：0x1Aを消す",
+                            endMark.line, endMark.unreadLines),
+                     format("a 0x1A byte on line %d ends the file for the drill: %d line%s from there on go%s unread; "
+                            "delete the 0x1A",
+                            endMark.line, endMark.unreadLines, endMark.unreadLines == 1 ? "" : "s",
+                            endMark.unreadLines == 1 ? "es" : ""));
     if (!readable) {
         addLoadFault(unreadable, findings);
         result.findings = std::move(findings).sorted();
@@ -173,6 +190,15 @@ std::optional<CheckResult> checkProblemFile(const char* name) {
     machine::clearScreen();
     result.findings = std::move(findings).sorted();
     return result;
+}
+
+engine::QuestionView showQuestionScreen(int n, int questionCount) {
+    platform::pc().screen().clear();
+    screen::drawHeader();
+    engine::showHistoryTotals();
+    engine::showQuestionCount(questionCount);
+    engine::seekQuestion(n);
+    return engine::showQuestion();
 }
 
 }  // namespace tvk::check

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/question_view.h"
+
 namespace tvk::check {
 
 struct CheckFinding {
@@ -23,5 +25,11 @@ struct CheckResult {
 // count and lays every question out on the emulated screen in each machine form, leaving the
 // screen blank. Nothing when the file cannot be opened.
 std::optional<CheckResult> checkProblemFile(const char* name);
+
+// After a check that loaded the file: question n of the count on the emulated screen as the
+// drill shows it when it asks the first blank, drawn by the drill's own routines in its order
+// (header, status panel, question), so that what the panel covers stays covered. The panel's
+// figures are those of the history file where the check runs.
+engine::QuestionView showQuestionScreen(int n, int questionCount);
 
 }  // namespace tvk::check

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "check/passes.h"
+#include "machine/sjis.h"
 #include "platform/sjis_bytes.h"
 #include "screen/drill_state.h"
 #include "screen/screen_layout.h"
@@ -13,13 +14,48 @@ namespace {
 constexpr int MaxRecordLength = 255;
 constexpr int InstructionBytes = 79;
 using screen::HeaderColumn;
-using screen::LegendRow;
-using screen::TitleRow;
-// The columns from the header's column to the right edge; rows and columns in messages count
-// from 1, as the guide counts them.
-constexpr int HeaderRoom = screen::ScreenColumns - HeaderColumn;
+using screen::HeaderRoom;
+using screen::PanelColumn;
+// Rows and columns in messages count from 1, as the guide counts them.
+constexpr int WrapRoom = screen::ScreenColumns - HeaderColumn;
 
 std::string_view withoutNewline(std::string_view s) { return s.ends_with('\n') ? s.substr(0, s.size() - 1) : s; }
+
+// The 1-based character of a header text that the panel covers first: a double-byte
+// character that reaches the panel's first column goes with it.
+int firstCoveredCharacter(std::string_view text) {
+    int column = HeaderColumn, character = 1;
+    for (std::size_t i = 0; i < text.size(); ++i, ++character) {
+        bool wide = platform::isSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
+        column += wide ? 2 : 1;
+        if (column > PanelColumn) return character;
+        if (wide) ++i;
+    }
+    return character;
+}
+
+// A title or /T text wider than the room before the status panel, which covers the rest;
+// what runs past the right edge wraps onto the next row.
+void addHeaderTooWide(int line, std::string_view text, bool title, Findings& findings) {
+    auto width = static_cast<int>(text.size());  // a Shift-JIS byte takes a column
+    if (width <= HeaderRoom) return;
+    int covered = firstCoveredCharacter(text);
+    bool wraps = width > WrapRoom;
+    std::string japanese =
+        format("%sが%d桁で、%d桁目から書くと%d文字目から先が右上の欄（%d桁目から）に隠れ",
+               title ? "タイトル行" : "/Tの指示文", width, HeaderColumn + 1, covered, PanelColumn + 1);
+    japanese += !wraps ? "る" : title ? "、右端を超えた分は2行目に折り返される" : "、右端を超えた分は4行目の凡例に入る";
+    japanese += format("：%d桁までにする", HeaderRoom);
+    std::string english = format(
+        "%s is %d columns wide: written from column %d, it runs under the status panel at "
+        "column %d from its character %d on",
+        title ? "the title" : "the /T text", width, HeaderColumn + 1, PanelColumn + 1, covered);
+    if (wraps)
+        english += title ? ", and past the right edge it wraps onto row 2"
+                         : ", and past the right edge it runs into the key legend on row 4";
+    english += format("; keep it to %d columns", HeaderRoom);
+    findings.add(line, japanese, english);
+}
 
 // The 1-based byte of the first character that Shift-JIS does not have, or of the first control
 // character, 0 when there is none. The console would act on a control byte or show it otherwise.
@@ -78,8 +114,8 @@ int checkLines(const std::vector<ProblemLine>& pieces, Findings& findings) {
         // The loader tests the room before it tells kept lines from dropped ones.
         if (used + n + 2 > screen::LineStoreSize) {
             if (!overflowLine)
-                findings.add(piece.lineNumber, "テキストファイルが大きすぎます",
-                             "the kept lines pass the 20000 bytes of the line store");
+                findings.add(piece.lineNumber, "テキストファイルが大きすぎます：ファイルを2つに分ける",
+                             "the kept lines pass the 20000 bytes of the line store; split the file in two");
             if (!overflowLine) overflowLine = piece.lineNumber;
         } else if (kept) {
             used += n + 2;
@@ -103,32 +139,15 @@ int checkLines(const std::vector<ProblemLine>& pieces, Findings& findings) {
         if (line.text.starts_with("/T") || line.text.starts_with("/t")) {
             auto rest = static_cast<int>(withoutNewline(line.text).size()) - 2;
             if (rest > InstructionBytes)
-                findings.add(number, format("/Tの指示文が79バイトを超える（%dバイト）", rest),
-                             format("a /T text over 79 bytes: %d; the drill cuts it", rest));
-            int shown = std::min(rest, InstructionBytes);
-            if (shown > HeaderRoom)
-                findings.add(
-                    number,
-                    format("/Tの指示文が%d桁で、%d桁目からでは画面の右端を超え、%d行目の凡例に入る（%d桁まで）", shown,
-                           HeaderColumn + 1, LegendRow + 1, HeaderRoom),
-                    format("the /T text is %d columns wide: from column %d it runs past the right edge "
-                           "into the key legend on row %d; %d columns fit",
-                           shown, HeaderColumn + 1, LegendRow + 1, HeaderRoom));
+                findings.add(number, format("/Tの指示文が79バイトを超える（%dバイト）：79バイトまでにする", rest),
+                             format("a /T text over 79 bytes: %d; the drill cuts it: keep it to 79", rest));
+            std::string_view text = withoutNewline(line.text).substr(2);
+            addHeaderTooWide(number, text.substr(0, machine::sjisFit(text, InstructionBytes).size()), false, findings);
         }
     }
 
-    // Shift-JIS takes a column a byte, so the title's bytes are its columns.
     auto title = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return !isDroppedLine(l.second.text); });
-    if (title != lines.end()) {
-        auto width = static_cast<int>(withoutNewline(title->second.text).size());
-        if (width > HeaderRoom)
-            findings.add(title->first,
-                         format("タイトル行が%d桁で、%d桁目からでは画面の右端を超え、%d行目に折り返される（%d桁まで）",
-                                width, HeaderColumn + 1, TitleRow + 2, HeaderRoom),
-                         format("the title is %d columns wide: from column %d it runs past the right edge and "
-                                "wraps onto row %d; %d columns fit",
-                                width, HeaderColumn + 1, TitleRow + 2, HeaderRoom));
-    }
+    if (title != lines.end()) addHeaderTooWide(title->first, withoutNewline(title->second.text), true, findings);
     return overflowLine;
 }
 

@@ -105,12 +105,36 @@ void checkTextLines(const StoredQuestion& q, const LaidOutQuestion& laid, const 
         int line = lines.lineOf(q.textLines[j]);
         std::string_view text = textOf(q.textLines[j]);
         if (wraps(text, laid.view.margin))
-            findings.add(line, "問題文の行が画面の右端を超えて折り返される",
-                         "a text line runs past the right edge of the screen and wraps");
+            findings.add(
+                line,
+                format("問題文の行が画面の右端を超えて折り返される：%d桁までにする", ScreenColumns - laid.view.margin),
+                format("a text line runs past the right edge of the screen and wraps; keep it to %d columns",
+                       ScreenColumns - laid.view.margin));
         if (j > 0 && readsLikeAnswerLine(text))
             findings.add(line, "選択肢のない設問：この行は解答行に見える",
                          "a question without choices: this line reads as its answer line");
     }
+}
+
+// What to write instead of a byte at a key's place that is no key: the key meant, where it
+// shows. Keys are 1 to 9 and A to P, half-width, one a blank with a space between.
+struct KeyCure {
+    std::string japanese, english;  // UTF-8
+};
+KeyCure keyCure(std::string_view at) {
+    auto b = static_cast<unsigned char>(at.empty() ? 0 : at[0]);
+    if (b >= 'a' && b <= 'z' && choiceIndexOfKey(b - 'a' + 'A') >= 0)
+        return {format("キーは大文字で書く：「%c」にする", b - 'a' + 'A'),
+                format("keys are capitals: write %c", b - 'a' + 'A')};
+    if (b == ' ') return {"キーの間の空白は1つにする", "put one space between keys"};
+    // full-width ０ to ９ and Ａ to Ｚ: 0x82 0x4F to 0x82 0x79
+    if (b == 0x82 && at.size() > 1) {
+        auto t = static_cast<unsigned char>(at[1]);
+        int key = t >= 0x4F && t <= 0x58 ? '0' + (t - 0x4F) : t >= 0x60 && t <= 0x79 ? 'A' + (t - 0x60) : 0;
+        if (key && choiceIndexOfKey(key) >= 0)
+            return {format("キーは半角で書く：「%c」にする", key), format("keys are half-width: write %c", key)};
+    }
+    return {"キーは1～9とA～P", "keys are 1 to 9 and A to P"};
 }
 
 void checkAnswerKeys(const StoredQuestion& q, const LaidOutQuestion& laid, int choices, const StoreView& lines,
@@ -121,27 +145,41 @@ void checkAnswerKeys(const StoredQuestion& q, const LaidOutQuestion& laid, int c
     for (int b = 0; b < blanks; ++b) {
         int key = lines.answerKey(q.choiceLines[0], 2 * b);
         if (key == 0 || key == '\n') {
-            findings.add(line, format("解答キーが空所より少ない（空所%d、キー%d）", blanks, keys),
-                         format("fewer answer keys than blanks: %d blank%s, %d key%s", blanks, blanks == 1 ? "" : "s",
-                                keys, keys == 1 ? "" : "s"));
+            findings.add(
+                line,
+                format("解答キーが空所より少ない（空所%d、キー%d）：空所ごとにキーを1つ、空白で区切って書く", blanks,
+                       keys),
+                format(
+                    "fewer answer keys than blanks: %d blank%s, %d key%s; give one key a blank, with a space between",
+                    blanks, blanks == 1 ? "" : "s", keys, keys == 1 ? "" : "s"));
             break;
         }
         auto k = static_cast<unsigned char>(key);
         int index = choiceIndexOfKey(key);
         if (index < 0) {
-            findings.add(line, "選択肢のキーでない解答キー" + keyJapanese(k),
-                         "not a choice key in the answer line: " + keyEnglish(k));
+            KeyCure cure = keyCure(textOf(q.answerLine).substr(2 * static_cast<std::size_t>(b)));
+            findings.add(line, "選択肢のキーでない解答キー" + keyJapanese(k) + "：" + cure.japanese,
+                         "not a choice key in the answer line: " + keyEnglish(k) + "; " + cure.english);
             continue;
         }
         if (key == skipKey)
-            findings.add(line, format("解答キー「%c」がスキップキーと同じで選べない", key),
-                         format("answer key %c is the skip key: it cannot be picked", key));
+            findings.add(
+                line, format("解答キー「%c」がスキップキーと同じで選べない：-Sで別のスキップキーにする", key),
+                format("answer key %c is the skip key: it cannot be picked; choose another skip key with -S", key));
         if (choices > 0 && index + 1 > std::min(choices, ChoiceSlots)) {
-            findings.add(line, format("解答キー「%c」が選択肢の数%dを超える", key, choices),
-                         format("answer key %c is above the %d choices", key, choices));
+            char last = choiceCountCharacter(std::min(choices, ChoiceSlots));
+            findings.add(
+                line,
+                format("解答キー「%c」が選択肢の数%dを超える：1～%cのキーにするか、選択肢を足す", key, choices, last),
+                format("answer key %c is above the %d choices; make it a key from 1 to %c, or add choices", key,
+                       choices, last));
         } else if (index + 1 > choiceCount) {
-            findings.add(line, format("解答キー「%c」が選択肢数の上限%dを超えていて選べない", key, choiceCount),
-                         format("answer key %c is above the choice count %d: it cannot be picked", key, choiceCount));
+            findings.add(line,
+                         format("解答キー「%c」が選択肢数の上限%dを超えていて選べない：/N%cの行か-N%cで上限を上げる",
+                                key, choiceCount, key, key),
+                         format("answer key %c is above the choice count %d: it cannot be picked; raise it with a /N%c "
+                                "line or -N%c",
+                                key, choiceCount, key, key));
         }
     }
 }
@@ -205,8 +243,11 @@ int checkNumberedChoices(const StoredQuestion& q, const LaidOutQuestion& laid, c
         if (!platform::isSjisLeadByte(b)) continue;
         if (static_cast<unsigned char>(text[i + 1]) == delimiterChar) {
             int at = static_cast<int>(i) + 2;  // the second byte, counted from 1
-            findings.add(line, format("区切り文字のバイトが2バイト文字の中にある（%dバイト目）", at),
-                         format("the delimiter byte is the second byte of a double-byte character, at byte %d", at));
+            findings.add(
+                line, format("区切り文字のバイトが2バイト文字の中にある（%dバイト目）：-Aで別の区切り文字にする", at),
+                format("the delimiter byte is the second byte of a double-byte character, at byte %d; choose "
+                       "another delimiter with -A",
+                       at));
             break;
         }
         ++i;
@@ -215,8 +256,8 @@ int checkNumberedChoices(const StoredQuestion& q, const LaidOutQuestion& laid, c
     auto choices = numberedChoices(text);
     auto n = static_cast<int>(choices.size());
     if (n > ChoiceSlots)
-        findings.add(line, format("選択肢が25を超える（%d個）", n),
-                     format("more than 25 choices: %d; 25 are shown", n));
+        findings.add(line, format("選択肢が25を超える（%d個）：25個までにする", n),
+                     format("more than 25 choices: %d; 25 are shown: keep to 25", n));
     if (n > choiceCount) {
         char raise = choiceCountCharacter(std::min(n, ChoiceSlots));
         findings.add(line,
@@ -228,20 +269,25 @@ int checkNumberedChoices(const StoredQuestion& q, const LaidOutQuestion& laid, c
     for (std::size_t i = 0; i < choices.size(); ++i) {
         auto bytes = static_cast<int>(choices[i].size());
         if (bytes > ChoiceTextBytes)
-            findings.add(line, format("%zu番目の選択肢が%dバイトを超える（%dバイト）", i + 1, ChoiceTextBytes, bytes),
-                         format("choice %zu is over %d bytes: %d", i + 1, ChoiceTextBytes, bytes));
+            findings.add(line,
+                         format("%zu番目の選択肢が%dバイトを超える（%dバイト）：%dバイトまでにする", i + 1,
+                                ChoiceTextBytes, bytes, ChoiceTextBytes),
+                         format("choice %zu is over %d bytes: %d; the drill cuts it: keep it to %d", i + 1,
+                                ChoiceTextBytes, bytes, ChoiceTextBytes));
     }
     for (int k = 0; k < std::min(n, ChoiceSlots); ++k) {
         const LaidChoice& choice = laid.choices[static_cast<std::size_t>(k)];
         if (wraps(choice.text, choice.x / 8 - 1 + 3)) {
-            findings.add(line, "選択肢が画面の右端を超えて折り返される",
-                         "a choice runs past the right edge of the screen and wraps");
+            findings.add(line, "選択肢が画面の右端を超えて折り返される：選択肢を短くする",
+                         "a choice runs past the right edge of the screen and wraps; shorten it");
             break;
         }
     }
     if (q.choiceLines.size() > 1)
-        findings.add(lines.lineOf(q.choiceLines[1]), "番号つき選択肢の2行目以降は表示されない",
-                     "numbered choices take one line: this further choice line is not shown");
+        findings.add(lines.lineOf(q.choiceLines[1]),
+                     "番号つき選択肢の2行目以降は表示されない：1行にまとめるか、自由形式（##）にする",
+                     "numbered choices take one line: this further choice line is not shown; put them on one line, "
+                     "or make them free-form (##)");
     return n;
 }
 
@@ -295,16 +341,29 @@ void checkQuestion(Record first, const StoreView& lines, Findings& findings) {
     checkTextLines(q, laid, lines, findings);
     int choices = laid.view.freeForm ? 0 : checkNumberedChoices(q, laid, lines, findings);
     if (laid.view.freeForm) checkFreeFormChoices(q, laid, lines, findings);
-    checkAnswerKeys(q, laid, choices, lines, findings);
-    if (!laid.view.freeForm) checkBlankWidths(q, laid, choices, lines, findings);
+    // A text line that reads as an answer line ends a question without choices, already told:
+    // the keys are those of the question after it, whose blanks follow that line.
+    LaidOutQuestion keyed = laid;
+    for (std::size_t j = q.textLines.size(); j-- > 1;) {
+        if (!readsLikeAnswerLine(textOf(q.textLines[j]))) continue;
+        BlankList after;
+        for (std::size_t e = 0; e + 1 < laid.view.blanks.size(); e += 2)
+            if (laid.view.blanks[e] > static_cast<int>(j))
+                after.insert(after.end(), {laid.view.blanks[e], laid.view.blanks[e + 1]});
+        keyed.view.blanks = after;
+        break;
+    }
+    checkAnswerKeys(q, keyed, choices, lines, findings);
+    if (!laid.view.freeForm) checkBlankWidths(q, keyed, choices, lines, findings);
     // An escape sequence may move the cursor or clear the screen: its rows cannot be told, and
     // the control character is reported already.
     if (laid.lowestRow > LastQuestionRow && !holdsEscape(q))
         findings.add(lines.lineOf(first),
                      // rows counted from 1, as the guide counts them
-                     format("問題文と選択肢が%d行目まで続き、%d行目を超えて進捗バーに重なる", laid.lowestRow + 1,
-                            LastQuestionRow + 1),
-                     format("the text lines and choices run to row %d, past row %d onto the progress bar",
+                     format("問題文と選択肢が%d行目まで続き、%d行目を超えて進捗バーに重なる：行を減らすか短くする",
+                            laid.lowestRow + 1, LastQuestionRow + 1),
+                     format("the text lines and choices run to row %d, past row %d onto the progress bar; use fewer "
+                            "or shorter lines",
                             laid.lowestRow + 1, LastQuestionRow + 1));
 }
 
@@ -316,9 +375,10 @@ void checkLoadedQuestions(int questionCount, Findings& findings) {
         seekQuestion(n);
         unsigned char* first = storeCursor;
         if (n == ProgressBarCells + 1)
-            findings.add(lines.lineOf(first), format("設問が%dを超える（%d問）", ProgressBarCells, questionCount),
-                         format("more than %d questions: %d; the progress bar has room for %d", ProgressBarCells,
-                                questionCount, ProgressBarCells));
+            findings.add(lines.lineOf(first),
+                         format("設問が%dを超える（%d問）：ファイルを2つに分ける", ProgressBarCells, questionCount),
+                         format("more than %d questions: %d; the progress bar has room for %d: split the file in two",
+                                ProgressBarCells, questionCount, ProgressBarCells));
         checkQuestion(first, lines, findings);
     }
 }

@@ -36,7 +36,7 @@ constexpr int CleanPauseFrames = 50;  // PC-98: the pause after a clean question
 // Escape positions, 1-based: the face, the status panel's lines, and where the PC/AT parks
 // the cursor while the text between questions waits.
 constexpr int FaceRow = 5, FaceColumn = 55;
-constexpr int QuestionsLeftRow = 1, ElapsedRow = 2, StatusColumn = 65;
+constexpr int QuestionsLeftRow = 1, ElapsedRow = 2, StatusColumn = PanelColumn + 1;
 constexpr int ParkRow = 10, ParkColumn = 45;
 
 constexpr double ShortestQuestion = 1.0, LongestQuestion = 30.0;  // seconds a question counts
@@ -64,7 +64,8 @@ void showPrompt() {
 void highlightBlank(int r, int c) {
     if (MachineMode & PcAtBit) {
         setfillstyle(SOLID_FILL, 1);
-        bar(8 * c, 19 * r, 8 * c + 7, 19 * r + 15);
+        constexpr int W = platform::CellWidth, H = screen::PcAtRowPixels;
+        bar(W * c, H * r, W * c + W - 1, H * r + 15);
         dosPrintf("\x1b[%dm", 36);
     } else {
         pc98::locate(r, c);

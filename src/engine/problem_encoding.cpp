@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
+#include "engine/reading_weights.h"
 #include "machine/sjis.h"
 #include "text/text_conversion.h"
 
@@ -85,8 +87,9 @@ bool among(char32_t c, std::u32string_view set) { return set.find(c) != std::u32
 
 constexpr char32_t Voiced = 0xFF9E, SemiVoiced = 0xFF9F;
 
-// The kana that may stand right before a small one, or a voiced mark. ツ before ァ or ォ, ン,
-// ー and small kana at the start of a word: no Japanese word has them.
+// The kana that may stand right before a small one, or a voiced mark, as words of real text
+// have them (ツァー, モーツァルト, カンツォーネ, フロッピィ). ン, ー and small kana at the start of
+// a word: no Japanese word has them.
 bool followsWell(char32_t kana, char32_t before) {
     struct Rule {
         std::u32string_view kana, after;
@@ -94,11 +97,11 @@ bool followsWell(char32_t kana, char32_t before) {
     // clang-format off
     static constexpr Rule Rules[] = {
         {U"ャュョ", U"キシチニヒミリギジヂビピテデフヴ"},
-        {U"ァ", U"クグフヴウ"},
-        {U"ィ", U"ウクグスズツテデフヴ"},
-        {U"ゥ", U"トドフ"},
+        {U"ァ", U"クグフヴウツジ"},
+        {U"ィ", U"ウクグスズツテデフヴピ"},
+        {U"ゥ", U"トドフデ"},
         {U"ェ", U"イウキクグシジチツテデニヒビピフミリヴ"},
-        {U"ォ", U"ウクグフヴ"},
+        {U"ォ", U"ウクグフヴツワ"},
         {U"ヮ", U"クグ"},
         {U"\uFF9E", U"ウカキクケコサシスセソタチツテトハヒフヘホ"},
         {U"\uFF9F", U"ハヒフヘホ"},
@@ -110,14 +113,21 @@ bool followsWell(char32_t kana, char32_t before) {
     return true;
 }
 
+// The kana a mark makes of the one before it: ｳﾞ is ヴ, ﾋﾟ is ピ, as the rules above spell them.
+char32_t marked(char32_t kana, char32_t mark) {
+    if (kana == U'ウ') return U'ヴ';
+    return kana + (mark == Voiced ? 1 : 2);
+}
+
 // Whether every kana of a katakana run (of either width) follows well; `before` of the first is 0.
+
 bool katakanaRunHolds(const std::vector<Char>& t, std::size_t from, std::size_t to) {
-    char32_t base = 0;  // the letter before, past a voiced mark
+    char32_t base = 0;  // the letter before, with its mark
     for (std::size_t i = from; i < to; ++i) {
         char32_t k = t[i].cp == Voiced || t[i].cp == SemiVoiced ? t[i].cp : asKatakana(t[i].cp);
-        if (!followsWell(k, k == Voiced || k == SemiVoiced ? (i > from ? asKatakana(t[i - 1].cp) : 0) : base))
-            return false;
-        if (k != Voiced && k != SemiVoiced) base = k;
+        bool mark = k == Voiced || k == SemiVoiced;
+        if (!followsWell(k, mark ? (i > from ? asKatakana(t[i - 1].cp) : 0) : base)) return false;
+        base = mark ? marked(base, k) : k;
     }
     return true;
 }
@@ -288,6 +298,79 @@ double score(const std::vector<Char>& t, TextEncoding encoding) {
     return bytes == 0 ? 0 : std::max(0.0, sum / bytes);  // 0 and up: below 0 is no reading
 }
 
+// ---- bytes that are both half-width katakana and kanji
+
+// EUC-JP kanji alone whose bytes lie in A1 to DF read as half-width katakana in Shift-JIS,
+// where the kanji are of JIS level 1, or as katakana and a kanji of level 2 where a byte is
+// higher: 出版社 is also ｽﾐﾈﾇｼﾒ, and Shift-JIS ﾓｰﾂｧﾙﾄ is also EUC-JP 唹則拂 (two of level 2).
+// Both readings hold, and the rules of the kana cannot tell them apart; how common each kanji
+// is, and each katakana after the one before in real words, can. The costs of a word in each
+// reading, word by word: a kanji standing alone against two katakana tells too little to count.
+struct Lean {
+    int nats = 0;  // how much likelier the kanji are; below 0, the katakana
+    int kanji = 0;  // of the words that count
+};
+
+// One word's reading in Shift-JIS: half-width katakana, perhaps with kanji among them, as a
+// katakana word or as Japanese written in katakana, whichever it is likelier to be.
+std::optional<int> katakanaCost(std::string_view word) {
+    Reading r = readingOf(word, TextEncoding::ShiftJis);
+    if (!r.valid) return std::nullopt;
+    std::optional<int> cheapest;
+    for (HalfKanaText kind : {HalfKanaText::Loanword, HalfKanaText::Sentence}) {
+        int cost = 1;  // which of the two: a nat, near enough to ln 2
+        char32_t before = 0;  // 0: the edge of the word
+        bool halfWidth = false;
+        for (const Char& c : r.chars) {
+            if (isHalfKana(c.cp) || isHalfPunct(c.cp)) {
+                cost += halfKanaCost(before, c.cp, kind);
+                before = c.cp;
+                halfWidth = true;
+                continue;
+            }
+            if (!isKanji(c.cp)) return std::nullopt;
+            if (before != 0) cost += halfKanaCost(before, 0, kind);
+            before = 0;
+            cost += kanjiCost(c.cp, c.rareKanji);
+        }
+        if (!halfWidth) return std::nullopt;
+        cost += before != 0 ? halfKanaCost(before, 0, kind) : 0;
+        cheapest = std::min(cheapest.value_or(cost), cost);
+    }
+    return cheapest;
+}
+
+std::optional<Lean> kanjiOverKana(std::string_view text) {
+    Reading euc = readingOf(text, TextEncoding::EucJp);
+    if (!euc.valid) return std::nullopt;
+    Lean lean;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < euc.chars.size();) {
+        if (euc.chars[i].cp < 0x80) {
+            at += euc.chars[i++].bytes;
+            continue;
+        }
+        std::size_t from = at;
+        int kanji = 0, count = 0;
+        for (; i < euc.chars.size() && euc.chars[i].cp >= 0x80; at += euc.chars[i++].bytes) {
+            if (!isKanji(euc.chars[i].cp)) return std::nullopt;
+            kanji += kanjiCost(euc.chars[i].cp, euc.chars[i].rareKanji);
+            ++count;
+        }
+        std::optional<int> kana = katakanaCost(text.substr(from, at - from));
+        if (!kana) return std::nullopt;
+        if (count < 2) continue;
+        lean.nats += *kana - kanji;
+        lean.kanji += count;
+    }
+    if (lean.kanji == 0) return std::nullopt;
+    return lean;
+}
+
+// A lean of at least this many nats (some 150 to 1) is sure; a closer one leaves both readings.
+constexpr int SureLean = 5;
+bool isSure(const Lean& lean) { return std::abs(lean.nats) >= SureLean; }
+
 // A reading must weigh this much more than another to take the file from it.
 constexpr double Margin = 0.05;
 // A reading that weighs at least this, and within Near of the one taken, stays plausible.
@@ -369,6 +452,12 @@ EncodingGuess guessEncoding(std::string_view text) {
         if (scores[k] >= 0 && (before < 0 || scores[k] > before + Margin)) best = k;
         before = std::max(before, scores[k]);
     }
+    // Kanji or half-width katakana: told by how common they are, not by the weights above. UTF-8
+    // that holds (Latin signs and letters) stays as the weights have it.
+    constexpr std::size_t ShiftJisAt = 0, EucJpAt = 2;
+    std::optional<Lean> lean;
+    if (best != 1 && scores[ShiftJisAt] >= 0 && scores[EucJpAt] >= 0) lean = kanjiOverKana(text);
+    if (lean) best = lean->nats > 0 ? EucJpAt : ShiftJisAt;
     EncodingGuess guess;
     if (scores[best] < 0) {
         // No reading holds: the one that holds furthest names where the text leaves it.
@@ -384,8 +473,10 @@ EncodingGuess guessEncoding(std::string_view text) {
     }
     guess.encoding = Readings[best];
     std::size_t second = best;
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (k == best || scores[k] < Plausible || scores[k] < scores[best] - Near) continue;
+    std::size_t other = best == EucJpAt ? ShiftJisAt : EucJpAt;
+    if (lean && !isSure(*lean)) second = other;
+    for (std::size_t k = 0; k < 3 && second == best; ++k) {
+        if (k == best || (lean && k == other) || scores[k] < Plausible || scores[k] < scores[best] - Near) continue;
         if (second == best || scores[k] > scores[second]) second = k;
     }
     if (second != best) {

@@ -17,11 +17,9 @@ int lineOf(std::string_view text, std::size_t at) {
     return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
 }
 
-// Nothing after the DOS end-of-file mark, and every line end a LF: CRs before a LF are the DOS
-// line end (a text-mode reader drops them), and a CR with no LF after it ends a line of its
-// own, as old Mac editors write them.
-std::string textMode(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find('\x1A'));
+// Every line end a LF: CRs before a LF are the DOS line end (a text-mode reader drops them),
+// and a CR with no LF after it ends a line of its own, as old Mac editors write them.
+std::string lineEnds(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -37,6 +35,24 @@ std::string textMode(std::string_view bytes) {
             text.append(end - i, '\n');
             i = end - 1;
         }
+    }
+    return text;
+}
+
+// Nothing after the DOS end-of-file mark; where it cuts text off, endMark says so.
+std::string textMode(std::string_view bytes, EndMark* endMark) {
+    std::size_t mark = bytes.find('\x1A');
+    std::string text = lineEnds(bytes.substr(0, mark));
+    if (endMark && mark != std::string_view::npos) {
+        std::string rest = lineEnds(bytes.substr(mark + 1));
+        int unread = 0;
+        for (std::size_t from = 0; from < rest.size();) {
+            std::size_t end = std::min(rest.find('\n', from), rest.size());
+            std::string_view line = std::string_view(rest).substr(from, end - from);
+            if (line.find_first_not_of(" \t\x1A") != std::string_view::npos) ++unread;
+            from = end + 1;
+        }
+        if (unread > 0) *endMark = {lineOf(text, text.size()), unread};
     }
     return text;
 }
@@ -57,7 +73,9 @@ bool readLimited(machine::DosFile& file, std::string& bytes, LoadFault& fault) {
 }
 }  // namespace
 
-bool decodeProblemText(std::string_view bytes, std::string& sjis, EncodingGuess& found, LoadFault& fault) {
+bool decodeProblemText(std::string_view bytes, std::string& sjis, EncodingGuess& found, LoadFault& fault,
+                       EndMark* endMark) {
+    if (endMark) *endMark = {};
     found = EncodingGuess{};
     found.encoding = TextEncoding::None;
     if (bytes.starts_with(Utf32LeMark) || bytes.starts_with(Utf32BeMark)) {
@@ -71,17 +89,17 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, EncodingGuess&
         text::Converted c = text::convertText(
             bytes.substr(2), utf16Le ? text::Encoding::Utf16Le : text::Encoding::Utf16Be, text::Encoding::Utf8);
         if (!c.ok) {
-            std::string before = textMode(c.text);
+            std::string before = textMode(c.text, nullptr);
             fault = {LoadFaultKind::BadUtf16, lineOf(before, before.size())};
             return false;
         }
-        text = textMode(c.text);
+        text = textMode(c.text, endMark);
         found.encoding = TextEncoding::Utf8;
     } else if (bytes.starts_with(Utf8Mark)) {
-        text = textMode(bytes.substr(Utf8Mark.size()));
+        text = textMode(bytes.substr(Utf8Mark.size()), endMark);
         found.encoding = TextEncoding::Utf8;
     } else {
-        text = textMode(bytes);
+        text = textMode(bytes, endMark);
     }
 
     if (std::size_t nul = text.find('\0'); nul != std::string::npos) {
@@ -118,10 +136,11 @@ bool decodeProblemText(std::string_view bytes, std::string& sjis, EncodingGuess&
     return true;
 }
 
-bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& fault, EncodingGuess* found) {
+bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& fault, EncodingGuess* found,
+                      EndMark* endMark) {
     std::string bytes, text;
     EncodingGuess guess;
-    bool decoded = readLimited(file, bytes, fault) && decodeProblemText(bytes, text, guess, fault);
+    bool decoded = readLimited(file, bytes, fault) && decodeProblemText(bytes, text, guess, fault, endMark);
     if (found) *found = std::move(guess);
     if (!decoded) return false;
     bytes.clear();
@@ -138,8 +157,8 @@ bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& 
     return true;
 }
 
-bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, LoadFault& fault,
-                      EncodingGuess* found) {
+bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, LoadFault& fault, EncodingGuess* found,
+                      EndMark* endMark) {
     pieces.clear();
     return readProblemLines(
         file,
@@ -147,7 +166,7 @@ bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, 
             pieces.push_back(piece);
             return true;
         },
-        fault, found);
+        fault, found, endMark);
 }
 
 }  // namespace tvk::engine

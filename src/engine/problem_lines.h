@@ -26,18 +26,28 @@ struct ProblemLine {
     int lineNumber;
 };
 
+// A 0x1A before the file's last text: the drill reads nothing after it. Its line, and how many
+// lines after it hold more than spaces (the rest of its own line counts as one); 0 lines when
+// the mark ends the file, as DOS editors write it.
+struct EndMark {
+    int line = 0;
+    int unreadLines = 0;
+};
+
 // The file's bytes (at most the limit and one more) in Shift-JIS with text-mode rules applied,
 // and the encoding they were found in. False, with the fault and its line, when the text
 // cannot be taken.
-bool decodeProblemText(std::string_view bytes, std::string& sjis, EncodingGuess& found, LoadFault& fault);
+bool decodeProblemText(std::string_view bytes, std::string& sjis, EncodingGuess& found, LoadFault& fault,
+                       EndMark* endMark = nullptr);
 
 // Reads a file opened with "rb" and hands its pieces to `take` in file order, until `take`
 // returns false. False, with the fault, when the file cannot be read or its text taken.
 // `found`, where given, receives the encoding the text was found in.
 using PieceSink = std::function<bool(const ProblemLine&)>;
-bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& fault, EncodingGuess* found = nullptr);
+bool readProblemLines(machine::DosFile& file, const PieceSink& take, LoadFault& fault, EncodingGuess* found = nullptr,
+                      EndMark* endMark = nullptr);
 // Every piece.
 bool readProblemLines(machine::DosFile& file, std::vector<ProblemLine>& pieces, LoadFault& fault,
-                      EncodingGuess* found = nullptr);
+                      EncodingGuess* found = nullptr, EndMark* endMark = nullptr);
 
 }  // namespace tvk::engine

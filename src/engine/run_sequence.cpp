@@ -19,6 +19,15 @@ namespace tvk::engine {
 using namespace machine;
 using namespace screen;
 
+void showQuestionCount(int count) {
+    if (MachineMode & PcAtBit) {
+        at::locate(TitleRow, PanelColumn);
+    } else {
+        pc98::locate(TitleRow, PanelColumn);
+    }
+    dosPrintf(sjis("総    数 %5d"), count);
+}
+
 int runSequence(int count) {
     setUpScreen();
     checkHistoryWritable();
@@ -26,13 +35,8 @@ int runSequence(int count) {
     sizeDoneList(count);
     updateDoneList(0, -9, -9);
     questionCount = static_cast<std::int16_t>(count);
-    if (MachineMode & PcAtBit) {
-        at::locate(0, 64);
-    } else {
-        pc98::locate(0, 64);
-        hideTextCursor();
-    }
-    dosPrintf(sjis("総    数 %5d"), count);
+    if (!(MachineMode & PcAtBit)) hideTextCursor();
+    showQuestionCount(count);
     drawProgressBar(0, ProgressBarColumn, ProgressBarRow, count);
     rightCount = 0;
     wrongCount = 0;

@@ -24,7 +24,6 @@ ProblemFileFault problemFileFault;
 std::string problemFileName;
 
 namespace {
-constexpr const char* DefaultFile = "RENSYU00.TK";
 constexpr const char* Extension = ".TK";
 constexpr const char* OpenErrorBlank = "                                                      ";  // 54 spaces
 

@@ -7,6 +7,9 @@
 
 namespace tvk::engine {
 
+// The problem file drilled where no name is given: the bundled sample's name too.
+constexpr const char* DefaultFile = "RENSYU00.TK";
+
 // Open from startUp until loadProblemFile reads and closes it.
 extern machine::FileHandle problemFile;
 

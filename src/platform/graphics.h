@@ -1,5 +1,5 @@
 #pragma once
-// The graphics subset on the DOS/V screen, at cell granularity: cells are 8 x 19 pixels.
+// The graphics subset on the DOS/V screen, at cell granularity.
 #include <cstdint>
 
 #include "platform/text_screen.h"
@@ -8,8 +8,8 @@ namespace tvk::platform {
 
 class Graphics {
 public:
-    static constexpr int CellWidth = 8;
-    static constexpr int CellHeight = 19;
+    static constexpr int CellWidth = platform::CellWidth;
+    static constexpr int CellHeight = PcAtCellHeight;
 
     explicit Graphics(TextScreen& screen) : screen_(screen) {}
 

@@ -35,12 +35,12 @@ void Pointer::moveToCell(int row, int col) {
     auto centre = [](long long cell, long long size) {
         return static_cast<int>(std::clamp(cell * size + size / 2, -1LL, 1LL << 20));
     };
-    moveTo(centre(col, 8), centre(row, cellHeight_));
+    moveTo(centre(col, CellWidth), centre(row, cellHeight_));
 }
 
 // 480 / 19 leaves a partial 26th band of pixels; it belongs to the last row.
 int Pointer::cellRow() const { return std::clamp(y_ / cellHeight_, 0, TextScreen::Rows - 1); }
-int Pointer::cellCol() const { return std::clamp(x_ / 8, 0, TextScreen::Cols - 1); }
+int Pointer::cellCol() const { return std::clamp(x_ / CellWidth, 0, TextScreen::Cols - 1); }
 
 void Pointer::notePress(std::uint16_t buttons, std::int64_t wait) {
     if (!unseen_.buttons) unseen_ = {0, x_, y_, wait, -1};

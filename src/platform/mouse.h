@@ -3,6 +3,8 @@
 // bus mouse (640 x 400). Both keep their pointer inside their limits, as the drivers do.
 #include <cstdint>
 
+#include "platform/display.h"
+
 namespace tvk::platform {
 
 struct Regs {
@@ -70,7 +72,7 @@ private:
 // back as they went in, as from an empty interrupt vector.
 class MouseDriver {
 public:
-    MouseDriver() : pointer_(640, 480, 19) {}
+    MouseDriver() : pointer_(ScreenWidth, PcAtScreenHeight, PcAtCellHeight) {}
 
     void setInstalled(bool installed) { installed_ = installed; }
     bool installed() const { return installed_; }
@@ -89,7 +91,7 @@ private:
 // The PC-98 bus mouse as the kit drives it.
 class Pc98Mouse {
 public:
-    Pc98Mouse() : pointer_(640, 400, 16) {}
+    Pc98Mouse() : pointer_(ScreenWidth, Pc98ScreenHeight, Pc98CellHeight) {}
 
     void start() {
         started_ = true;

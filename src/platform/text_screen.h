@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/display.h"
+
 namespace tvk::platform {
 
 enum class CellPart : std::uint8_t { Single, Lead, Trail };
@@ -17,8 +19,8 @@ struct Cell {
 };
 
 struct TextScreen {
-    static constexpr int Cols = 80;
-    static constexpr int Rows = 25;
+    static constexpr int Cols = ScreenCols;
+    static constexpr int Rows = ScreenRows;
 
     std::array<Cell, std::size_t{Cols} * Rows> cells{};
     int cursorRow = 0;

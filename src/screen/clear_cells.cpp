@@ -4,6 +4,7 @@
 #include "machine/console_output.h"
 #include "machine/kit.h"
 #include "machine/machine_mode.h"
+#include "screen/screen_layout.h"
 
 namespace tvk::screen {
 
@@ -11,9 +12,10 @@ using namespace machine;
 
 void clearCells(int left, int top, int right, int bottom) {
     if (MachineMode & PcAtBit) {
-        // One black rectangle over the cells' pixels; cells are 8 x 19.
+        // One black rectangle over the cells' pixels.
+        constexpr int W = platform::CellWidth, H = PcAtRowPixels;
         setfillstyle(SOLID_FILL, 0);
-        bar(8 * left, 19 * top, 8 * right + 7, 19 * bottom + 18);
+        bar(W * left, H * top, W * right + W - 1, H * bottom + H - 1);
         return;
     }
     int width = right - left + 1;

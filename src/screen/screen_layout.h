@@ -1,10 +1,12 @@
 #pragma once
 // The drill's screen map, in 0-based rows and columns: where the drill writes, and what the
 // author's checker measures a problem file against.
+#include "platform/display.h"
+
 namespace tvk::screen {
 
-constexpr int ScreenRows = 25;
-constexpr int ScreenColumns = 80;
+constexpr int ScreenRows = platform::ScreenRows;
+constexpr int ScreenColumns = platform::ScreenCols;
 constexpr int LastColumn = ScreenColumns - 1;
 
 // The header: the title on the top row, the /T instruction two rows below, both from this
@@ -13,6 +15,12 @@ constexpr int TitleRow = 0;
 constexpr int InstructionRow = 2;
 constexpr int LegendRow = 3;
 constexpr int HeaderColumn = 5;
+
+// The status panel at the top right, rows 0 to 4: written after the header, it covers what
+// the title and the instruction put there. So both have the room up to it.
+constexpr int PanelColumn = 64;
+constexpr int PanelColumns = 14;
+constexpr int HeaderRoom = PanelColumn - HeaderColumn;
 
 // The question area: text line i on row 2i + 5 from the margin column, the choices below.
 constexpr int FirstQuestionRow = 5;
@@ -36,7 +44,7 @@ constexpr int PromptColumn = 45;
 constexpr int ChoiceTextBytes = 79;
 
 // The pixel height of a text row, by which the choice boxes are placed and hit.
-constexpr int PcAtRowPixels = 19;
-constexpr int Pc98RowPixels = 16;
+constexpr int PcAtRowPixels = platform::PcAtCellHeight;
+constexpr int Pc98RowPixels = platform::Pc98CellHeight;
 
 }  // namespace tvk::screen

@@ -50,6 +50,8 @@ void reportNoMouse() {
     clearCells(5, 20, 79, 22);
 }
 
+}  // namespace
+
 void drawHeader() {
     headerText(32, TitleRow, HeaderColumn, titleLine());
     // the buffer is fixed; never read past it, even when the loader filled it whole
@@ -66,8 +68,6 @@ void drawHeader() {
     putString(sjis("(ESC: 途中終了)"));
     dosPrintf("\x1b[%dm", 0);
 }
-
-}  // namespace
 
 void setUpScreen() {
     if (MachineMode & PcAtBit) {

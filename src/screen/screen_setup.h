@@ -14,6 +14,8 @@ extern int graphMode;
 extern const std::uint16_t ArrowCursorPattern[32];
 
 void setUpScreen();
+// The title, the instruction line and the key legend, in their colours; setUpScreen ends with it.
+void drawHeader();
 void shutDownScreen();
 void restoreConsole();
 

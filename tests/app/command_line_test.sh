@@ -33,7 +33,7 @@ for program in "$tvk" "$check" "$log"; do
     [ "$(cat "$work/out")" = "$name $version" ] || fail "$name $flag printed '$(cat "$work/out")'"
   done
   "$program" --help </dev/null >/dev/full 2>"$work/err"
-  [ $? = 2 ] && grep -q "cannot write" "$work/err" || fail "$name --help to a full disk"
+  { [ $? = 2 ] && grep -q "cannot write" "$work/err"; } || fail "$name --help to a full disk"
 done
 
 # every option and setting is in the help
@@ -80,7 +80,7 @@ while IFS='|' read -r status said program args; do
   (cd "$work/files" && "$bin" $args </dev/null >"$work/out" 2>"$work/err")
   rc=$?
   first="$(head -1 "$work/err")"
-  [ "$rc" = "$status" ] && [ "$first" = "$said" ] || fail "$program $args: status $rc, '$first'; wanted $status, '$said'"
+  { [ "$rc" = "$status" ] && [ "$first" = "$said" ]; } || fail "$program $args: status $rc, '$first'; wanted $status, '$said'"
   [ "$status" = 2 ] && [ "$said" != "tvk: 標準入力と標準出力が端末ではありません。端末の中で起動してください。" ] &&
     { [ "$(wc -l <"$work/err")" = 1 ] || fail "$program $args: more than one line: $(cat "$work/err")"; }
 done <<'TABLE'
@@ -122,7 +122,7 @@ grep -q "must be a terminal" "$work/err" || fail "tvk -x with -x.TK present: $(c
 for program in "$tvk" "$check" "$log"; do
   name="$(basename "$program")"
   for locale in C.UTF-8 ja_JP.UTF-8; do
-    text="$(LC_ALL= LC_MESSAGES= LANG="$locale" "$program" --help)"
+    text="$(LC_ALL='' LC_MESSAGES='' LANG="$locale" "$program" --help)"
     widest="$(LC_ALL=C.UTF-8 wc -L <<<"$text")"
     [ "$widest" -le 80 ] || fail "$name --help under $locale has a line of $widest columns"
     case "$locale" in
@@ -132,7 +132,7 @@ for program in "$tvk" "$check" "$log"; do
   done
   # LC_ALL wins over LANG, as for every other message category
   LC_ALL=C.UTF-8 LANG=ja_JP.UTF-8 "$program" --help | grep -q "^Usage: $name" || fail "$name: LC_ALL=C.UTF-8 is not English"
-  LC_ALL= LC_MESSAGES=ja_JP.UTF-8 LANG=C "$program" --help | grep -q "^使い方" || fail "$name: LC_MESSAGES=ja_JP is not Japanese"
+  LC_ALL='' LC_MESSAGES=ja_JP.UTF-8 LANG=C "$program" --help | grep -q "^使い方" || fail "$name: LC_MESSAGES=ja_JP is not Japanese"
 done
 # a Japanese locale in EUC-JP or Shift-JIS gets its help in that encoding
 LC_ALL=ja_JP.eucJP "$tvk" --help | iconv -f EUC-JP -t UTF-8 | grep -q "^使い方: tvk" || fail "tvk --help in EUC-JP"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -125,7 +126,10 @@ std::vector<Case> faultyFiles() {
         {"question without an answer line before the next", "T\nL\n問1 ____\n#a#b\n問2 ____\n#c#d\n2\n",
          {{6, "or the question before it without an answer line"}}},
         {"question without an answer line at the end", "T\nL\n" + q + "#a#b\n", {{4, "a question without an answer line"}}},
+        // one message: the question after it is checked as the author will have it
         {"question without choices before the next", "T\nL\n" + q + "1\n問2 ____\n#a#b\n1\n",
+         {{4, "a question without choices: this line reads as its answer line"}}},
+        {"question without choices before a faulty one", "T\nL\n" + q + "1\n問2 ____ ____\n#a#b\n1\n",
          {{4, "a question without choices"}, {7, "fewer answer keys than blanks: 2 blanks, 1 key"}}},
         {"question without choices at the end", "T\nL\n" + q + "#a#b\n1\n後ろ ____\n2\n",
          {{6, "lines after the last question"}}},
@@ -141,13 +145,16 @@ std::vector<Case> faultyFiles() {
           {13, "answer key 3 is above the 2 choices"},
           {15, "without an answer line"}}},
         {"fewer answer keys than blanks", "T\nL\n問 ____ と ____\n#a#b\n1\n", {{5, "2 blanks, 1 key"}}},
-        {"a lower-case key", "T\nL\n" + q + "#a#b\nb\n", {{5, "not a choice key in the answer line: 'b'"}}},
-        {"a full-width key", "T\nL\n" + q + "#a#b\n１\n", {{5, "not a choice key in the answer line: a full-width"}}},
+        {"a lower-case key", "T\nL\n" + q + "#a#b\nb\n",
+         {{5, "「b」：キーは大文字で書く：「B」にする (not a choice key in the answer line: 'b'; keys are capitals: write B)"}}},
+        {"a full-width key", "T\nL\n" + q + "#a#b\n１\n",
+         {{5, "not a choice key in the answer line: a full-width character; keys are half-width: write 1"}}},
+        {"a key that is none", "T\nL\n" + q + "#a#b\nz\n", {{5, "'z'; keys are 1 to 9 and A to P"}}},
         {"keys without their separator", "T\nL\n問 ____ と ____\n#a#b\n1  2\n",
-         {{5, "not a choice key in the answer line: a space"}}},
-        {"key above the number of choices", "T\nL\n" + q + "#a#b\n3\n", {{5, "answer key 3 is above the 2 choices"}}},
+         {{5, "not a choice key in the answer line: a space; put one space between keys"}}},
+        {"key above the number of choices", "T\nL\n" + q + "#a#b\n3\n", {{5, "answer key 3 is above the 2 choices; make it a key from 1 to 2, or add choices"}}},
         {"key above the choice count", "T\nL\n" + q + "##1. a 2. b 3. c 4. d 5. e 6. f\n6\n",
-         {{5, "answer key 6 is above the choice count 5: it cannot be picked"}}},
+         {{5, "answer key 6 is above the choice count 5: it cannot be picked; raise it with a /N6 line or -N6"}}},
         {"key that is the skip key", "T\nL\n" + q + "#a#b\n1\n", {{5, "answer key 1 is the skip key"}}, {{'S', '1'}}},
         {"more choices than the choice count", "T\nL\n" + q + "#a#b#c#d#e#f\n1\n",
          {{4, "more choices than the choice count 5: 6; raise it with a /N6 line or -N6"}}},
@@ -170,18 +177,31 @@ std::vector<Case> faultyFiles() {
         {"records over 20000 bytes", "T\nL\n" + repeat(std::string(200, 'x') + "\n", 100) + "#a#b\n1\n",
          {{101, "the kept lines pass the 20000 bytes"}}},
         {"/T text over 79 bytes", "/T" + repeat("あ", 40) + "\nT\nL\n" + q + "#a#b\n1\n",
-         {{1, "a /T text over 79 bytes: 80"}, {1, "the /T text is 79 columns wide"}}},
-        {"a /T text wider than the screen", "T\n/T" + repeat("あ", 38) + "\nL\n" + q + "#a#b\n1\n",
-         {{2, "/Tの指示文が76桁で、6桁目からでは画面の右端を超え、4行目の凡例に入る（75桁まで） (the /T text is 76 "
-              "columns wide: from column 6 it runs past the right edge into the key legend on row 4; 75 columns fit)"}}},
-        {"a title wider than the screen", "// c\n" + std::string(76, 'x') + "\nL\n" + q + "#a#b\n1\n",
-         {{2, "タイトル行が76桁で、6桁目からでは画面の右端を超え、2行目に折り返される（75桁まで） (the title is 76 "
-              "columns wide: from column 6 it runs past the right edge and wraps onto row 2; 75 columns fit)"}}},
+         {{1, "a /T text over 79 bytes: 80; the drill cuts it: keep it to 79"},
+          {1, "the /T text is 78 columns wide: written from column 6, it runs under the status panel at column 65 "
+              "from its character 30 on, and past the right edge it runs into the key legend on row 4"}}},
+        // the panel at the top right covers from column 65: what the drill shows of a 66-column title
+        {"a title under the panel", "// c\n" + repeat("あ", 33) + "\nL\n" + q + "#a#b\n1\n",
+         {{2, "タイトル行が66桁で、6桁目から書くと30文字目から先が右上の欄（65桁目から）に隠れる：59桁までにする (the "
+              "title is 66 columns wide: written from column 6, it runs under the status panel at column 65 from its "
+              "character 30 on; keep it to 59 columns)"}}},
+        {"a half-width title one column too wide", std::string(60, 'x') + "\nL\n" + q + "#a#b\n1\n",
+         {{1, "the title is 60 columns wide: written from column 6, it runs under the status panel at column 65 from "
+              "its character 60 on; keep it to 59 columns"}}},
+        {"a title wider than the screen", std::string(76, 'x') + "\nL\n" + q + "#a#b\n1\n",
+         {{1, "from its character 60 on, and past the right edge it wraps onto row 2; keep it to 59 columns"}}},
+        {"a /T text under the panel", "T\n/T" + repeat("あ", 29) + "xx\nL\n" + q + "#a#b\n1\n",
+         {{2, "/Tの指示文が60桁で、6桁目から書くと31文字目から先が右上の欄（65桁目から）に隠れる：59桁までにする"}}},
+        {"a 0x1A that cuts off a question", "T\nL\n" + q + "#a#b\n1\n\x1A問2 ____\n#a#b\n2\n",
+         {{6, "6行目に0x1A（ファイルの終わりの印）があり、そこから後の3行が読まれない：0x1Aを消す (a 0x1A byte on line 6 "
+              "ends the file for the drill: 3 lines from there on go unread; delete the 0x1A)"}}},
+        {"a 0x1A inside a question", "T\nL\n" + q + "#a#b\x1A\n1\n",
+         {{4, "1 line from there on goes unread"}, {4, "a question without an answer line"}}},
         {"not Shift-JIS", "T\nL\n\x83 ____\n#a#b\n1\n", {{3, "neither Shift-JIS, UTF-8 nor EUC-JP"}}, {}, Saved::Raw},
         {"a NUL byte", std::string("T\nL\nQ\0 ____\n#a#b\n1\n", 20), {{3, "a NUL byte"}}, {}, Saved::Raw},
-        // 付属 in EUC-JP is also ﾉﾕﾂｰ in Shift-JIS: the drill takes the one, the author hears of both
-        {"two readings", "T\nL\n\xC9\xD5\xC2\xB0 ____\n#a#b\n1\n",
-         {{3, "シフトJISとして読みました「ﾉﾕﾂｰ ____」（EUC-JPなら「付属 ____」）"}}, {}, Saved::Raw},
+        // ﾂｧｰﾘ in Shift-JIS is also 則椅 in EUC-JP: the drill takes the likelier, the author hears of both
+        {"two readings", "T\nL\n\xC2\xA7\xB0\xD8 ____\n#a#b\n1\n",
+         {{3, "シフトJISとして読みました「ﾂｧｰﾘ ____」（EUC-JPなら「則椅 ____」）"}}, {}, Saved::Raw},
         {"UTF-8, then Shift-JIS", "T\nL\n問 ____\n#\x82\xA0#b\n1\n", {{4, "the encoding changes on this line"}}, {},
          Saved::Raw},
         {"UTF-8 with a character Shift-JIS lacks", "T\nL\n問 ____ 😀\n#a#b\n1\n",
@@ -202,7 +222,7 @@ std::vector<Case> faultyFiles() {
         {"no blank: underscores right after ダ", "T\nL\nダ__ です\n#a#b\n1\n",
          {{3, "空所（_）がない：「ダ」の2バイト目は下線と同じバイトで、すぐ後の下線は空所にならない：間に空白を入れる"}}},
         {"a text line wider than the screen", "T\nL\n" + repeat("あ", 41) + "____\n#a#b\n1\n",
-         {{3, "a text line runs past the right edge"}}},
+         {{3, "a text line runs past the right edge of the screen and wraps; keep it to 80 columns"}}},
         {"a comment over 254 bytes", "T\nL\n" + q + "#a#b\n1\n//" + std::string(300, 'x') + "\n問2 ____\n#a#b\n2\n",
          {{6, "a comment or directive line over 254 bytes"}}},
         {"numbered choices wrap past row 21",
@@ -237,8 +257,9 @@ TEST(ProblemCheck, PassesCleanFiles) {
         {"a /N line allows six choices", "/N6\n" + header + "問 ____\n#a#b#c#d#e#f\n6\n", {}, {{'N', '5'}}},
         {"-N allows nine choices", header + "問 ____\n#1#2#3#4#5#6#7#8#9\n9\n", {}, {{'N', '9'}}},
         {"choices that end on row 21", header + "問 ____\n" + repeat("\n", 6) + "#a#b\n1\n", {}},
-        {"a title that fits the screen", std::string(75, 'x') + "\nL\n問 ____\n#a#b\n1\n", {}},
-        {"a /T text that fits the screen", "/T" + repeat("あ", 37) + "x\nT\nL\n問 ____\n#a#b\n1\n", {}},
+        {"a title that fits before the panel", repeat("あ", 29) + "x\nL\n問 ____\n#a#b\n1\n", {}},
+        {"a /T text that fits before the panel", "/T" + repeat("あ", 29) + "x\nT\nL\n問 ____\n#a#b\n1\n", {}},
+        {"a 0x1A that ends the file, as DOS editors write it", header + "問 ____\n#a#b\n1\n\x1A\n", {}},
         {"seventy questions", manyQuestions(70), {}},
         {"wide choices with nothing after the blank to overwrite",
          header + "問 __   です\n#あい#う\n1\n問 _\n#あいう\n1\n",
@@ -309,38 +330,43 @@ TEST(ProblemCheck, LeavesTheDrillOnItsOwnForm) {
     EXPECT_EQ(screen::storeCursor, cursor);
 }
 
-// What --show prints is what the drill has on rows 5 to 20 when it asks the first blank.
+// What --show prints is what the drill has on rows 0 to 20 when it asks the first blank: the
+// header under the status panel, and the question.
 class ShownAsTheDrillShows : public ::testing::TestWithParam<std::uint16_t> {};
 
-TEST_P(ShownAsTheDrillShows, RowsFiveToTwenty) {
+TEST_P(ShownAsTheDrillShows, HeaderPanelAndQuestion) {
     struct Question {
+        std::string head;  // title, label and directives
         std::string text;
         std::string keys;
     };
     const Question questions[] = {
-        {"He ____ a teacher.\n#is#are#am#be\n1\n", "1"},
-        {"きのう 図書館 ____ 本を読みました。\nそのあと 駅の前 ____ 友だちを待ちました。\n#へ#で#を#が#に\n2 2\n",
+        {"T\nL\n", "He ____ a teacher.\n#is#are#am#be\n1\n", "1"},
+        {"/T" + repeat("い", 31) + "\n" + repeat("あ", 33) + "\nL\n",
+         "きのう 図書館 ____ 本を読みました。\nそのあと 駅の前 ____ 友だちを待ちました。\n#へ#で#を#が#に\n2 2\n",
          "22"},
-        {std::string(66, 'x') + " ____\n#朝早く#正午に#午後遅く#夜中に#昨日の夕方#明日\n1\n", "1"},
-        {"「水曜日」の正しい読みは ____ です。\n##1. すいようび      2. みずようび\n##3. すいようひ\n1\n", "1"},
+        {std::string(78, 'x') + "\nL\n",
+         std::string(66, 'x') + " ____\n#朝早く#正午に#午後遅く#夜中に#昨日の夕方#明日\n1\n", "1"},
+        {"T\nL\n", "「水曜日」の正しい読みは ____ です。\n##1. すいようび      2. みずようび\n##3. すいようひ\n1\n",
+         "1"},
     };
     for (const auto& question : questions) {
         test::DrillRun drill(GetParam());
-        drill.problem("T\nL\n" + question.text);
+        drill.problem(question.head + question.text);
         drill.script().snap("asked").keys(question.keys).key('\r');
         drill.run();
         std::string asked = drill.script().snapshot("asked");
+        // the panel as the drill showed it then, before this run's record
+        std::filesystem::remove(drill.dir.path / "drilllog.dat");
 
         screen::resetDrillState();
         engine::resetProblemFile();
         auto result = checkProblemFile("Q.TK");
         ASSERT_TRUE(result);
         ASSERT_EQ(result->questionCount, 1);
-        platform::pc().screen().clear();
-        seekQuestion(1);
-        showQuestion();
+        showQuestionScreen(1, result->questionCount);
         std::string shown = drill.emu.host.screenText();
-        for (int row = 5; row <= 20; ++row)
+        for (int row = 0; row <= 20; ++row)
             EXPECT_EQ(test::rowOf(shown, row), test::rowOf(asked, row)) << question.text << "row " << row;
     }
 }

@@ -7,7 +7,7 @@ import shutil
 import tempfile
 import unittest
 
-from test_drill import DONE, NEXT_PROMPT, DrillCase, read_drill, shows
+from test_drill import DONE, DrillCase, read_drill, shows
 
 
 class InstalledSample(DrillCase):

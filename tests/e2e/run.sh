@@ -4,8 +4,9 @@
 # (the test program comes from TVK_TERM_DEMO, or sits next to tvk; DIR holds the tests, this one by default).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-export TVK_BIN="$(realpath "$1")"
-export TVK_TERM_DEMO="$(realpath "${TVK_TERM_DEMO:-$(dirname "$TVK_BIN")/tvk_term_demo}")"
+TVK_BIN="$(realpath "$1")"
+TVK_TERM_DEMO="$(realpath "${TVK_TERM_DEMO:-$(dirname "$TVK_BIN")/tvk_term_demo}")"
+export TVK_BIN TVK_TERM_DEMO
 # the first python3 on PATH may be one that cannot import Debian's python3-pyte
 python=""
 for candidate in /usr/bin/python3 python3; do

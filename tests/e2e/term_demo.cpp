@@ -11,7 +11,7 @@
 #include <deque>
 #include <string>
 
-#include "host/terminal/terminal_host.h"
+#include "host/core/open_host.h"
 #include "machine/console_output.h"
 #include "machine/kit.h"
 #include "machine/machine_mode.h"
@@ -148,12 +148,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--blink") == 0) blink = true;
     }
     std::string whyNot;
-    auto host = tvk::host::TerminalHost::open(whyNot);
+    auto host = tvk::host::openHost(whyNot);
     if (!host) {
         std::fprintf(stderr, "tvk_term_demo: %s\n", whyNot.c_str());
         return 2;
     }
-    tvk::platform::Pc pc(*host);
-    tvk::platform::PcInstall install(pc);
-    return host->run([&] { return demo(status, bench, blink); });
+    return tvk::host::runOnPc(*host, [&](tvk::platform::Pc&) { return demo(status, bench, blink); });
 }

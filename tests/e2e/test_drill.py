@@ -422,7 +422,6 @@ class WholeRuns(DrillCase):
         self.check_completion(t, right=2, wrong=1)
         self.finish(t)
 
-
     def test_history_that_cannot_be_appended(self):
         d, (_, _, (q,)) = self.run_dir(ONE, "ONE")
         os.mkdir(os.path.join(d, "drilllog.dat"))

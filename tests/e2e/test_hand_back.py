@@ -3,7 +3,6 @@ every way out."""
 
 import os
 import shutil
-import signal
 import tempfile
 import time
 import unittest

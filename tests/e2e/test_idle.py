@@ -31,7 +31,7 @@ def micros(header, name):
         return int(re.search(name + r" = ([\d']+);", f.read()).group(1).replace("'", ""))
 
 
-BLINK_PHASE = micros("host/core/vt_renderer.h", "BlinkHalfMicros") / 1e6
+BLINK_PHASE = micros("platform/display.h", "BlinkHalfMicros") / 1e6
 IDLE_BOUND = micros("platform/host.h", "IdleWaitBoundMicros") / 1e6
 
 

@@ -1,6 +1,5 @@
 """The terminal host seen from a real terminal emulator, through the test program."""
 
-import os
 import re
 import signal
 import time

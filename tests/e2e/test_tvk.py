@@ -18,8 +18,9 @@ class Tvk(unittest.TestCase):
         with Terminal([program("TVK_BIN"), "RENSYU00"], env={"TVK_SOUND": "wav:/dev/full"}) as t:
             status = t.finish()
             self.assertEqual(status, 2, t.stderr)
-            self.assertEqual(t.stderr.splitlines(), ["tvk: 音を /dev/full に書けません: No space left on device",
-                                                     "tvk: cannot write the sound to /dev/full: No space left on device"])
+            self.assertEqual(t.stderr.splitlines(),
+                             ["tvk: 音を /dev/full に書けません: No space left on device",
+                              "tvk: cannot write the sound to /dev/full: No space left on device"])
             self.assertEqual(bytes(t.raw), b"")
 
     def test_terminal_handed_back_after_a_run_and_after_sigterm(self):

@@ -73,9 +73,8 @@ TEST(EncodingGuess, ReadsEachFileThatWasMisread) {
         {"EUC-JP 第3回", euc("第3回"), TextEncoding::EucJp, "第3回"},
         // in Shift-JIS a user-defined character among half-width katakana: no drill has one
         {"EUC-JP 全部消", euc("全部消"), TextEncoding::EucJp, "全部消"},
-        // two kanji that are also a run of four half-width katakana a word could make (ﾉﾕﾂｰ):
-        // the drill's own Shift-JIS, and tvk-check names the other reading
-        {"EUC-JP 付属", euc("付属"), TextEncoding::ShiftJis, "ﾉﾕﾂｰ", TextEncoding::EucJp},
+        // two common kanji that are also a run of four half-width katakana a word could make (ﾉﾕﾂｰ)
+        {"EUC-JP 付属", euc("付属"), TextEncoding::EucJp, "付属"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,6 +91,49 @@ TEST(EncodingGuess, ReadsEachFileThatWasMisread) {
     }
 }
 
+// Titles that read two ways, which the guess once misread without a word: EUC-JP kanji alone
+// whose bytes are half-width katakana in Shift-JIS too, and half-width katakana words with ﾂｧ,
+// ﾋﾟｨ and the like. Made from Japanese text the weights were not counted from (the manual
+// pages), beside the loanwords of the message catalogs they were.
+TEST(EncodingGuess, ReadsTitlesThatReadTwoWaysAsTheyWereSaved) {
+    struct Case {
+        const char* title;  // UTF-8
+        Encoding saved;
+        TextEncoding named = TextEncoding::None;  // the other reading tvk-check names, too close to rule out
+    };
+    using enum Encoding;
+    const Case cases[] = {
+        {"出版社", EucJpMs},
+        {"計算機", EucJpMs},
+        {"使用可能", EucJpMs},
+        {"実体化", EucJpMs},
+        {"左下揃", EucJpMs},
+        {"各位置", EucJpMs},
+        {"直接使用", EucJpMs},
+        {"見識", EucJpMs},
+        {"再圧縮", EucJpMs},
+        {"不用心", EucJpMs},
+        {"見本", EucJpMs},
+        {"拡張子形式", EucJpMs},
+        {"展開形式", EucJpMs},
+        {"電源喪失", EucJpMs},
+        {"見栄", EucJpMs, TextEncoding::ShiftJis},
+        {"ﾓｰﾂｧﾙﾄ", Cp932},
+        {"ｹﾂｧﾙ", Cp932},
+        {"ｺｾﾞﾝﾂｧ", Cp932},
+        {"ﾎﾟﾃﾝﾂｧ", Cp932},
+        {"ﾂｧｰﾘ", Cp932, TextEncoding::EucJp},
+        {"ﾌﾛｯﾋﾟｨﾃﾞｨｽｸ", EucJpMs},
+        {"ﾊｯﾋﾟｨ", EucJpMs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EncodingGuess guess = guessEncoding(convert("T\nL\n" + std::string(c.title) + "\n#a#b\n1\n", c.saved));
+        EXPECT_EQ(nameOf(guess.encoding), nameOf(c.saved == Cp932 ? TextEncoding::ShiftJis : TextEncoding::EucJp));
+        EXPECT_EQ(nameOf(guess.alternative), nameOf(c.named));
+    }
+}
+
 // What a half-width katakana run can be in Japanese, and what only a misreading makes of bytes.
 TEST(EncodingGuess, WeighsHalfWidthKatakanaByTheWordsTheyCanMake) {
     struct Case {
@@ -101,8 +143,8 @@ TEST(EncodingGuess, WeighsHalfWidthKatakanaByTheWordsTheyCanMake) {
     // clang-format off
     const Case cases[] = {
         {"ﾌｧｲﾙ", true}, {"ﾃﾞｨｽｸ", true}, {"ｷｬﾗｸﾀｰ", true}, {"ｼﾞｪｯﾄ", true}, {"ｳﾞｧｲｵﾘﾝ", true},
-        {"ﾋﾟｱﾉ", true}, {"ﾄｩｰﾙ", true},
-        {"ﾂｧｲ", false},    // ﾂ before a small ｧ
+        {"ﾋﾟｱﾉ", true}, {"ﾄｩｰﾙ", true}, {"ﾂｧｲ", true}, {"ｶﾝﾂｫｰﾈ", true}, {"ﾌﾛｯﾋﾟｨ", true},
+        {"ﾇｧｲ", false},    // ﾇ before a small ｧ
         {"ｱﾞｲｳ", false},   // a voiced mark on a kana that takes none
         {"ｶﾟｲｳ", false},   // a semi-voiced mark after a kana other than ﾊﾋﾌﾍﾎ
         {"ｶｬｲｳ", false},   // a small ｬ after a kana of another column

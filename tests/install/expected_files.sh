@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # What an installation holds, relative to its prefix, one a line, sorted: the programs given as
 # arguments, the man pages and documents of the source tree at $source, the sample.
 expected_files() {

@@ -10,6 +10,7 @@ build="$(realpath "$2")"
 source="$(realpath "$3")"
 shift 3
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=tests/install/expected_files.sh
 . "$here/expected_files.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

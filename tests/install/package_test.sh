@@ -10,6 +10,7 @@ source="$(realpath "$3")"
 card="$4"
 shift 4
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=tests/install/expected_files.sh
 . "$here/expected_files.sh"
 for tool in "$cpack" dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || { echo "package test: no $tool (cmake, dpkg-dev); skipped" >&2; exit 77; }
@@ -23,7 +24,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
   { cat "$work/cpack.log"; exit 1; }
 deb=("$work"/out/*.deb)
 tgz=("$work"/out/*.tar.gz)
-[ -f "${deb[0]}" ] && [ -f "${tgz[0]}" ] || { cat "$work/cpack.log"; echo "FAIL: no .deb or .tar.gz"; exit 1; }
+{ [ -f "${deb[0]}" ] && [ -f "${tgz[0]}" ]; } || { cat "$work/cpack.log"; echo "FAIL: no .deb or .tar.gz"; exit 1; }
 
 expected_files "$source" "$@" >"$work/want"
 dpkg-deb --fsys-tarfile "${deb[0]}" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | LC_ALL=C sort >"$work/deb"

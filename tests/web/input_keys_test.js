@@ -7,9 +7,13 @@ const fs = require('fs');
 const path = require('path');
 const vm = require('vm');
 
+// the facts the build wrote for the page (argument: the web build tree), then the page's script
+const facts = fs.readFileSync(path.join(process.argv[2], 'page_facts.js'), 'utf8');
 const source = fs.readFileSync(path.join(__dirname, '../../src/host/web/page/input.js'), 'utf8');
+// the tables as laid out by hand
+// clang-format off
 const context = {setTimeout, clearTimeout, setInterval, clearInterval};
-vm.runInNewContext(source + '\nthis.TvkInput = TvkInput;', context);
+vm.runInNewContext(facts + source + '\nthis.TvkInput = TvkInput;', context);
 const {Input, keyByte} = context.TvkInput;
 
 // a Japanese input method types full-width forms: they count as their ASCII keys
@@ -35,6 +39,7 @@ const cases = [
   [[ev('keydown', {key: 'Escape'}), ev('keydown', {key: 'Escape', repeat: true}), ev('keyup', {key: 'Escape'})],
    [[1, 0], [3, 0]]],
 ];
+// clang-format on
 for (const [events, want] of cases) {
   const input = new Input();
   for (const e of events) input.handleKeyEvent(e, field);

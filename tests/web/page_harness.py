@@ -60,8 +60,8 @@ class Server:
 def read_drill(path):
     """The questions of a .TK file with the default delimiter: (first line, answer keys)."""
     with open(path, "rb") as f:
-        lines = [l for l in f.read().replace(b"\r", b"").decode("cp932").split("\n")
-                 if not l.startswith("//") and l[:2].upper() not in ("/N", "/T")]
+        lines = [line for line in f.read().replace(b"\r", b"").decode("cp932").split("\n")
+                 if not line.startswith("//") and line[:2].upper() not in ("/N", "/T")]
     while lines and not lines[-1]:
         lines.pop()
     rest, out, i = lines[2:], [], 0
@@ -162,8 +162,12 @@ class PageCase(unittest.TestCase):
             self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
             time.sleep(0.03)
 
+    def element_box(self, element_id):
+        return self.driver.execute_script(
+            f"return document.getElementById('{element_id}').getBoundingClientRect().toJSON()")
+
     def touch_hold(self, element_id, seconds):
-        r = self.driver.execute_script(f"return document.getElementById('{element_id}').getBoundingClientRect().toJSON()")
+        r = self.element_box(element_id)
         point = {"x": r["left"] + r["width"] / 2, "y": r["top"] + r["height"] / 2, "id": 1}
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
         time.sleep(seconds)
@@ -173,7 +177,7 @@ class PageCase(unittest.TestCase):
         self.tap_point(*self.cell_point(row, col))
 
     def tap_element(self, element_id):
-        r = self.driver.execute_script(f"return document.getElementById('{element_id}').getBoundingClientRect().toJSON()")
+        r = self.element_box(element_id)
         self.tap_point(r["left"] + r["width"] / 2, r["top"] + r["height"] / 2)
 
     def find_on_screen(self, text):

@@ -3,7 +3,8 @@
 # The page's tests in Debian's headless chromium. Usage: run.sh BUILD-WEB-DIR TEST-FILE
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-export TVK_WEB_BUILD="$(realpath "$1")"
+TVK_WEB_BUILD="$(realpath "$1")"
+export TVK_WEB_BUILD
 # the first python3 on PATH may be one that cannot import Debian's python3-selenium
 python=""
 for candidate in /usr/bin/python3 python3; do

@@ -7,7 +7,7 @@ import tempfile
 
 from selenium.webdriver.support.ui import Select
 
-from page_harness import ASKED, BUILD, SAMPLE, SINGLE, PageCase
+from page_harness import ASKED, NEXT_PROMPT, SAMPLE, SINGLE, PageCase
 from test_history import MINI
 
 PACK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "host", "web", "pack.py")
@@ -40,6 +40,39 @@ class ClassPage(PageCase):
 
         self.driver.get("file://" + page + "?drill=MINI")
         self.wait_for(lambda: "ミニドリル" in self.text(), what="the drill named in the address")
+
+    def test_hostile_drills_are_listed_and_run_and_inject_nothing(self):
+        # (file name, title, a choice, what the drill then shows): text that would end the
+        # data's element, open a comment or a tag, or end a CDATA section, were it written as
+        # it stands; a NUL and a line separator reach the drill byte for byte, which names them
+        inject = "<script>window.injected=1</script><img src=x onerror=window.injected=1>"
+        cases = [("comment.TK", "<!--<script>", "<!--", None),
+                 ("<script>.TK", "</script>" + inject, "</script>", None),
+                 ("]]>.TK", "]]> --> <![CDATA[", "]]>", None),
+                 ("\"quote'.TK", "\"'`${1}\\", "\"'", None),
+                 ("漢字の読み.TK", "漢字の読み", "よみ", None),
+                 ("nul.TK", "ヌル\0文字", "\0", "3行目にNUL文字があります"),
+                 ("sep.TK", "行\u2028区切り", "\u2028", "3行目にシフトJISにできない文字があります")]
+        drills = []
+        for name, head, choice, _ in cases:
+            text = MINI.replace("ミニドリル　数の読み", head).replace("#いち#に#さん", f"#いち#{choice}#さん")
+            drills.append((name, text.replace("\n", "\r\n").encode("utf-8")))
+        page = self.pack(*drills)
+        self.driver.get("file://" + page)
+        self.wait_for(lambda: ASKED in self.text(), what="the first drill")
+        box = Select(self.driver.find_element("id", "pack"))
+        self.assertEqual(len(box.options), len(cases))
+        for i, (name, head, choice, refused) in enumerate(cases):
+            with self.subTest(name=name):
+                self.assertEqual(box.options[i].get_attribute("textContent"), f"{name[:-3]}  {head[:60]}")
+                box.select_by_index(i)
+                if refused:
+                    self.wait_text(refused)
+                    continue
+                self.wait_for(lambda: ASKED in self.text() and head[:20] in self.text(), what=repr(head))
+                self.keys("1")
+                self.wait_text(NEXT_PROMPT)
+        self.assertIsNone(self.driver.execute_script("return window.injected ?? null"))
 
     def test_refuses_what_it_cannot_pack(self):
         folder = tempfile.mkdtemp(prefix="tvk-pack-")

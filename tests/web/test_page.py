@@ -1,7 +1,6 @@
 """The page in a real browser: whole drills by keys and by taps, giving up, the history kept
 across reloads and downloaded byte for byte, a drill from the device, the glyphs drawn."""
 
-import os
 import time
 import unittest
 

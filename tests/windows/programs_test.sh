@@ -11,7 +11,7 @@ samples="$(realpath "$3")"
 export LC_ALL=C.UTF-8
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cd "$work"
+cd "$work" || exit 1
 failures=0
 
 # same PROGRAM ARGS...: both forms of the program, compared

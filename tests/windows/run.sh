@@ -4,7 +4,8 @@
 # Usage: run.sh BUILD-DIR TEST-FILE (BUILD-DIR the cross build: tvk.exe, the feeder, the zip).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-export TVK_WINDOWS_BUILD="$(realpath "$1")"
+TVK_WINDOWS_BUILD="$(realpath "$1")"
+export TVK_WINDOWS_BUILD
 python=""
 for candidate in /usr/bin/python3 python3; do
   if command -v "$candidate" >/dev/null && "$candidate" -c "import pyte" 2>/dev/null; then

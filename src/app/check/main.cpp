@@ -26,6 +26,7 @@
 #include "screen/choice_keys.h"
 #include "screen/drill_state.h"
 #include "screen/mouse_ops.h"
+#include "screen/screen_layout.h"
 
 namespace {
 
@@ -78,9 +79,10 @@ void report(const std::string& name, const check::CheckResult& result, const app
     app::writeOut(name + ": " + out(summary) + "\n");
 }
 
-// Rows 5 to 20, the question area, as the drill leaves them before it asks the first blank.
-void printQuestionArea(const platform::TextScreen& screen, const app::LocaleText& out) {
-    for (int row = 5; row <= 20; ++row) {
+// The header, the status panel and the question area, rows 0 to 20, as the drill leaves them
+// before it asks the first blank.
+void printQuestionScreen(const platform::TextScreen& screen, const app::LocaleText& out) {
+    for (int row = 0; row <= screen::LastQuestionRow; ++row) {
         std::string text;
         for (int col = 0; col < platform::TextScreen::Cols; ++col) text += host::cellGlyphUtf8(screen, row, col);
         while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -132,10 +134,8 @@ int run(const app::CheckCommandLine& line, platform::Pc& pc, const app::LocaleTe
                           "\n");
             return ExitUsage;
         }
-        pc.screen().clear();
-        engine::seekQuestion(line.showQuestion);
-        auto view = engine::showQuestion();
-        printQuestionArea(pc.screen(), out);
+        auto view = check::showQuestionScreen(line.showQuestion, result->questionCount);
+        printQuestionScreen(pc.screen(), out);
         printAnswers(view, out);
     }
     return status;

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/start_up.h"
 #include "platform/path_text.h"
 
 namespace tvk::app {
@@ -16,7 +17,7 @@ namespace tvk::app {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* SampleName = "RENSYU00.TK";
+constexpr const char* SampleName = engine::DefaultFile;
 
 bool isFile(const fs::path& p) {
     std::error_code ec;

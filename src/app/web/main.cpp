@@ -5,32 +5,33 @@
 #include <string>
 
 #include "engine/drill_main.h"
-#include "host/core/host_settings.h"
-#include "host/web/web_host.h"
-#include "platform/pc.h"
+#include "host/core/open_host.h"
 
 extern "C" void tvk_ended(int status);
 
-int main(int argc, char** argv) {
+namespace {
+
+int runDrill(int argc, char** argv) {
     using namespace tvk;
     std::string error;
-    auto settings = host::hostSettingsFromEnvironment(error);
-    if (!settings) {
+    auto host = host::openHost(error);
+    if (!host) {
         std::fprintf(stderr, "tvk: %s\n", error.c_str());
-        tvk_ended(2);
         return 2;
     }
-    host::WebHost host(settings->machineMode, settings->mousePresent, "drilllog.dat");
-    int status;
     try {
-        platform::Pc pc(host);
-        platform::PcInstall install(pc);
-        status = host.run([&] { return engine::drillMain(argc, argv); });
+        return host::runOnPc(*host, [&](platform::Pc&) { return engine::drillMain(argc, argv); });
     } catch (const std::exception& e) {
         // a page has no core dump: the fault is named where the learner sees it
         std::fprintf(stderr, "tvk: %s\n", e.what());
-        status = 70;
+        return 70;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = runDrill(argc, argv);
     std::fflush(stdout);
     std::fflush(stderr);
     tvk_ended(status);

@@ -9,6 +9,7 @@
 
 #include "host/core/terminal_colours.h"
 #include "host/core/terminal_encoding.h"
+#include "platform/display.h"
 #include "platform/pc.h"
 
 namespace tvk::host {
@@ -16,10 +17,10 @@ namespace tvk::host {
 class VtRenderer {
 public:
     static constexpr int MinRows = 24;  // row 24 of the emulated screen shows when there are 25
-    static constexpr int MinCols = 80;
-    // Blinking cells show and hide their glyphs for this long each (a blink a second), as the
-    // PC-98's text blink did; made here because many terminals ignore the blink attribute.
-    static constexpr std::int64_t BlinkHalfMicros = 500'000;
+    static constexpr int MinCols = platform::ScreenCols;
+    // Blinking cells show and hide their glyphs for this long each; made here because many
+    // terminals ignore the blink attribute.
+    static constexpr std::int64_t BlinkHalfMicros = platform::BlinkHalfMicros;
 
     explicit VtRenderer(GlyphEncoder& glyphs) : glyphs_(glyphs) {}
 

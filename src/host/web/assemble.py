@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Puts the page together: SITE/ (index.html, its scripts, tvk.js and tvk.wasm) for a web
-server, and tvk.html, the same page in one file with the wasm inside, that works from disk."""
+server, and tvk.html, the same page in one file with the wasm inside, that works from disk.
+page_facts.js, the facts the scripts share with the program, is written into BUILD by the build."""
 import pathlib
 import shutil
 import sys
 
-PAGE_SCRIPTS = ["screen.js", "input.js", "sound.js", "history_store.js", "page.js"]
+PAGE_SCRIPTS = ["page_facts.js", "screen.js", "input.js", "sound.js", "history_store.js", "class_pack.js",
+                "suspend_data.js", "scorm.js", "page.js"]
+BUILT = {"page_facts.js"}
 
 
 def main(page_dir, build_dir, site_dir, single_html):
@@ -19,8 +22,12 @@ def main(page_dir, build_dir, site_dir, single_html):
     if site.exists():
         shutil.rmtree(site)
     site.mkdir(parents=True)
+
+    def source(name):
+        return (build if name in BUILT else page) / name
+
     for name in PAGE_SCRIPTS + ["page.css"]:
-        shutil.copy(page / name, site / name)
+        shutil.copy(source(name), site / name)
     for name in ["tvk.js", "tvk.wasm"]:
         shutil.copy(build / name, site / name)
     shutil.copy(page.parents[3] / "samples" / "RENSYU00.TK", site / "RENSYU00.TK")
@@ -33,7 +40,7 @@ def main(page_dir, build_dir, site_dir, single_html):
         return "<script>\n" + text.replace("</script", "<\\/script") + "\n</script>"
 
     bundled = [inline((build / "tvk_single.js").read_text(encoding="utf-8"))]
-    bundled += [inline((page / n).read_text(encoding="utf-8")) for n in PAGE_SCRIPTS]
+    bundled += [inline(source(n).read_text(encoding="utf-8")) for n in PAGE_SCRIPTS]
     html = template.replace("<!--STYLE-->", "<style>\n" + css + "</style>")
     html = html.replace("<!--SCRIPTS-->", "\n".join(bundled))
     pathlib.Path(single_html).write_text(html, encoding="utf-8")

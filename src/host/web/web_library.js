@@ -2,25 +2,22 @@
 // The calls the web host makes into its page (page.js hands its object in as Module.tvkPage).
 mergeInto(LibraryManager.library, {
   tvk_wait__deps: ['$Asyncify'],
-  tvk_wait: function (micros) {
-    return Asyncify.handleSleep(function (wakeUp) {
-      Module.tvkPage.wait(micros, wakeUp);
-    });
+  tvk_wait: function(micros) { return Asyncify.handleSleep((wakeUp) => Module.tvkPage.wait(micros, wakeUp)); },
+  tvk_take_input: function(events, capacity) {
+    const taken = Module.tvkPage.takeInput(capacity);
+    for (let i = 0; i < taken.length; ++i) HEAP32[(events >> 2) + i] = taken[i];
+    return taken.length;
   },
-  tvk_take_input: function (events, capacity) {
-    var taken = Module.tvkPage.takeInput(capacity);
-    for (var i = 0; i < taken.length; ++i) HEAP32[(events >> 2) + i] = taken[i];
-    return taken.length / 5;
+  tvk_present: function(glyphs, glyphBytes, cells, cellBytes, pointerRow, pointerCol) {
+    Module.tvkPage.present(
+        UTF8ToString(glyphs, glyphBytes), HEAPU8.slice(cells, cells + cellBytes), pointerRow, pointerCol);
   },
-  tvk_present: function (glyphs, glyphBytes, cells, pointerRow, pointerCol) {
-    Module.tvkPage.present(UTF8ToString(glyphs, glyphBytes), HEAPU8.slice(cells, cells + 80 * 25 * 3),
-                           pointerRow, pointerCol);
-  },
-  tvk_tone: function (hz) { Module.tvkPage.tone(hz); },
-  tvk_bell: function () { Module.tvkPage.bell(); },
+  tvk_tone: function(hz) { Module.tvkPage.tone(hz); },
+  tvk_bell: function() { Module.tvkPage.bell(); },
   tvk_keep_history__deps: ['$FS'],
-  tvk_keep_history: function (path, from) {
-    Module.tvkPage.keepHistory(FS.readFile(UTF8ToString(path)).subarray(from));
+  tvk_keep_history: function(path, from) {
+    const bytes = FS.readFile(UTF8ToString(path));
+    Module.tvkPage.keepHistory(bytes.subarray(from));
   },
-  tvk_ended: function (status) { Module.tvkPage.ended(status); },
+  tvk_ended: function(status) { Module.tvkPage.ended(status); },
 });

@@ -1,16 +1,18 @@
 #pragma once
-// What the page's script (web_library.js) does for the web host.
+// What the page's script (web_library.js) does for the web host. The page's scripts take the
+// constants below from page_facts.js, which src/app/web/page_facts.cpp writes from this file.
 #include <cstdint>
 
 extern "C" {
 // Suspends the program until input comes or `micros` have passed (-1: until input comes).
 void tvk_wait(double micros);
-// Copies the input events that came, five ints each (kind, key, row, col, buttons), at most
-// `capacity` events; returns how many.
+// Copies the input events that came, EventInts ints each (kind, key, row, col, buttons), into
+// at most `capacity` ints (whole events); returns how many ints.
 int tvk_take_input(int* events, int capacity);
-// The screen: the cells' glyphs in UTF-8, each followed by 0x1F, three bytes a cell
+// The screen: the cells' glyphs in UTF-8, each followed by 0x1F, CellBytes bytes a cell
 // (foreground and background as 256-colour entries, flags), and the pointer's cell.
-void tvk_present(const char* glyphs, int glyphBytes, const std::uint8_t* cells, int pointerRow, int pointerCol);
+void tvk_present(const char* glyphs, int glyphBytes, const std::uint8_t* cells, int cellBytes, int pointerRow,
+                 int pointerCol);
 void tvk_tone(double hz);
 void tvk_bell();
 // The bytes of the file at `path` from `from` on were appended: into the browser's storage.
@@ -20,5 +22,7 @@ void tvk_keep_history(const char* path, double from);
 namespace tvk::host::web_input {
 // The kinds of events the page queues.
 enum Kind { Key = 0, EscPress = 1, EscRepeat = 2, EscRelease = 3, Pointer = 4, HangUp = 5 };
+constexpr int EventInts = 5;
+constexpr int CellBytes = 3;
 constexpr int CellFlagBlink = 1, CellFlagLead = 2, CellFlagTrail = 4;
 }  // namespace tvk::host::web_input

@@ -9,7 +9,7 @@ guide="$(realpath "$3")"
 export LC_ALL=C.UTF-8
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cd "$work"
+cd "$work" || exit 1
 failures=0
 
 sjis() { printf '%b' "$1" | iconv -f UTF-8 -t CP932 > "$2"; }
@@ -41,11 +41,11 @@ awk '/^```text$/{on=1;next} /^```$/{if(on)exit} on' "$guide" | sed 's/$/\r/' | i
 expect "the teachers' guide's example is clean" 0 "GUIDE.TK: 問題なし (no problems)" -- "$check" GUIDE.TK
 
 expect "problems are reported by line, then summed" 1 \
-"BAD.TK:5: 解答キー「3」が選択肢の数2を超える (answer key 3 is above the 2 choices)
+"BAD.TK:5: 解答キー「3」が選択肢の数2を超える：1～2のキーにするか、選択肢を足す (answer key 3 is above the 2 choices; make it a key from 1 to 2, or add choices)
 BAD.TK: 1件の問題 (1 problem)
 RENSYU00.TK: 問題なし (no problems)" -- "$check" BAD.TK RENSYU00.TK
 
-expect "a file that cannot be read" 2 "BAD.TK:5: 解答キー「3」が選択肢の数2を超える (answer key 3 is above the 2 choices)
+expect "a file that cannot be read" 2 "BAD.TK:5: 解答キー「3」が選択肢の数2を超える：1～2のキーにするか、選択肢を足す (answer key 3 is above the 2 choices; make it a key from 1 to 2, or add choices)
 BAD.TK: 1件の問題 (1 problem)" -- "$check" NONE.TK BAD.TK
 grep -q "NONE.TK: ファイルがない (no such file)" "$work/stderr" || { echo "FAIL: no word on the missing file"; failures=$((failures + 1)); }
 
@@ -66,8 +66,14 @@ grep -qF "alike/X.tk: 大文字小文字だけ違うファイルが複数ある 
 expect "the delimiter option" 0 "AT.TK: 問題なし (no problems)" -- "$check" -A@ AT.TK
 expect "the delimiter option in the drill's other form" 0 "AT.TK: 問題なし (no problems)" -- "$check" AT.TK /A@
 
-expect "question 2 as the drill lays it out" 0 \
-"          「川」の読みは ____ です。
+# with the header under the status panel as the drill draws them (no history here: its first run)
+expect "question 2 as the drill shows it" 0 \
+"     日本語ドリル　練習００　漢字の読みと助詞                   総    数    13
+
+     正しいものを選んで、空所を埋めなさい。                     合計時間 00:00
+                  正解: 削除   (#: スキップ) (ESC: 途中終了)    正 解 率     0
+                                                                平均速度  0.00
+          「川」の読みは ____ です。
 
 
              1.やま   2.かわ   3.たに   4.いけ
@@ -97,6 +103,11 @@ expect "--show of a file the drill refuses" 1 \
 "BAD2.TK:4: 4行目：選択肢の後に答えの行がありません (a question without an answer line)
 BAD2.TK: 1件の問題 (1 problem)" -- bash -c "printf 'T\nL\nQ _\n#a\n' > BAD2.TK && '$check' --show 1 BAD2.TK"
 
+sjis 'T\r\nL\r\n問 ____\r\n#a#b\r\n1\r\n\x1a問2 ____\r\n#a#b\r\n2\r\n' CUT.TK
+expect "a 0x1A that cuts a question off" 1 \
+"CUT.TK:6: 6行目に0x1A（ファイルの終わりの印）があり、そこから後の3行が読まれない：0x1Aを消す (a 0x1A byte on line 6 ends the file for the drill: 3 lines from there on go unread; delete the 0x1A)
+CUT.TK: 1件の問題 (1 problem)" -- "$check" CUT.TK
+
 printf 'T\r\nL\r\n問 ____ ☃\r\n#a#b\r\n1\r\n' > SNOW.TK
 expect "a character Shift-JIS lacks is named, the character itself too" 1 \
 "SNOW.TK:3: 3行目にシフトJISにできない文字があります（8文字目のU+2603） (a character that Shift-JIS cannot hold: U+2603, character 8 of the line) 「☃」
@@ -104,6 +115,7 @@ SNOW.TK: 1件の問題 (1 problem)" -- "$check" SNOW.TK
 
 # why a file cannot be read, as the system tells it: a folder that cannot be entered is no
 # missing file (run as nobody where the test runs as root, whom no permission stops)
+# shellcheck disable=SC2317 # called through expect
 as_user() { if [ "$(id -u)" = 0 ]; then setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; else "$@"; fi; }
 chmod 755 "$work"
 mkdir locked open open/DIR.TK && cp RENSYU00.TK locked/ && cp RENSYU00.TK open/SECRET.TK

@@ -49,4 +49,3 @@ class RealTerminalCase(unittest.TestCase):
         self.assertIn(probe["kitty_flags"], (None, 0), "kitty keyboard flags left pushed")
         self.assertEqual(probe["modes"].get(25), SET, "text cursor left hidden")
         self.assertTrue(probe["settings_kept"], "terminal settings not restored")
-

@@ -69,7 +69,6 @@ class BarSquare(RealTerminalCase):
                     self.assertGreater(inked[-1], 1.5 * cell_w, f"ink per column {counts}, cell {cell_w:.1f} px")
 
 
-
 class BlankHighlight(RealTerminalCase):
     def test_pc98_blank_blinks_where_the_terminal_does_not(self):
         # kitty draws SGR 5 steady: any blink seen is tvk's own

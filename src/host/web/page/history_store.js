@@ -5,8 +5,10 @@
 // the tab closes in the same moment. Each append re-reads the stored file, so two tabs never
 // overwrite each other's records, and is one write of the whole, so none is ever torn.
 'use strict';
+/* exported TvkHistory */
 
 const TvkHistory = (() => {
+  // the browser's storage key: the histories kept so far are under it, so it stays as it is
   const StoreKey = 'tvk:drilllog.dat';
 
   const toText = (bytes) => {
@@ -27,7 +29,8 @@ const TvkHistory = (() => {
   // A drilllog.dat from a file: its records after ours, each line ended by CR LF.
   function importRecords(bytes) {
     const old = read();
-    let text = toText(bytes).replace(/\r?\n/g, '\r\n').replace(/\x1a.*$/s, '');
+    // a DOS end-of-file mark ends the text
+    let text = toText(bytes).split('\x1a')[0].replace(/\r?\n/g, '\r\n');
     if (text && !text.endsWith('\r\n')) text += '\r\n';
     const sep = old.length && old[old.length - 1] !== 0x0a ? '\r\n' : '';
     localStorage.setItem(StoreKey, toText(old) + sep + text);

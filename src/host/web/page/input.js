@@ -2,9 +2,11 @@
 // Keys, pointer and touch as the web host's events (kind, key, row, col, buttons), and the
 // program's waits: a wait ends as soon as an event is queued, or at its deadline.
 'use strict';
+/* exported TvkInput */
+/* global TvkFacts */
 
 const TvkInput = (() => {
-  const Key = 0, EscPress = 1, EscRepeat = 2, EscRelease = 3, Pointer = 4, HangUp = 5;
+  const {Key, EscPress, EscRepeat, EscRelease, Pointer, HangUp} = TvkFacts.Event;
   // A held ESC is reported again this often, so the host's bound for a lost release never
   // lets a long hold go (a touch control and some keyboards repeat nothing).
   const EscRepeatMs = 250;
@@ -51,10 +53,15 @@ const TvkInput = (() => {
         setTimeout(() => this.wake(), 0);
         return;
       }
-      if (micros >= 0) this.timer = setTimeout(() => { this.timer = null; this.wake(); }, micros / 1000);
+      if (micros >= 0)
+        this.timer = setTimeout(() => {
+          this.timer = null;
+          this.wake();
+        }, micros / 1000);
     }
 
-    take(capacity) { return this.queue.splice(0, capacity * 5); }
+    // whole events, as many as `ints` hold
+    take(ints) { return this.queue.splice(0, ints - (ints % TvkFacts.EventInts)); }
 
     typed(text) {
       for (const ch of text) {
@@ -105,9 +112,7 @@ const TvkInput = (() => {
       case 'keyup':
         if (e.key === 'Escape') this.escUp();
         break;
-      case 'compositionstart':
-        this.composing = true;
-        break;
+      case 'compositionstart': this.composing = true; break;
       case 'compositionend':
         this.composing = false;
         this.typed(e.data || '');

@@ -2,6 +2,7 @@
 // The page: which drill runs with which options, one run of the program at a time, the end
 // shown with a way to start again, and the history panel.
 'use strict';
+/* global createTvk, TvkFacts, TvkHistory, TvkInput, TvkPack, TvkScorm, TvkScreen, TvkSound */
 
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -10,13 +11,21 @@
   const keys = $('keys');
   let run = null;  // {input, ended}
   let drill = null;  // {name, bytes} or null for the bundled sample
+  // in a course's lesson the learner's history is the one the course keeps
+  const inCourse = TvkScorm.connect();
+  const store = inCourse ? TvkScorm.history : TvkHistory;
+  if (inCourse) {
+    $('import').closest('label').hidden = true;
+    $('history-where').textContent = 'この履歴はコースに保存されます。/ This history is kept by the course.';
+  }
 
   // ---- options: the form, the address (?machine=pc98&N=6&drill=NAME) ----
   const params = new URLSearchParams(location.search);
   const Options = ['A', 'N', 'S'];
   function readParams() {
     if (params.get('machine') === 'pc98') $('machine').value = 'pc98';
-    for (const o of Options) if (params.get(o)) $('opt-' + o).value = params.get(o).slice(0, 1);
+    for (const o of Options)
+      if (params.get(o)) $('opt-' + o).value = params.get(o).slice(0, 1);
     if (params.get('B') !== null) $('opt-B').checked = params.get('B') === '1';
   }
   function drillArguments(name) {
@@ -32,7 +41,8 @@
     const p = new URLSearchParams();
     if (params.get('drill')) p.set('drill', params.get('drill'));
     if ($('machine').value === 'pc98') p.set('machine', 'pc98');
-    for (const o of Options) if ($('opt-' + o).value) p.set(o, $('opt-' + o).value);
+    for (const o of Options)
+      if ($('opt-' + o).value) p.set(o, $('opt-' + o).value);
     if (!$('opt-B').checked) p.set('B', '0');
     const q = p.toString();
     history.replaceState(null, '', q ? '?' + q : location.pathname);
@@ -49,19 +59,20 @@
   function refreshHistory() {
     let runs = 0;
     try {
-      const bytes = TvkHistory.read();
-      for (const b of bytes) if (b === 0x0a) ++runs;
+      const bytes = store.read();
+      for (const b of bytes)
+        if (b === 0x0a) ++runs;
       $('history-count').textContent = String(runs);
       $('download').disabled = bytes.length === 0;
-    } catch (e) {
+    } catch {
       $('history-count').textContent = '?';
     }
   }
   $('download').addEventListener('click', () => {
-    const blob = new Blob([TvkHistory.read()], {type: 'application/octet-stream'});
+    const blob = new Blob([store.read()], {type: 'application/octet-stream'});
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
-    a.download = 'drilllog.dat';
+    a.download = TvkFacts.HistoryFile;
     document.body.appendChild(a);
     a.click();
     a.remove();
@@ -72,7 +83,7 @@
     e.target.value = '';
     if (!file) return;
     try {
-      const n = TvkHistory.importRecords(new Uint8Array(await file.arrayBuffer()));
+      const n = store.importRecords(new Uint8Array(await file.arrayBuffer()));
       say(`学習履歴に ${n} 件を加えました / ${n} records added to the history.`);
     } catch (err) {
       say('学習履歴に書けません / The history cannot be written: ' + err.message);
@@ -82,14 +93,15 @@
   // tvk-log's view, from tvk-log's own code in the module, run without the drill
   $('show-history').addEventListener('click', async () => {
     const m = await createTvk({noInitialRun: true, print: say, printErr: say});
-    const log = TvkHistory.read();
-    m.FS.writeFile('/drill/drilllog.dat', log);
-    $('history-view').textContent = m.ccall('tvk_history_view', 'string', ['string'], ['/drill/drilllog.dat']);
+    const log = store.read();
+    const file = '/drill/' + TvkFacts.HistoryFile;
+    m.FS.writeFile(file, log);
+    $('history-view').textContent = m.ccall('tvk_history_view', 'string', ['string'], [file]);
     $('history-view').hidden = false;
   });
   $('clear').addEventListener('click', () => {
     if (!confirm('学習履歴をすべて消しますか？ / Delete the whole history?')) return;
-    TvkHistory.clear();
+    store.clear();
     $('history-view').hidden = true;
     refreshHistory();
   });
@@ -104,20 +116,23 @@
     run = thisRun;
     const pc98 = $('machine').value === 'pc98';
     screen.setMachine(pc98);
-    const name = drill ? drill.name : 'RENSYU00';
+    const name = drill ? drill.name : TvkFacts.SampleFile.replace(/\.TK$/, '');
     $('drill-name').textContent = name + '.TK';
     const page = {
       wait: (micros, wakeUp) => input.wait(micros, wakeUp),
       takeInput: (capacity) => input.take(capacity),
-      present: (glyphs, cells, row, col) => { if (run === thisRun) screen.update(glyphs, cells, row, col); },
+      present: (glyphs, cells, row, col) => {
+        if (run === thisRun) screen.update(glyphs, cells, row, col);
+      },
       tone: (hz) => sound.tone(hz),
       bell: () => sound.bell(),
       keepHistory: (bytes) => {
         try {
-          TvkHistory.append(bytes);
+          store.append(bytes);
         } catch (e) {
           say('学習履歴を保存できません / The history cannot be saved in this browser: ' + e.message);
         }
+        TvkScorm.reportRun(bytes);
         refreshHistory();
       },
       ended: (status) => {
@@ -138,8 +153,8 @@
       preRun: [(m) => {
         m.ENV.TVK_MACHINE = pc98 ? 'pc98' : 'at';
         if (drill) m.FS.writeFile('/drill/' + name + '.TK', drill.bytes);
-        const log = TvkHistory.read();
-        if (log.length) m.FS.writeFile('/drill/drilllog.dat', log);
+        const log = store.read();
+        if (log.length) m.FS.writeFile('/drill/' + TvkFacts.HistoryFile, log);
         m.FS.chdir('/drill');
       }],
     }).catch((e) => say('tvk: ' + e));
@@ -168,10 +183,10 @@
   });
 
   // A class page (tvk-pack) carries its drills: a list to pick from.
-  const decode = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-  const pack = (window.TVK_PACK || []).map((d) => ({name: d.name, title: d.title, bytes: decode(d.data)}));
+  const pack = TvkPack.drills();
   if (pack.length) {
-    for (const [i, d] of pack.entries()) $('pack').add(new Option(d.title ? `${d.name}  ${d.title}` : d.name, String(i)));
+    for (const [i, d] of pack.entries())
+      $('pack').add(new Option(d.title ? `${d.name}  ${d.title}` : d.name, String(i)));
     $('pack-box').hidden = false;
     $('pack').addEventListener('change', () => {
       drill = pack[Number($('pack').value)];
@@ -207,14 +222,20 @@
 
   // ---- controls ----
   $('again').addEventListener('click', start);
-  $('apply').addEventListener('click', () => { writeParams(); start(); });
+  $('apply').addEventListener('click', () => {
+    writeParams();
+    start();
+  });
   $('mute').addEventListener('change', (e) => sound.setMuted(e.target.checked));
   const current = () => run && !run.ended ? run.input : null;
   const relay = {
     escDown: () => current() && current().escDown(),
     escUp: () => current() && current().escUp(),
   };
-  $('esc').addEventListener('pointerdown', (e) => { e.preventDefault(); relay.escDown(); });
+  $('esc').addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    relay.escDown();
+  });
   for (const ev of ['pointerup', 'pointercancel', 'pointerleave']) $('esc').addEventListener(ev, relay.escUp);
   $('esc').addEventListener('contextmenu', (e) => e.preventDefault());
   $('enter').addEventListener('click', () => current() && current().push(0, 13));
@@ -250,7 +271,10 @@
   for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, () => sound.start(), true);
   window.addEventListener('blur', relay.escUp);
   // The tab closing or reloading: the run ends as a hang-up would end it, now.
-  window.addEventListener('pagehide', () => { if (current()) current().hangUp(); });
+  window.addEventListener('pagehide', () => {
+    if (current()) current().hangUp();
+    TvkScorm.finish();
+  });
   // A phone may discard a tab left in the background with no pagehide: a run that is done and
   // only waits at its closing message ends when the page is hidden, so its record is kept.
   const Completed = 'おめでとう！';
@@ -260,7 +284,7 @@
   });
 
   readParams();
-  TvkHistory.persist();
+  store.persist();
   refreshHistory();
   window.addEventListener('storage', refreshHistory);
   (async () => {

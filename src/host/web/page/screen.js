@@ -2,21 +2,24 @@
 // The emulated screen on a canvas: 80 x 25 cells scaled to the space the page gives it, the
 // DOS colours, the blink, the pointer cell, and the 25 rows as text in #screen-text.
 'use strict';
+/* exported TvkScreen */
+/* global TvkFacts */
 
 const TvkScreen = (() => {
-  const Cols = 80, Rows = 25;
-  const FlagBlink = 1, FlagLead = 2, FlagTrail = 4;
-  const BlinkHalfMs = 500;
+  const {Cols, Rows, CellWidth, PcAtCellHeight, Pc98CellHeight, BlinkHalfMs} = TvkFacts;
+  const {Blink: FlagBlink, Lead: FlagLead, Trail: FlagTrail} = TvkFacts.CellFlag;
   // System fonts only: the Japanese ones ChromeOS, Windows, macOS, iOS and Android ship.
   const Fonts = '"MS Gothic", "Osaka-Mono", "Hiragino Kaku Gothic ProN", "Hiragino Sans", ' +
-                '"Noto Sans Mono CJK JP", "Noto Sans CJK JP", "Yu Gothic", "Meiryo", "Droid Sans Fallback", ' +
-                '"VL Gothic", "IPAGothic", monospace';
+      '"Noto Sans Mono CJK JP", "Noto Sans CJK JP", "Yu Gothic", "Meiryo", "Droid Sans Fallback", ' +
+      '"VL Gothic", "IPAGothic", monospace';
   // Glyphs drawn as shapes, so that they fill their two cells whatever the font.
   const Shapes = {'\u25a1': 'open', '\u25a0': 'filled'};
 
   function xterm256(i) {
-    const base = ['#000000', '#800000', '#008000', '#808000', '#000080', '#800080', '#008080', '#c0c0c0',
-                  '#808080', '#ff0000', '#00ff00', '#ffff00', '#0000ff', '#ff00ff', '#00ffff', '#ffffff'];
+    const base = [
+      '#000000', '#800000', '#008000', '#808000', '#000080', '#800080', '#008080', '#c0c0c0', '#808080', '#ff0000',
+      '#00ff00', '#ffff00', '#0000ff', '#ff00ff', '#00ffff', '#ffffff'
+    ];
     if (i < 16) return base[i];
     if (i < 232) {
       const level = (v) => (v ? 55 + 40 * v : 0);
@@ -33,24 +36,24 @@ const TvkScreen = (() => {
       this.canvas = canvas;
       this.text = textElement;
       this.glyphs = new Array(Cols * Rows).fill(' ');
-      this.cells = new Uint8Array(Cols * Rows * 3);
+      this.cells = new Uint8Array(Cols * Rows * TvkFacts.CellBytes);
       this.pointerRow = -1;
       this.pointerCol = -1;
       this.blinkTimer = null;
-      this.cellHeightUnits = 19;  // 8 x 19 on the DOS/V screen, 8 x 16 on the PC-98
+      this.cellHeightUnits = PcAtCellHeight;
       new ResizeObserver(() => this.fit()).observe(canvas.parentElement);
       this.fit();
     }
 
     setMachine(pc98) {
-      this.cellHeightUnits = pc98 ? 16 : 19;
+      this.cellHeightUnits = pc98 ? Pc98CellHeight : PcAtCellHeight;
       this.fit();
     }
 
     // The canvas as large as its box allows at the screen's own proportions, in device pixels.
     fit() {
       const box = this.canvas.parentElement.getBoundingClientRect();
-      const aspect = (Cols * 8) / (Rows * this.cellHeightUnits);
+      const aspect = (Cols * CellWidth) / (Rows * this.cellHeightUnits);
       let w = box.width, h = w / aspect;
       if (box.height > 0 && h > box.height) {
         h = box.height;

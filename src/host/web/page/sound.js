@@ -2,6 +2,7 @@
 // The cues through Web Audio: the square wave the speaker played, at the tone the program
 // sets and for as long as it holds it. Browsers start sound only after a gesture.
 'use strict';
+/* exported TvkSound */
 
 const TvkSound = (() => {
   const Volume = 0.08;
@@ -44,7 +45,9 @@ const TvkSound = (() => {
     bell() {
       if (!this.context || this.muted || this.hz > 0) return;
       this.tone(BellHz);
-      setTimeout(() => { if (this.hz === BellHz) this.tone(0); }, BellSeconds * 1000);
+      setTimeout(() => {
+        if (this.hz === BellHz) this.tone(0);
+      }, BellSeconds * 1000);
     }
 
     setMuted(on) {

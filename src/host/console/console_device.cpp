@@ -1,4 +1,4 @@
-#include "host/console/console_host.h"
+#include "host/console/console_device.h"
 
 #include <mmsystem.h>
 
@@ -8,18 +8,18 @@
 #include "host/console/console_ctrl.h"
 #include "host/console/console_modes.h"
 #include "host/console/wave_output.h"
-#include "host/core/real_clock.h"
+#include "host/core/open_host.h"
 #include "host/core/two_languages.h"
+#include "platform/display.h"
 
 namespace tvk::host {
 
 namespace {
-constexpr std::int64_t RelookMicros = 1'000;
 // A learner told to hold ESC may hold it past the give-up message: the hand-back waits for
 // its release this long at most, so that its repeats do not reach the shell.
 constexpr std::int64_t HandBackMicros = 5'000'000;
 constexpr DWORD RecordsPerRead = 128;
-constexpr int WindowRows = 25, WindowCols = 80;
+constexpr int WindowRows = platform::ScreenRows, WindowCols = platform::ScreenCols;
 // Two glyphs whose width the console decides: an East Asian Ambiguous one and a wide one.
 constexpr const char* AmbiguousGlyph = "\xE2\x96\xA1";  // □
 constexpr const char* WideGlyph = "\xE6\x97\xA5";  // 日
@@ -46,7 +46,7 @@ HANDLE frameTimer() {
 }
 }  // namespace
 
-std::unique_ptr<ConsoleHost> ConsoleHost::open(std::string& whyNot) {
+std::unique_ptr<HostLoop> openHost(std::string& whyNot) {
     auto settings = hostSettingsFromEnvironment(whyNot);
     if (!settings) return nullptr;
     HANDLE input = consoleHandle(STD_INPUT_HANDLE);
@@ -74,25 +74,21 @@ std::unique_ptr<ConsoleHost> ConsoleHost::open(std::string& whyNot) {
         whyNot = e.what();
         return nullptr;
     }
-    return std::make_unique<ConsoleHost>(Token{}, input, output, *settings, std::move(sound));
+    auto device = std::make_unique<ConsoleDevice>(ConsoleDevice::Token{}, input, output, *settings);
+    return std::make_unique<HostLoop>(std::move(device), *settings, std::move(sound));
 }
 
-ConsoleHost::ConsoleHost(Token, HANDLE input, HANDLE output, const HostSettings& settings,
-                         std::unique_ptr<SoundOutput> sound)
+ConsoleDevice::ConsoleDevice(Token, HANDLE input, HANDLE output, const HostSettings& settings)
     : input_(input),
       output_(output),
       ctrl_(console_ctrl::watch()),
       out_(output),
       glyphs_("UTF-8"),
       renderer_(glyphs_),
-      translator_(TextToSjis("UTF-8")),
-      machineMode_(settings.machineMode),
-      mousePresent_(settings.mousePresent),
-      sound_(std::move(sound)) {
+      translator_(TextToSjis("UTF-8")) {
     DWORD processes[2];
     ownWindow_ = GetConsoleProcessList(processes, 2) == 1;
-    renderer_.setColours(settings.colours, (machineMode_ & 0x10) == 0);
-    feed_.setReleaseReports(true);
+    renderer_.setColours(settings.colours, (settings.machineMode & platform::PcAtBit) == 0);
     timer_ = frameTimer();
     periodSet_ = timeBeginPeriod(1) == TIMERR_NOERROR;
     if (ownWindow_) fitOwnWindow();  // first: entering may widen the buffer under wine
@@ -101,59 +97,21 @@ ConsoleHost::ConsoleHost(Token, HANDLE input, HANDLE output, const HostSettings&
     measureGlyphs();
 }
 
-ConsoleHost::~ConsoleHost() {
-    pc_ = nullptr;
-    finish();
+ConsoleDevice::~ConsoleDevice() {
+    handBack();
     if (timer_) CloseHandle(timer_);
     if (periodSet_) timeEndPeriod(1);
     console_ctrl::done();
 }
 
-int ConsoleHost::run(const std::function<int()>& program) {
-    int status = 0;
-    try {
-        status = platform::statusOfRun(program);
-    } catch (...) {
-        finish();
-        pc_ = nullptr;
-        throw;
-    }
-    finish();
-    pc_ = nullptr;
-    return status;
-}
-
-void ConsoleHost::finish() {
-    if (finished_) return;
-    if (pc_) present(pc_->view());
-    finished_ = true;
-    leave();
-}
-
-std::string ConsoleHost::closeSound() { return closeSoundOutput(sound_); }
-
-std::int64_t ConsoleHost::steadyMicros() { return steadyClockMicros(); }
-
-std::time_t ConsoleHost::calendarNow() { return std::time(nullptr); }
-
-std::tm ConsoleHost::localTime(std::time_t t) { return localTimeOf(t); }
-
-void ConsoleHost::tone(double hz) {
-    if (sound_) sound_->setToneAt(hz, programAt_ >= 0 ? programAt_ : steadyMicros());
-}
-
-void ConsoleHost::bell() {
-    if (sound_) sound_->bell();
-}
-
-void ConsoleHost::write(const std::string& bytes) {
+void ConsoleDevice::write(const std::string& bytes) {
     if (gone_ || out_.write(bytes)) return;
     gone_ = true;
     if (!ending_) ending_ = console_ctrl::signalFor(CTRL_CLOSE_EVENT);
 }
 
-void ConsoleHost::present(const platform::ScreenView& view) {
-    if (finished_) return;
+void ConsoleDevice::present(const platform::ScreenView& view) {
+    if (handedBack_) return;
     std::string out = renderer_.render(view, steadyMicros());
     if (out.empty()) return;
     write(out);
@@ -161,7 +119,7 @@ void ConsoleHost::present(const platform::ScreenView& view) {
 }
 
 // The colours reset, the cursor shown on the line below the last one drawn.
-std::string ConsoleHost::leaveBytes() const {
+std::string ConsoleDevice::leaveBytes() const {
     std::string s = "\x1b[0m";
     int row = renderer_.lastUsedRow();
     if (row >= 0) s += "\x1b[" + std::to_string(row + 1) + "H\r\n";
@@ -170,54 +128,16 @@ std::string ConsoleHost::leaveBytes() const {
     return s + "\x1b[?25h";
 }
 
-bool ConsoleHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
-    using platform::FrameWait;
-    arrived_ = false;
-    programAt_ = -1;
-    const bool idle = how == FrameWait::Idle && feed_.idle();
-    std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
-    bool boundOnRedraw = false;
-    for (;;) {
-        settle();
-        if (arrived_ && how != FrameWait::Full) return true;
-        std::int64_t now = steadyMicros();
-        auto redraw = idle ? renderer_.nextChangeMicros() : std::nullopt;
-        if (redraw && *redraw > until && !boundOnRedraw) {
-            until = *redraw;  // the bound shares the wake-up of the blink after it
-            boundOnRedraw = true;
-        }
-        if (now >= until) {
-            programAt_ = until;
-            return false;
-        }
-        std::int64_t wake = redraw ? std::min(until, *redraw) : until;
-        waitInput(std::max<std::int64_t>(wake - now, 0));
-        if (idle && pc_) present(pc_->view());
-    }
+void ConsoleDevice::waitInput(std::optional<std::int64_t> deadline) {
+    waitFor(deadline ? std::max<std::int64_t>(*deadline - steadyMicros(), 0) : -1);
 }
 
-void ConsoleHost::pollInput(platform::InputKind) {
-    // keys, ESC and the mouse are read one after the other each frame: one look serves them all
-    if (steadyMicros() - lastLook_ >= RelookMicros) waitInput(0);
-    settle();
+void ConsoleDevice::takeInput(std::int64_t, std::vector<InputEvent>& out) {
+    out.insert(out.end(), pending_.begin(), pending_.end());
+    pending_.clear();
 }
 
-void ConsoleHost::waitForKey() {
-    programAt_ = -1;
-    settle();
-    if (pc_ && !pc_->keyboard().empty()) return;
-    auto redraw = renderer_.nextChangeMicros();
-    waitInput(redraw ? std::max<std::int64_t>(*redraw - steadyMicros(), 0) : -1);
-    settle();
-}
-
-void ConsoleHost::settle() {
-    std::int64_t now = steadyMicros();
-    if (pc_ && !leaving_) feed_.update(now, *pc_);
-    if (ending_ && !leaving_) throw Ended{ending_};
-}
-
-void ConsoleHost::waitInput(std::int64_t timeout) {
+void ConsoleDevice::waitFor(std::int64_t timeout) {
     HANDLE handles[3] = {input_, ctrl_, timer_};
     DWORD count = 2;
     DWORD millis = timeout < 0 ? INFINITE : 0;
@@ -233,30 +153,27 @@ void ConsoleHost::waitInput(std::int64_t timeout) {
     if (timeout > 0 && count == 2) millis = static_cast<DWORD>((timeout + 999) / 1000);
     DWORD woke = WaitForMultipleObjects(count, handles, FALSE, millis);
     if (count == 3) CancelWaitableTimer(timer_);
-    lastLook_ = steadyMicros();
     if (int sig = console_ctrl::taken(); sig && !ending_) ending_ = sig;
     if (woke == WAIT_OBJECT_0) readRecords();
     else if (woke == WAIT_FAILED) Sleep(1);
 }
 
-void ConsoleHost::readRecords() {
+void ConsoleDevice::readRecords() {
     INPUT_RECORD records[RecordsPerRead];
     for (;;) {
         DWORD waiting = 0;
         if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) return;
         DWORD got = 0;
         if (!ReadConsoleInputW(input_, records, RecordsPerRead, &got) || got == 0) return;
-        std::int64_t now = steadyMicros();
         for (DWORD i = 0; i < got; ++i) {
             events_.clear();
             if (translator_.translate(records[i], events_)) measure();
-            for (const auto& e : events_)
-                if (pc_ && !leaving_ && feed_.take(e, now, *pc_)) arrived_ = true;
+            if (!leaving_) pending_.insert(pending_.end(), events_.begin(), events_.end());
         }
     }
 }
 
-void ConsoleHost::measure() {
+void ConsoleDevice::measure() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(output_, &info)) {
         renderer_.resize(0, 0);
@@ -268,7 +185,7 @@ void ConsoleHost::measure() {
 
 // The console moves its cursor as far as it draws a glyph: written at the start of the line
 // and erased again, each tells its width before the first frame.
-void ConsoleHost::measureGlyphs() {
+void ConsoleDevice::measureGlyphs() {
     auto widthOf = [this](const char* glyph) {
         write(std::string("\r") + glyph);
         CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -282,7 +199,7 @@ void ConsoleHost::measureGlyphs() {
 }
 
 // A window of the drill's own size; the buffer no taller, since nothing else is in it.
-void ConsoleHost::fitOwnWindow() {
+void ConsoleDevice::fitOwnWindow() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(output_, &info)) return;
     COORD largest = GetLargestConsoleWindowSize(output_);
@@ -294,18 +211,20 @@ void ConsoleHost::fitOwnWindow() {
     SetConsoleWindowInfo(output_, TRUE, &window);
 }
 
-void ConsoleHost::leave() {
+void ConsoleDevice::handBack() {
+    if (handedBack_) return;
+    handedBack_ = true;
     leaving_ = true;
     // a held ESC is waited out, so its repeats reach nobody; a Ctrl-C meanwhile ends it now
     std::int64_t until = steadyMicros() + HandBackMicros;
     for (std::int64_t now; translator_.escHeld() && !ending_ && !gone_ && (now = steadyMicros()) < until;)
-        waitInput(until - now);
+        waitFor(until - now);
     if (!gone_) out_.write(leaveBytes());
     console_modes::noteLeaveBytes("");
     console_modes::restore();
 }
 
-void ConsoleHost::holdLastScreen() {
+void ConsoleDevice::holdLastScreen() {
     if (!ownWindow_ || ending_ || gone_) return;
     FlushConsoleInputBuffer(input_);
     for (;;) {

@@ -1,4 +1,4 @@
-#include "host/terminal/terminal_host.h"
+#include "host/terminal/terminal_device.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "host/core/host_settings.h"
-#include "host/core/real_clock.h"
+#include "host/core/open_host.h"
 #include "host/core/two_languages.h"
 #include "host/terminal/restore.h"
 #include "platform/locale_codeset.h"
@@ -26,7 +26,6 @@ namespace tvk::host {
 namespace {
 
 constexpr std::int64_t ReplyWaitMicros = 300'000;
-constexpr std::int64_t RelookMicros = 1'000;
 // A terminal nearby answers within milliseconds; a later answer still counts, and redraws.
 constexpr std::int64_t ProbeWaitMicros = 150'000;
 // Keys still down when the terminal is handed back would repeat into the shell. Without
@@ -57,7 +56,7 @@ constexpr std::nullptr_t openCard = nullptr;
 
 }  // namespace
 
-std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
+std::unique_ptr<HostLoop> openHost(std::string& whyNot) {
     // A mistyped setting is told before anything else, with or without a terminal.
     auto settings = hostSettingsFromEnvironment(whyNot);
     if (!settings) return nullptr;
@@ -82,21 +81,24 @@ std::unique_ptr<TerminalHost> TerminalHost::open(std::string& whyNot) {
     const char* colorterm = std::getenv("COLORTERM");
     ColourDepth colours = colourDepthFor(terminfoColours(term), colorterm ? colorterm : "");
     TerminalSide side{STDIN_FILENO, STDOUT_FILENO, platform::localeCodeset(), mlterm && *mlterm, colours};
-    return std::make_unique<TerminalHost>(side, *settings, std::move(sound));
+    return openTerminalHost(side, *settings, std::move(sound));
 }
 
-TerminalHost::TerminalHost(const TerminalSide& side, const HostSettings& settings, std::unique_ptr<SoundOutput> sound)
+std::unique_ptr<HostLoop> openTerminalHost(const TerminalSide& side, const HostSettings& settings,
+                                           std::unique_ptr<SoundOutput> sound) {
+    return std::make_unique<HostLoop>(std::make_unique<TerminalDevice>(side, settings), settings, std::move(sound),
+                                      fileNameCodeset(side.codeset));
+}
+
+TerminalDevice::TerminalDevice(const TerminalSide& side, const HostSettings& settings)
     : in_(side.in),
       out_(side.out),
       glyphs_(side.codeset),
       renderer_(glyphs_),
       decoder_(TextToSjis(side.codeset)),
       negotiation_(glyphs_, side.mlterm),
-      nameCodeset_(fileNameCodeset(side.codeset)),
-      sound_(std::move(sound)) {
-    machineMode_ = settings.machineMode;
-    mousePresent_ = settings.mousePresent;
-    renderer_.setColours(settings.colours, (machineMode_ & platform::PcAtBit) == 0, side.colours);
+      mousePresent_(settings.mousePresent) {
+    renderer_.setColours(settings.colours, (settings.machineMode & platform::PcAtBit) == 0, side.colours);
     renderer_.setUnderscoreResidue(side.mlterm);
     startMicros_ = steadyMicros();
     static const bool atExitRestore = std::atexit(terminal_restore::restoreNow) == 0;
@@ -110,58 +112,22 @@ TerminalHost::TerminalHost(const TerminalSide& side, const HostSettings& setting
     apply(negotiation_.start(renderer_.columns(), startMicros_));
 }
 
-TerminalHost::~TerminalHost() {
-    pc_ = nullptr;
-    finish();
-}
+TerminalDevice::~TerminalDevice() { handBack(); }
 
-int TerminalHost::run(const std::function<int()>& program) {
-    int status = 0;
-    try {
-        status = platform::statusOfRun(program);
-    } catch (...) {
-        finish();
-        pc_ = nullptr;
-        throw;
-    }
-    finish();
-    pc_ = nullptr;
-    return status;
-}
-
-void TerminalHost::finish() {
-    if (finished_) return;
-    if (pc_) present(pc_->view());
-    finished_ = true;
-    // an end by a signal is wanted now: nothing is waited for
+void TerminalDevice::handBack() {
+    if (handedBack_) return;
+    handedBack_ = true;
     leave(ending_ == 0);
 }
 
-std::string TerminalHost::closeSound() { return closeSoundOutput(sound_); }
-
-std::int64_t TerminalHost::steadyMicros() { return steadyClockMicros(); }
-
-std::time_t TerminalHost::calendarNow() { return std::time(nullptr); }
-
-std::tm TerminalHost::localTime(std::time_t t) { return localTimeOf(t); }
-
-void TerminalHost::tone(double hz) {
-    if (sound_) sound_->setToneAt(hz, programAt_ >= 0 ? programAt_ : steadyMicros());
-}
-
-// A BEL from a problem file sounds only where the learner chose sound.
-void TerminalHost::bell() {
-    if (sound_) sound_->bell();
-}
-
-void TerminalHost::write(const std::string& bytes) {
+void TerminalDevice::write(const std::string& bytes) {
     if (writeAll(out_, bytes)) return;
     gone_ = true;
     if (!ending_) ending_ = SIGHUP;
 }
 
-void TerminalHost::present(const platform::ScreenView& view) {
-    if (finished_) return;
+void TerminalDevice::present(const platform::ScreenView& view) {
+    if (handedBack_) return;
     if (!presented_) awaitProbe();
     presented_ = true;
     std::string out = renderer_.render(view, steadyMicros());
@@ -170,84 +136,32 @@ void TerminalHost::present(const platform::ScreenView& view) {
     terminal_restore::noteLastRow(renderer_.lastUsedRow());
 }
 
-void TerminalHost::awaitProbe() {
+void TerminalDevice::awaitProbe() {
     std::int64_t until = startMicros_ + ProbeWaitMicros;
-    for (std::int64_t now; negotiation_.probing() && !ending_ && (now = steadyMicros()) < until;)
-        waitInput(until - now);
+    for (std::int64_t now; negotiation_.probing() && !ending_ && (now = steadyMicros()) < until;) waitFor(until - now);
 }
 
-// The Pc presents the screen before it waits, so the waits here only wait: but for the
-// screen's own changes while the program sleeps past its frame.
-bool TerminalHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
-    using platform::FrameWait;
-    arrived_ = false;
-    programAt_ = -1;
-    // a timed ESC needs the frames to come on time
-    const bool idle = how == FrameWait::Idle && feed_.idle();
-    std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
-    bool boundOnRedraw = false;
-    for (;;) {
-        settle();
-        if (arrived_ && how != FrameWait::Full) return true;
-        std::int64_t now = steadyMicros();
-        auto redraw = idle ? redrawDeadline() : std::nullopt;
-        if (redraw && *redraw > until && !boundOnRedraw) {
-            until = *redraw;  // the bound shares the wake-up of the redraw after it
-            boundOnRedraw = true;
-        }
-        if (now >= until) {
-            programAt_ = until;  // a wake-up late by load is not the program's delay
-            return false;
-        }
-        std::int64_t wake = until;
-        if (auto esc = decoder_.escDeadline()) wake = std::min(wake, *esc);
-        if (redraw) wake = std::min(wake, *redraw);
-        waitInput(std::max<std::int64_t>(wake - now, 0));
-        if (idle && pc_) present(pc_->view());  // a blink, a new window size
-    }
+void TerminalDevice::waitInput(std::optional<std::int64_t> deadline) {
+    waitFor(deadline ? std::max<std::int64_t>(*deadline - steadyMicros(), 0) : -1);
 }
 
-// When the terminal's picture changes by itself next, with nothing changed on the emulated
-// screen: a blink.
-std::optional<std::int64_t> TerminalHost::redrawDeadline() const { return renderer_.nextChangeMicros(); }
-
-void TerminalHost::pollInput(platform::InputKind) {
-    // A program reads keys, ESC and mouse one after the other each frame: one look at the
-    // terminal serves them all.
-    if (steadyMicros() - lastLook_ >= RelookMicros) waitInput(0);
-    settle();
-}
-
-// Returns without a key too; the Pc presents again and asks once more.
-void TerminalHost::waitForKey() {
-    programAt_ = -1;
-    settle();
-    if (pc_ && !pc_->keyboard().empty()) return;
-    std::optional<std::int64_t> wake = decoder_.escDeadline();
-    if (auto redraw = redrawDeadline(); redraw && (!wake || *redraw < *wake)) wake = redraw;
-    waitInput(wake ? std::max<std::int64_t>(*wake - steadyMicros(), 0) : -1);
-    settle();
-}
-
-void TerminalHost::settle() {
-    std::int64_t now = steadyMicros();
+void TerminalDevice::takeInput(std::int64_t now, std::vector<InputEvent>& out) {
     events_.clear();
     decoder_.expire(now, events_);
     for (const auto& e : events_) handle(e, now);
-    if (pc_ && !leaving_) feed_.update(now, *pc_);
-    if (ending_ && !leaving_) throw Ended{ending_};
+    out.insert(out.end(), pending_.begin(), pending_.end());
+    pending_.clear();
 }
 
-void TerminalHost::waitInput(std::int64_t timeout) {
+void TerminalDevice::waitFor(std::int64_t timeout) {
     InputWait::Ready ready = wait_->wait(timeout);
-    lastLook_ = steadyMicros();
     if (ready.signal)
         for (int sig : signals_->take()) onSignal(sig);
     if (ready.input) readTerminal();
     else if (ready.hangUp) hangUp();
 }
 
-void TerminalHost::readTerminal() {
+void TerminalDevice::readTerminal() {
     char buf[4096];
     for (bool first = true;; first = false) {
         ssize_t n = read(in_, buf, sizeof buf);
@@ -265,12 +179,12 @@ void TerminalHost::readTerminal() {
     }
 }
 
-void TerminalHost::hangUp() {
+void TerminalDevice::hangUp() {
     gone_ = true;
     onSignal(SIGHUP);
 }
 
-void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
+void TerminalDevice::handle(const InputEvent& e, std::int64_t now) {
     using K = InputEvent::Kind;
     switch (e.kind) {
     case K::KittyReply:
@@ -283,22 +197,22 @@ void TerminalHost::handle(const InputEvent& e, std::int64_t now) {
         break;
     default:
         if (e.kind != K::Mouse) lastKeyAt_ = now;
-        if (pc_ && !leaving_ && feed_.take(e, now, *pc_)) arrived_ = true;
+        if (!leaving_) pending_.push_back(e);
         break;
     }
 }
 
-void TerminalHost::apply(const NegotiationStep& step) {
+void TerminalDevice::apply(const NegotiationStep& step) {
     std::string bytes = terminal_restore::setModes(step.modes, step.again) + step.write;
     if (!bytes.empty()) write(bytes);
     if (step.synchronized) renderer_.setSynchronized(*step.synchronized);
     if (step.glyphWidths) renderer_.setGlyphWidths(step.glyphWidths->first, step.glyphWidths->second);
-    if (step.releaseReports) feed_.setReleaseReports(*step.releaseReports);
+    if (step.releaseReports) releaseReports_ = *step.releaseReports;
     if (step.replyDeadline) decoder_.awaitReply(*step.replyDeadline);
     if (step.redrawWhole) renderer_.redrawWhole();
 }
 
-void TerminalHost::onSignal(int sig) {
+void TerminalDevice::onSignal(int sig) {
     switch (sig) {
     case SIGWINCH: measure(); break;
     case SIGTSTP:
@@ -314,24 +228,24 @@ void TerminalHost::onSignal(int sig) {
     }
 }
 
-void TerminalHost::measure() {
+void TerminalDevice::measure() {
     winsize ws{};
     if (ioctl(out_, TIOCGWINSZ, &ws) == 0 || ioctl(in_, TIOCGWINSZ, &ws) == 0) renderer_.resize(ws.ws_row, ws.ws_col);
     else renderer_.resize(0, 0);
 }
 
 // The modes tvk wants on: the mouse where there is one, and what the terminal was found to take.
-ModeSet TerminalHost::wantedModes(bool kitty) const {
+ModeSet TerminalDevice::wantedModes(bool kitty) const {
     return negotiation_.modes(kitty).set(Mode::Mouse, mousePresent_);
 }
 
-void TerminalHost::enter(bool kittyPush) {
+void TerminalDevice::enter(bool kittyPush) {
     tty_.enterRaw();
     std::string s = terminal_restore::setModes(wantedModes(kittyPush)) + negotiation_.reasking(kittyPush);
     if (!s.empty()) write(s);
 }
 
-void TerminalHost::leave(bool waitForKeys) {
+void TerminalDevice::leave(bool waitForKeys) {
     leaving_ = true;
     if (waitForKeys) waitForKeysUp();
     bool answers = negotiation_.answers(steadyMicros());
@@ -340,25 +254,25 @@ void TerminalHost::leave(bool waitForKeys) {
     // signals go on coming during a burst of Ctrl-C: each only shortens a wait
     for (std::int64_t now = steadyMicros(); answers && !gone_ && negotiation_.awaiting() && now < until;
          now = steadyMicros())
-        waitInput(until - now);
+        waitFor(until - now);
     negotiation_.stopAwaiting();
     tty_.restore();
 }
 
-void TerminalHost::waitForKeysUp() {
+void TerminalDevice::waitForKeysUp() {
     std::int64_t until = steadyMicros() + HandBackMicros;
     // a Ctrl-C meanwhile wants out at once
     for (std::int64_t now = steadyMicros(); !gone_ && !ending_ && now < until; now = steadyMicros()) {
         std::int64_t upAt = negotiation_.kittyReleases() ? (decoder_.keysHeld(now) ? now + HeldRelookMicros : now)
                                                          : lastKeyAt_ + QuietKeysMicros;
         if (upAt <= now) return;
-        waitInput(std::min(upAt, until) - now);
+        waitFor(std::min(upAt, until) - now);
     }
 }
 
 // Stopped, the learner is at the shell at once: nothing is waited for. What was typed for
 // tvk is discarded, as the kernel itself does on Ctrl-Z.
-void TerminalHost::suspend() {
+void TerminalDevice::suspend() {
     leave(false);
     ownStop_ = true;
     signals_->stopSelf();
@@ -370,7 +284,7 @@ void TerminalHost::suspend() {
 
 // Stopped and continued by someone else: the shell may have changed the line settings,
 // while our modes may still be on.
-void TerminalHost::continued() {
+void TerminalDevice::continued() {
     tty_.enterRaw();
     std::string s = terminal_restore::setModes(wantedModes(terminal_restore::modeOn(Mode::KittyKeys)), true);
     if (!s.empty()) write(s);

@@ -1,6 +1,6 @@
 // The terminal host over a socket pair: tvk on one end, the test playing the terminal on the
 // other, as a terminal's bytes and replies reach it.
-#include "host/terminal/terminal_host.h"
+#include "host/terminal/terminal_device.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -22,8 +22,7 @@ protected:
         std::signal(SIGPIPE, SIG_IGN);  // a hung-up terminal is an error to write to, as a tty's EIO
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds_), 0);
         auto sound = openSoundOutput("off", [] {});
-        host_ = std::make_unique<TerminalHost>(TerminalSide{fds_[0], fds_[0], "UTF-8", false}, HostSettings{},
-                                               std::move(sound));
+        host_ = openTerminalHost(TerminalSide{fds_[0], fds_[0], "UTF-8", false}, HostSettings{}, std::move(sound));
         pc_ = std::make_unique<platform::Pc>(*host_);
     }
     void TearDown() override {
@@ -55,7 +54,7 @@ protected:
     }
 
     int fds_[2] = {-1, -1};
-    std::unique_ptr<TerminalHost> host_;
+    std::unique_ptr<HostLoop> host_;
     std::unique_ptr<platform::Pc> pc_;
 };
 
@@ -111,7 +110,7 @@ TEST_F(TerminalHostOverSocket, ControlKeysReportedEndTheProgramAsTheirSignals) {
         try {
             look();
             ADD_FAILURE() << c.report << ": the program went on";
-        } catch (const TerminalHost::Ended& e) {
+        } catch (const platform::ProgramEnded& e) {
             EXPECT_EQ(e.signal, c.signal) << c.report;
         }
     }
@@ -124,7 +123,7 @@ TEST_F(TerminalHostOverSocket, HangUpEndsTheProgram) {
     try {
         look();
         ADD_FAILURE() << "the program went on";
-    } catch (const TerminalHost::Ended& e) {
+    } catch (const platform::ProgramEnded& e) {
         EXPECT_EQ(e.signal, SIGHUP);
     }
 }

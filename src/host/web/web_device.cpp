@@ -1,4 +1,4 @@
-#include "host/web/web_host.h"
+#include "host/web/web_device.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,8 @@
 
 #include <emscripten.h>
 
-#include "host/core/real_clock.h"
+#include "host/core/host_settings.h"
+#include "host/core/open_host.h"
 #include "host/core/sjis_text.h"
 #include "host/core/terminal_colours.h"
 #include "host/web/web_page_calls.h"
@@ -50,28 +51,29 @@ long long fileSize(const std::string& path) {
 
 }  // namespace
 
-WebHost::WebHost(std::uint16_t machineMode, bool mousePresent, std::string historyPath)
-    : machineMode_(machineMode), mousePresent_(mousePresent), historyPath_(std::move(historyPath)) {
-    feed_.setReleaseReports(true);  // keyup is a real release
+std::unique_ptr<HostLoop> openHost(std::string& whyNot) {
+    auto settings = hostSettingsFromEnvironment(whyNot);
+    if (!settings) return nullptr;
+    return std::make_unique<HostLoop>(std::make_unique<WebDevice>("drilllog.dat"), *settings,
+                                      std::make_unique<PageSound>());
+}
+
+WebDevice::WebDevice(std::string historyPath) : historyPath_(std::move(historyPath)) {
     historyKept_ = fileSize(historyPath_);
 }
 
-std::int64_t WebHost::steadyMicros() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
+std::int64_t WebDevice::steadyMicros() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
 
-std::time_t WebHost::calendarNow() { return std::time(nullptr); }
+void PageSound::setTone(double hz) { tvk_tone(hz); }
+void PageSound::bell() { tvk_bell(); }
 
-std::tm WebHost::localTime(std::time_t t) { return localTimeOf(t); }
-
-void WebHost::tone(double hz) { tvk_tone(hz); }
-void WebHost::bell() { tvk_bell(); }
-
-void WebHost::keepHistory() {
+void WebDevice::keepHistory() {
     long long size = fileSize(historyPath_);
     if (size > historyKept_) tvk_keep_history(historyPath_.c_str(), static_cast<double>(historyKept_));
     historyKept_ = size;  // a failed append was cut back: nothing of it was kept
 }
 
-void WebHost::present(const platform::ScreenView& view) {
+void WebDevice::present(const platform::ScreenView& view) {
     const TextScreen& s = view.screen;
     if (presented_ && s == lastScreen_ && view.pointerRow == lastPointerRow_ && view.pointerCol == lastPointerCol_)
         return;
@@ -82,14 +84,14 @@ void WebHost::present(const platform::ScreenView& view) {
     const bool pc98 = (view.machineMode & platform::PcAtBit) == 0;
     std::string glyphs;
     glyphs.reserve(TextScreen::Rows * TextScreen::Cols * 2);
-    std::array<std::uint8_t, TextScreen::Rows * TextScreen::Cols * 3> cells{};
+    std::array<std::uint8_t, TextScreen::Rows * TextScreen::Cols * web_input::CellBytes> cells{};
     for (int r = 0; r < TextScreen::Rows; ++r) {
         for (int c = 0; c < TextScreen::Cols; ++c) {
             const platform::Cell& cell = s.at(r, c);
             if (cell.part != platform::CellPart::Trail) glyphs += cellGlyphUtf8(s, r, c);
             glyphs += '\x1f';
             auto [fg, bg] = cellColours(pc98, cell.colour, cell.box);
-            std::uint8_t* out = &cells[static_cast<std::size_t>(r * TextScreen::Cols + c) * 3];
+            std::uint8_t* out = &cells[static_cast<std::size_t>(r * TextScreen::Cols + c) * web_input::CellBytes];
             out[0] = fg;
             out[1] = bg;
             out[2] = static_cast<std::uint8_t>((cell.blink ? web_input::CellFlagBlink : 0) |
@@ -97,62 +99,41 @@ void WebHost::present(const platform::ScreenView& view) {
                                                (cell.part == platform::CellPart::Trail ? web_input::CellFlagTrail : 0));
         }
     }
-    tvk_present(glyphs.data(), static_cast<int>(glyphs.size()), cells.data(), view.pointerRow, view.pointerCol);
+    tvk_present(glyphs.data(), static_cast<int>(glyphs.size()), cells.data(), static_cast<int>(cells.size()),
+                view.pointerRow, view.pointerCol);
 }
 
-void WebHost::settle() {
+void WebDevice::takeInput(std::int64_t, std::vector<InputEvent>& out) {
     keepHistory();
-    std::array<int, 5 * 64> events{};
-    std::int64_t now = steadyMicros();
-    for (int n; (n = tvk_take_input(events.data(), 64)) > 0;) {
+    constexpr int Batch = 64;
+    std::array<int, web_input::EventInts * Batch> events{};
+    for (int n; (n = tvk_take_input(events.data(), static_cast<int>(events.size())) / web_input::EventInts) > 0;) {
         for (int i = 0; i < n; ++i) {
-            const int* e = &events[static_cast<std::size_t>(i) * 5];
-            InputEvent in;
+            const int* e = &events[static_cast<std::size_t>(i) * web_input::EventInts];
             switch (e[0]) {
-            case web_input::Key: in = InputEvent::keyOf(static_cast<std::uint8_t>(e[1])); break;
-            case web_input::EscPress: in = InputEvent::of(InputEvent::Kind::EscPress); break;
-            case web_input::EscRepeat: in = InputEvent::of(InputEvent::Kind::EscRepeat); break;
-            case web_input::EscRelease: in = InputEvent::of(InputEvent::Kind::EscRelease); break;
-            case web_input::Pointer: in = InputEvent::mouse(e[2], e[3], static_cast<std::uint16_t>(e[4])); break;
-            case web_input::HangUp: hungUp_ = true; continue;
-            default: continue;
+            case web_input::Key: out.push_back(InputEvent::keyOf(static_cast<std::uint8_t>(e[1]))); break;
+            case web_input::EscPress: out.push_back(InputEvent::of(InputEvent::Kind::EscPress)); break;
+            case web_input::EscRepeat: out.push_back(InputEvent::of(InputEvent::Kind::EscRepeat)); break;
+            case web_input::EscRelease: out.push_back(InputEvent::of(InputEvent::Kind::EscRelease)); break;
+            case web_input::Pointer:
+                out.push_back(InputEvent::mouse(e[2], e[3], static_cast<std::uint16_t>(e[4])));
+                break;
+            case web_input::HangUp: hungUp_ = true; break;
+            default: break;
             }
-            if (pc_ && feed_.take(in, now, *pc_)) arrived_ = true;
         }
-        if (n < 64) break;
-    }
-    if (pc_) feed_.update(now, *pc_);
-    if (hungUp_) throw Ended{HangUpSignal};
-}
-
-void WebHost::wait(std::int64_t micros) { tvk_wait(static_cast<double>(micros)); }
-
-// The Pc presents before it waits: the waits only wait.
-bool WebHost::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
-    using platform::FrameWait;
-    arrived_ = false;
-    for (;;) {
-        settle();
-        if (arrived_ && how != FrameWait::Full) return true;
-        std::int64_t now = steadyMicros();
-        // where nothing can change, only input ends the wait: no timer runs
-        if (how == FrameWait::Idle && feed_.idle()) {
-            wait(-1);
-            continue;
-        }
-        if (now >= deadline) return false;
-        // a held ESC's bound needs the next frame on time
-        wait(deadline - now);
+        if (n < Batch) break;
     }
 }
 
-void WebHost::pollInput(platform::InputKind) { settle(); }
-
-void WebHost::waitForKey() {
-    settle();
-    if (pc_ && !pc_->keyboard().empty()) return;
-    wait(feed_.idle() ? -1 : 1'000'000 / platform::FrameClock::FramesPerSecond);
-    settle();
+// The page's input waits in its queue: a look needs no suspension.
+void WebDevice::waitInput(std::optional<std::int64_t> deadline) {
+    if (!deadline) {
+        tvk_wait(-1);
+        return;
+    }
+    std::int64_t micros = *deadline - steadyMicros();
+    if (micros > 0) tvk_wait(static_cast<double>(micros));
 }
 
 }  // namespace tvk::host

@@ -1,0 +1,52 @@
+#pragma once
+// The device of the browser page's host (emscripten): the emulated screen handed to the
+// page's canvas and its text mirror, keys, pointer and touch from the page, Web Audio for the
+// tones, and the history file kept in the browser's storage. Every wait suspends the program
+// (Asyncify) until input comes or its deadline passes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/core/host_device.h"
+#include "host/core/sound/sound_output.h"
+#include "platform/pc.h"
+
+namespace tvk::host {
+
+class WebDevice final : public HostDevice {
+public:
+    static constexpr int HangUpSignal = 1;
+
+    // historyPath: the file whose appends the page keeps in the browser's storage.
+    explicit WebDevice(std::string historyPath);
+
+    void waitInput(std::optional<std::int64_t> deadline) override;
+    void takeInput(std::int64_t now, std::vector<InputEvent>& out) override;
+    std::int64_t steadyMicros() override;
+    void present(const platform::ScreenView& view) override;
+    bool reportsReleases() const override { return true; }  // keyup is a real release
+    // The page is going away (the tab closed or reloaded).
+    int endedBy() const override { return hungUp_ ? HangUpSignal : 0; }
+    void handBack() override { keepHistory(); }  // the last screen stays on the page
+
+    // Hands the appends made to the history since the last look to the page's storage.
+    void keepHistory();
+
+private:
+    std::string historyPath_;
+    long long historyKept_ = -1;  // the file's size the page's storage holds; -1: not yet read
+    bool hungUp_ = false;
+    bool presented_ = false;
+    platform::TextScreen lastScreen_;
+    int lastPointerRow_ = -2, lastPointerCol_ = -2;
+};
+
+// Web Audio through the page, for the tones and the console's BEL.
+class PageSound final : public SoundOutput {
+public:
+    void setTone(double hz) override;
+    void bell() override;
+};
+
+}  // namespace tvk::host
