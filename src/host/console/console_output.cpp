@@ -11,14 +11,34 @@ namespace {
 constexpr std::size_t PieceChars = 8192;
 }  // namespace
 
+ConsoleOutput::ConsoleOutput(HANDLE handle) : handle_(handle) {
+    DWORD mode = 0;
+    console_ = GetConsoleMode(handle, &mode) != 0;
+}
+
 bool ConsoleOutput::write(std::string_view utf8) {
     pending_.append(utf8);
     std::size_t whole = text::wholeUtf8Prefix(pending_);
-    if (whole == 0) return true;
-    int n = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(whole), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(whole), wide.data(), n);
+    std::string ready = pending_.substr(0, whole);
     pending_.erase(0, whole);
+    return console_ ? writeWide(ready) : writeBytes(ready);
+}
+
+bool ConsoleOutput::writeBytes(std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD piece = static_cast<DWORD>(std::min(bytes.size(), PieceChars));
+        DWORD written = 0;
+        if (!WriteFile(handle_, bytes.data(), piece, &written, nullptr) || written == 0) return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+bool ConsoleOutput::writeWide(std::string_view utf8) {
+    if (utf8.empty()) return true;
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
     std::wstring_view rest = wide;
     while (!rest.empty()) {
         std::size_t piece = std::min(rest.size(), PieceChars);
