@@ -27,7 +27,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TVK_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries as linked (PortAudio, the C++ runtime, libc), read from the programs themselves.
+# The libraries as linked (the C++ runtime, libc, terminfo), read from the programs themselves;
+# PortAudio, loaded only when the card is opened, named here.
+if(TVK_SOUND_CARD)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libportaudio2")
+endif()
 find_program(TVK_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TVK_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -14,4 +14,4 @@ add_subdirectory(src/host)
 add_subdirectory(src/app)
 
 enable_testing()
-add_subdirectory(tests/web)
+add_subdirectory(tests)

@@ -306,11 +306,12 @@ def choice_cell(p, key):
     raise RuntimeError(f"choice {key} not on the screen")
 
 
-def pick_run(tvk, drill, layout, picks, rng, sync=True, machine=None, click_every=4):
+def pick_run(tvk, drill, layout, picks, rng, sync=True, machine=None, click_every=4, echo=None):
     """Each blank picked wrong, then right, so that every pick changes the face and the echo;
     a random pause before each key puts it at any phase of the frame. Every `click_every`-th
     right pick is a click on the choice's number instead. Under GNU time, for the peak memory
-    of the whole run (the fork that runs tvk would count the parent's pages)."""
+    of the whole run (the fork that runs tvk would count the parent's pages). With `echo`, a key
+    typed into that C program after each pick."""
     work = Workdir(drill)
     report = os.path.join(work.path, "time.out")
     p = Pty(["/usr/bin/time", "-f", "%M", "-o", report, tvk, "BENCH", "-B0"], work.path,
@@ -319,7 +320,7 @@ def pick_run(tvk, drill, layout, picks, rng, sync=True, machine=None, click_ever
         p.wait(lambda: at_question(p), 5, "the first question")
         p.quiet(0.2)
         r = {k: [] for k in ("lat", "floor", "click", "red", "wrong_bytes", "right_bytes", "end_bytes",
-                             "question_bytes")}
+                             "question_bytes", "echo")}
         r["redraw_bytes"] = full_redraw(p, child_of(p.pid))  # p runs GNU time
         echoed = None
         rights = 0
@@ -347,6 +348,8 @@ def pick_run(tvk, drill, layout, picks, rng, sync=True, machine=None, click_ever
                         continue
                     r["lat"].append(t_seen - t_key)
                     r["floor"].append(boundary_ns(t_key) - t_key)
+                    if echo:
+                        r["echo"].append(echo.key(rng))
                     kind = "end_bytes" if ends else "wrong_bytes" if key == wrong else "right_bytes"
                     r[kind].append(len(p.raw) - before)
                     echoed = key
@@ -613,6 +616,46 @@ def start_run(tvk, drill, sound, home=None):
             "after_pause": t_full - pause_end, "gross": t_full - p.t_exec}
 
 
+class Echo:
+    """A raw-mode C program that writes each key back at the drill's echo cell (raw_echo.c):
+    typed between tvk's picks, so that both share the load of the moment."""
+
+    def __init__(self, prog):
+        self.p = Pty([prog], tempfile.gettempdir(), tvk_env("off"))
+        self.p.wait(lambda: at_question(self.p), 5, "the echo program")
+        self.previous = None
+
+    def key(self, rng):
+        key = rng.choice([k for k in "12345" if k != self.previous])
+        self.previous = key
+        time.sleep(rng.uniform(0.030, 0.030 + 2 * FRAME_S))
+        t_key = self.p.send(key.encode())
+        return self.p.wait(lambda: self.p.text(PROMPT_ROW, ECHO_COL, 1) == key, 2, f"the echo {key}") - t_key
+
+    def close(self):
+        quit_run(self.p)
+        self.p.close()
+
+
+def screen_start_run(prog):
+    """Exec to the complete screen of a C program that draws one (first_screen.c)."""
+    p = Pty([prog], tempfile.gettempdir(), tvk_env("off"), record=True)
+    try:
+        p.wait(lambda: at_question(p), 5, "the screen program")
+        p.quiet(0.05)
+        final = snapshot(p.screen)
+        quit_run(p)
+    finally:
+        p.close()
+    screen = pyte.Screen(COLS, ROWS)
+    stream = pyte.ByteStream(screen)
+    for t, data in p.chunks:
+        stream.feed(data)
+        if snapshot(screen) == final:
+            return t - p.t_exec
+    raise RuntimeError("the screen program's screen never came whole")
+
+
 # -- peak memory ------------------------------------------------------------------------------
 
 def memory_run(tvk, drill, layout, sound, home=None):
@@ -672,6 +715,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("tvk")
     ap.add_argument("--floor", help="the built bench/drill/frame_floor.c")
+    ap.add_argument("--echo", help="the built bench/drill/raw_echo.c, for the floor of key to screen")
+    ap.add_argument("--screen", help="the built bench/drill/first_screen.c, for the floor of start-up")
     ap.add_argument("--picks", type=int, default=240)
     ap.add_argument("--picks98", type=int, default=120)
     ap.add_argument("--idle", type=float, default=30.0)
@@ -693,7 +738,12 @@ def main():
         print(what, file=sys.stderr, flush=True)
 
     say(f"key to screen: {args.picks} picks (seed {seed}) ...")
-    picks = pick_run(tvk, drill, layout, args.picks, rng)
+    echo = Echo(os.path.abspath(args.echo)) if args.echo else None
+    try:
+        picks = pick_run(tvk, drill, layout, args.picks, rng, echo=echo)
+    finally:
+        if echo:
+            echo.close()
     say(f"key to screen on the PC-98 form: {args.picks98} picks ...")
     picks98 = pick_run(tvk, drill, layout, args.picks98, rng, machine="pc98")
     pauses98 = pc98_clean_pause(tvk, drill, layout, 6, rng)
@@ -707,8 +757,12 @@ def main():
     say(f"CPU and wake-ups at a question: {args.idle:g} s ...")
     idle = idle_run(tvk, drill, args.idle, floor, not args.no_dosbox)
     say(f"start-up: {args.starts} runs each ...")
-    starts_off = [start_run(tvk, drill, "off") for _ in range(args.starts)]
-    starts_default = [start_run(tvk, drill, None) for _ in range(args.starts)]
+    starts_off, starts_default, starts_c = [], [], []
+    for _ in range(args.starts):  # side by side, so that each shares the load of the moment
+        starts_off.append(start_run(tvk, drill, "off"))
+        starts_default.append(start_run(tvk, drill, None))
+        if args.screen:
+            starts_c.append(screen_start_run(os.path.abspath(args.screen)))
     say("peak memory ...")
     card_home = null_card_home()
     try:
@@ -818,6 +872,20 @@ def main():
         ("&nbsp;&nbsp;a PortAudio stream open (ALSA's null device)", "two picks",
          f"{mb(rss['card'])} (+{mb(rss['card'] - rss['off'])})", "", ""),
     ]
+    if picks["echo"]:
+        tvk_med, c_med = statistics.median(picks["lat"]), statistics.median(picks["echo"])
+        rows.append(("Key to screen beside a raw-mode C echo (raw_echo.c), PC/AT",
+                     f"{len(picks['lat'])} picks, each followed by a key to the echo",
+                     f"{ms(tvk_med)} against {ms(c_med)}: {tvk_med / c_med:.2f} ×", "≤ 1.2 ×",
+                     yes(tvk_med <= 1.2 * c_med)))
+    if starts_c:
+        c_med = statistics.median(starts_c)
+        rows.append(("Start-up beside a C program that draws a screen (first_screen.c)",
+                     f"medians of {len(starts_off)} and {len(starts_c)}, sound off",
+                     f"{ms(med_net)} against {ms(c_med)}: {med_net / c_med:.2f} ×", "≤ 2 ×",
+                     yes(med_net <= 2 * c_med)))
+        rows.append(("&nbsp;&nbsp;default sound", f"median of {len(starts_default)}",
+                     f"{ms(med_default)}: {med_default / c_med:.2f} ×", "", ""))
     if idle.get("dosbox_rss_kb"):
         rows.append(("Peak memory of DOSBox at its prompt", "", mb(idle["dosbox_rss_kb"]), "", ""))
 

@@ -33,6 +33,9 @@ fi
 cmake -S "$top" -B "$build" >/dev/null
 cmake --build "$build" -j4 --target tvk >/dev/null
 cc -O2 -Wall -o "$build/bench-frame-floor" "$top/bench/drill/frame_floor.c"
+cc -O2 -Wall -o "$build/bench-raw-echo" "$top/bench/drill/raw_echo.c"
+cc -O2 -Wall -o "$build/bench-first-screen" "$top/bench/drill/first_screen.c"
 label=$(git -C "$top" describe --always --dirty 2>/dev/null || true)
 exec /usr/bin/python3 "$top/bench/drill/bench.py" "$build/tvk" --floor "$build/bench-frame-floor" \
+    --echo "$build/bench-raw-echo" --screen "$build/bench-first-screen" \
     --label "$label" "$@"

@@ -12,9 +12,11 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$top/build}
 missing=
 for tool in nkf uchardet msgunfmt; do command -v $tool >/dev/null || missing="$missing $tool"; done
-[ -d /usr/share/man/ja/man1 ] && [ "$(ls /usr/share/man/ja/man1 | wc -l)" -gt 100 ] || missing="$missing manpages-ja"
+pages=$(find /usr/share/man/ja/man1 -mindepth 1 -maxdepth 1 2>/dev/null | wc -l)
+[ "$pages" -gt 100 ] || missing="$missing manpages-ja"
 if [ -n "$missing" ]; then
     if [ "$(id -u)" = 0 ]; then
+        # shellcheck disable=SC2046 # a list of package names
         apt-get -o DPkg::Lock::Timeout=600 install -y $(echo "$missing" | sed 's/msgunfmt/gettext/') >/dev/null
     else
         echo "needs:$missing" >&2

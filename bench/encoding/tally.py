@@ -45,14 +45,16 @@ def main():
                 wrong[(name, enc, said.get(file))] += 1
         row[4] += file in both
         row[5] += tvk.get(file) != enc and file not in both
-    print("| set | saved as | files | tvk | nkf --guess | uchardet | tvk-check names both readings | tvk's silent misses |")
+    print("| set | saved as | files | tvk | nkf --guess | uchardet | tvk-check names both readings "
+          "| tvk's silent misses |")
     print("|---|---|---:|---:|---:|---:|---:|---:|")
     total = [0] * 6
     for (name, enc), row in rows.items():
         print(f"| {name} | {enc} | {' | '.join(str(v) for v in row)} |")
         total = [a + b for a, b in zip(total, row)]
     print(f"| all | | {total[0]} | " + " | ".join(
-        f"{v} ({100 * v / total[0]:.1f} %)" if k in (1, 2, 3) else str(v) for k, v in enumerate(total[1:], start=1)) + " |")
+        f"{v} ({100 * v / total[0]:.1f} %)" if k in (1, 2, 3) else str(v)
+        for k, v in enumerate(total[1:], start=1)) + " |")
     if wrong:
         print("\ntvk's misses: set, saved as, read as: files")
         for (name, enc, said), n in wrong.most_common():

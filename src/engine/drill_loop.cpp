@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/drill_news.h"
 #include "engine/problem_file.h"
+#include "engine/question_log.h"
 #include "engine/question_view.h"
 #include "engine/run_totals.h"
 #include "engine/scheduler.h"
@@ -30,7 +32,6 @@ using namespace screen;
 
 namespace {
 
-constexpr int WrongChoiceFrames = 20;  // a wrong choice stays in its blank this long
 constexpr int CleanPauseFrames = 50;  // PC-98: the pause after a clean question
 
 // Escape positions, 1-based: the face, the status panel's lines, and where the PC/AT parks
@@ -105,10 +106,13 @@ Pick askBlank(const QuestionView& view, std::size_t e) {
     } else {
         dosPrintf("\x1b[%dm", 31);
         dosPrintf("\x1b[%d;%dH%s", FaceRow, FaceColumn, "(*_*)");
+        noteWrongPick(k);
         if (beepEnabled == 1) playCue(0);
     }
     // A code that names no entry (Enter, the next-spot code) writes and erases nothing.
     int x = choiceIndexFor(k);
+    tellDrillNews({right ? DrillMoment::PickRight : DrillMoment::PickWrong, k,
+                   !view.freeForm && x >= 0 ? choiceText[x] : "", questionsLeft});
     if (!view.freeForm && x >= 0) writePick(r, c, x, !right);
     dosPrintf("\x1b[%dm", 0);
     return right ? Pick::Right : Pick::Wrong;
@@ -144,6 +148,7 @@ void timeQuestion() {
         seconds = LongestQuestion;
     }
     accumulatedSeconds += seconds;
+    noteQuestionTime(static_cast<int>(seconds));
     auto t = static_cast<std::int16_t>(accumulatedSeconds);
     dosPrintf("\x1b[%d;%dH", ElapsedRow, StatusColumn);
     dosPrintf(sjis("経過時間 %2d'%02d"), t / 60, t % 60);
@@ -169,9 +174,11 @@ bool finishQuestion(int q, const QuestionPicks& picks) {
         highestUndone = updateDoneList(1, q, highestUndone);
         if (highestUndone == 0) {
             drawProgressBar(1, ProgressBarColumn, ProgressBarRow, q);
+            tellDrillNews({DrillMoment::QuestionDone, 0, "", 0});
             return true;
         }
         --questionsLeft;
+        tellDrillNews({DrillMoment::QuestionDone, 0, "", questionsLeft});
         dosPrintf("\x1b[%d;%dH", QuestionsLeftRow, StatusColumn);
         dosPrintf(sjis("残    数 %5d"), questionsLeft);
         drawProgressBar(1, ProgressBarColumn, ProgressBarRow, q);
@@ -191,6 +198,7 @@ int drillLoop() {
     questionsLeft = questionCount;
     accumulatedSeconds = 0.0;
     highestUndone = questionCount;
+    resetQuestionLog(questionCount);
     int previous = 0;
     bool completed = false;
 
@@ -198,10 +206,12 @@ int drillLoop() {
         // choose, blank the area, prompt, then the question as it is asked
         int q = nextQuestion("          ", previous, highestUndone);
         seekQuestion(q);
+        noteQuestionAsked(q);
         clearCells(0, FirstQuestionRow, LastColumn, LastQuestionRow);
         clearCells(0, ClosingLineRow, LastColumn, ClosingLineRow);
         showPrompt();
         QuestionView view = showQuestion();
+        tellDrillNews({DrillMoment::QuestionShown, 0, "", questionsLeft});
 
         questionStart = calendarTime();
         QuestionPicks picks = askBlanks(view);

@@ -4,6 +4,7 @@
 
 #include "engine/history.h"
 #include "engine/problem_file.h"
+#include "engine/question_log.h"
 #include "engine/run_sequence.h"
 #include "engine/run_totals.h"
 #include "engine/scheduler.h"
@@ -23,6 +24,7 @@ int drillMain(int argc, char** argv) {
     screen::resetDrillState();
     resetRunTotals();
     resetHistory();
+    resetQuestionLog(0);
     resetStartUp();
     resetProblemFile();
     resetScheduler();

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <string>
 
+#include "engine/question_log.h"
 #include "engine/run_totals.h"
 #include "machine/console_output.h"
 #include "machine/kit.h"
@@ -64,12 +65,23 @@ std::string reasonText(int error) {
 }  // namespace
 
 LostRecord lostRecord;
+LostRecord lostQuestions;
+std::string historyLine;
 
-void resetHistory() { lostRecord = {}; }
+void resetHistory() {
+    lostRecord = lostQuestions = {};
+    historyLine.clear();
+}
 
 void checkHistoryWritable() {
+    // the question file is asked only when the history can be written: a folder that takes
+    // neither is named once
     std::string name = historyName();
     int error = machine::fileAppendable(name.c_str());
+    if (error == 0) {
+        name = machine::findDosName(QuestionFileName).name;
+        error = machine::fileAppendable(name.c_str());
+    }
     if (error == 0) return;
     std::string shown = machine::screenName(name);
     const char* english = machine::fileReason(error).english;
@@ -161,6 +173,7 @@ void showHistoryTotals() {
 
 int appendHistory() {
     std::string record = historyRecord();
+    historyLine = record;
     std::string name = historyName();
     machine::FileHandle file = machine::fileOpen(name.c_str(), "a");
     if (file) {
@@ -169,13 +182,17 @@ int appendHistory() {
     }
     int error = machine::fileErrno();
     lostRecord = {record, name, error};
+    showAppendFault(name, error);
+    return 1;
+}
+
+void showAppendFault(const std::string& name, int error) {
     // over the whole closing line, with the file and why
     std::string message =
         std::string(sjis("ファイルが開けません")) + " " + machine::screenName(name) + reasonText(error);
     constexpr std::size_t LineCells = 80 - 14;  // a Shift-JIS byte is a cell
     if (message.size() < LineCells) message.append(LineCells - message.size(), ' ');
     dosPrintf("\x1b[%d;%dH%s", 22, 15, message.c_str());
-    return 1;
 }
 
 void showCompletion() {

@@ -44,17 +44,24 @@ struct LostRecord {
     int error = 0;
 };
 extern LostRecord lostRecord;
+// The run's question line (drillq.dat) where it could not be written; error 0 when it was not
+// tried, its run's record being lost.
+extern LostRecord lostQuestions;
+// The record appendHistory made for the run, written or not.
+extern std::string historyLine;
 void resetHistory();
 
-// Tells the learner, before the first question, when the history cannot take the run's
-// record (a read-only folder, a directory of that name): its name and why, then a key.
-// Asked of the file system: nothing is created or changed.
+// Tells the learner, before the first question, when the history (or the question file beside
+// it) cannot take the run's record (a read-only folder, a directory of that name): its name
+// and why, then a key. Asked of the file system: nothing is created or changed.
 void checkHistoryWritable();
 void showHistoryTotals();
 // 0 when the record was written; 1 when the file could not be opened or written, after
 // showing the message with the file and why, and keeping the record in lostRecord. Nothing
 // is left in the file of a record that was not written.
 int appendHistory();
+// The closing line's "ファイルが開けません" with the file a record could not be appended to and why.
+void showAppendFault(const std::string& name, int error);
 void showCompletion();
 void showGiveUp();
 

@@ -7,6 +7,14 @@ namespace tvk::engine {
 namespace {
 
 constexpr std::size_t LabelColumn = 34;
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// "%2d": a digit, or a space before a single digit; -1 when the columns hold neither.
+int twoColumns(char a, char b) {
+    if (!digit(b) || (a != ' ' && !digit(a))) return -1;
+    return (a == ' ' ? 0 : (a - '0') * 10) + (b - '0');
+}
 constexpr std::size_t KeptColumns = LabelColumn + LabelKept;
 
 // One line as it arrives in pieces; only its first KeptColumns bytes are held.
@@ -81,19 +89,8 @@ struct LineScan {
         return negative ? -value : value;
     }
 
-    static bool digit(char c) { return c >= '0' && c <= '9'; }
-
-    // "%2d": a digit, or a space before a single digit; -1 when the columns hold neither.
-    int twoColumns(std::size_t from) const {
-        char a = head[from], b = head[from + 1];
-        if (!digit(b) || (a != ' ' && !digit(a))) return -1;
-        return (a == ' ' ? 0 : (a - '0') * 10) + (b - '0');
-    }
-
     bool clock(std::size_t from, HistoryClock& out) const {
-        out = {twoColumns(from), twoColumns(from + 2), twoColumns(from + 4), twoColumns(from + 6)};
-        return out.month >= 1 && out.month <= 12 && out.day >= 1 && out.day <= 31 && out.hour >= 0 && out.hour <= 23 &&
-               out.minute >= 0 && out.minute <= 59;
+        return readHistoryClock(std::string_view(head + from, 8), out);
     }
 
     bool wellFormed(HistoryRecord& r) const {
@@ -120,6 +117,14 @@ struct LineScan {
 };
 
 }  // namespace
+
+bool readHistoryClock(std::string_view columns, HistoryClock& out) {
+    if (columns.size() < 8) return false;
+    out = {twoColumns(columns[0], columns[1]), twoColumns(columns[2], columns[3]), twoColumns(columns[4], columns[5]),
+           twoColumns(columns[6], columns[7])};
+    return out.month >= 1 && out.month <= 12 && out.day >= 1 && out.day <= 31 && out.hour >= 0 && out.hour <= 23 &&
+           out.minute >= 0 && out.minute <= 59;
+}
 
 machine::FileHandle openHistory(const char* name) {
     return machine::fileOpen(machine::findDosName(name).name.c_str(), "rb");

@@ -24,6 +24,9 @@ struct HistoryRecord {
     std::string_view label;  // Shift-JIS from column 34, no line end; lives for the call only
 };
 
+// The eight columns of a record's start or end ("%2d%2d%2d%2d"), when they hold a time in range.
+bool readHistoryClock(std::string_view columns, HistoryClock& out);
+
 using HistoryVisitor = std::function<void(const HistoryRecord&)>;
 
 // The history file opened for its reader: found as DOS names are (DRILLLOG.DAT copied from a

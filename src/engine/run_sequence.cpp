@@ -2,6 +2,7 @@
 
 #include "engine/drill_loop.h"
 #include "engine/history.h"
+#include "engine/question_log.h"
 #include "engine/run_totals.h"
 #include "engine/scheduler.h"
 #include "machine/console_output.h"
@@ -18,6 +19,20 @@ namespace tvk::engine {
 
 using namespace machine;
 using namespace screen;
+
+namespace {
+
+// The run's record, then its question line beside it: only when the record was written, so
+// that the two files hold the same runs; a lost record takes its line with it to the learner.
+int recordRun() {
+    if (appendHistory() != 0) {
+        holdQuestionLog();
+        return 1;
+    }
+    return appendQuestionLog();
+}
+
+}  // namespace
 
 void showQuestionCount(int count) {
     if (MachineMode & PcAtBit) {
@@ -53,13 +68,13 @@ int runSequence(int count) {
         waitAnswer();
     } catch (const ProgramEnded&) {
         // the window closed on the closing message: the completed run is kept all the same
-        if (completed) appendHistory();
+        if (completed) recordRun();
         throw;
     }
     shutDownScreen();
     int status = 0;
     // A failed append has shown its message; the console is restored all the same.
-    if (completed) status = appendHistory();
+    if (completed) status = recordRun();
     restoreConsole();
     return status;
 }

@@ -18,7 +18,7 @@ struct Note {
 
 // The two short notes differ on purpose: 785 Hz, then 780 Hz.
 constexpr Note RightTune[] = {{880, 6}, {785, 3}, {880, 6}, {780, 3}};
-constexpr Note WrongTune[] = {{220, 8}};
+constexpr Note WrongTune[] = {{220, WrongCueFrames}};
 
 constexpr int BeeperOn = 6;
 constexpr int BeeperOff = 7;

@@ -6,4 +6,7 @@ namespace tvk::screen {
 // Callers check beepEnabled; this does not.
 void playCue(int kind);
 
+// The wrong tune's length in frames.
+constexpr int WrongCueFrames = 8;
+
 }  // namespace tvk::screen

@@ -110,9 +110,9 @@ done <<'TABLE'
 2|tvk-check: --show needs a question number from 1, not 'x'; try 'tvk-check --help'|tvk-check|--show x K3T1
 2|tvk-check: --show takes one problem file; try 'tvk-check --help'|tvk-check|--show 1 A B
 2|tvk-log: unknown option '--bogus'; try 'tvk-log --help'|tvk-log|--bogus
-2|tvk-log: --by takes label, file or day, not 'week'; try 'tvk-log --help'|tvk-log|--by week
-2|tvk-log: --by needs label, file or day; try 'tvk-log --help'|tvk-log|--by
-2|tvk-log: --csv gives one row per run; it takes no --by; try 'tvk-log --help'|tvk-log|--csv --by day
+2|tvk-log: --by takes label, file, day, learner or question, not 'week'; try 'tvk-log --help'|tvk-log|--by week
+2|tvk-log: --by needs label, file, day, learner or question; try 'tvk-log --help'|tvk-log|--by
+2|tvk-log: --csv gives one row per run, or the table of --by learner or --by question; not --by day; try 'tvk-log --help'|tvk-log|--csv --by day
 TABLE
 # -x.TK names a problem file: the drill's rule takes it as the file, not as an option
 (cd "$work/files" && "$tvk" -x </dev/null >"$work/out" 2>"$work/err")

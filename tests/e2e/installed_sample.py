@@ -30,7 +30,7 @@ class InstalledSample(DrillCase):
                 self.next_prompt(t)
         t.wait_for(lambda: shows(t, 21, 14, DONE), what="the completion message")
         self.finish(t)
-        self.assertEqual(sorted(os.listdir(d)), ["drilllog.dat"])
+        self.assertEqual(sorted(os.listdir(d)), ["drilllog.dat", "drillq.dat"])
         with open(sample, "rb") as f:
             self.assertEqual(f.read(), before, "the installed sample is left as it was")
         self.assertEqual(sorted(os.listdir(os.path.dirname(sample))), ["RENSYU00.TK"])

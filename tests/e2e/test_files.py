@@ -49,7 +49,8 @@ class FilesLearnersBring(DrillCase):
         t = self.start(["k3t1"], d)
         t.wait_for(lambda: shows(t, 20, 11, "k3t1 ファイルを使用します"), what="the name as typed")
         seconds = self.drill_once(t, q, DOS_PANEL)
-        self.assertEqual(sorted(os.listdir(d)), ["DRILLLOG.DAT", "K3T1.TK"], "no second history beside it")
+        self.assertEqual(sorted(os.listdir(d)), ["DRILLLOG.DAT", "K3T1.TK", "drillq.dat"],
+                         "no second history beside it")
         os.replace(os.path.join(d, "DRILLLOG.DAT"), os.path.join(d, "drilllog.dat"))
         self.check_history(d, clock.minutes(), seconds, 1, 1, 0, label, before=DOS_HISTORY)
         os.replace(os.path.join(d, "drilllog.dat"), os.path.join(d, "DRILLLOG.DAT"))

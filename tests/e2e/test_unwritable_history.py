@@ -86,12 +86,15 @@ class UnwritableHistory(unittest.TestCase):
         self.assertIn(closing[len("ファイルが開けません drilllog.dat"):], READ_ONLY)
         with open(os.path.join(d, "drilllog.dat"), "rb") as f:
             self.assertEqual(f.read(), SEED)
-        # the record on standard error, Japanese then English, then the line itself
+        # the record on standard error, Japanese then English, then the line itself; then its
+        # question line, which was not written without it
         lines = t.stderr.splitlines()
-        self.assertEqual(len(lines), 3, t.stderr)
+        self.assertEqual(len(lines), 6, t.stderr)
         self.assertTrue(lines[0].startswith("tvk: drilllog.dat に記録を書き込めませんでした"), lines[0])
         self.assertTrue(lines[1].startswith("tvk: the record of this run could not be written to drilllog.dat"))
         self.assertTrue(RECORD.fullmatch(lines[2]), lines[2])
+        self.assertTrue(lines[3].startswith("tvk: drillq.dat に問題ごとの記録を書き込めませんでした"), lines[3])
+        self.assertEqual(lines[5][:18], lines[2][:18], "the question line under its record's dates")
 
     def test_the_record_follows_the_hand_back_on_the_terminal(self):
         d = self.folder()

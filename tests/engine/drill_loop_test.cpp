@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/blank_list.h"
+#include "engine/drill_news.h"
 #include "engine/run_totals.h"
 #include "support/drill_run.h"
 
@@ -216,6 +217,47 @@ TEST(DrillLoop, WrongPickBringsTheQuestionBackAfterTheCycle) {
     EXPECT_NE(rowOf(d.script().snapshot("back"), 0).find("残    数     1"), std::string::npos);
     EXPECT_EQ(rightCount, 4);
     EXPECT_EQ(wrongCount, 1);
+}
+
+// What a screen reader is told: each question as it is shown, each pick with its choice's
+// text, each question done with the questions left; the choices' lines have no text of one.
+TEST(DrillNews, TellsEachQuestionPickAndProgress) {
+    struct Told {
+        DrillMoment moment;
+        int key;
+        std::string choice;
+        int left;
+        bool operator==(const Told&) const = default;
+    };
+    using M = DrillMoment;
+    struct Case {
+        std::string problem;
+        std::string keys;
+        std::vector<Told> told;
+    };
+    const Case cases[] = {
+        {"A _\n#x#y\n1\n",
+         "21\r1\r",
+         {{M::QuestionShown, 0, "", 1},
+          {M::PickWrong, '2', "y", 1},
+          {M::PickRight, '1', "x", 1},
+          {M::QuestionShown, 0, "", 1},
+          {M::PickRight, '1', "x", 1},
+          {M::QuestionDone, 0, "", 0}}},
+        {"A _\n##1. x 2. y\n2\n",
+         "2\r",
+         {{M::QuestionShown, 0, "", 1}, {M::PickRight, '2', "", 1}, {M::QuestionDone, 0, "", 0}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Told> told;
+        drillNews = [&](const DrillNews& n) { told.push_back({n.moment, n.key, n.choice, n.questionsLeft}); };
+        DrillRun d;
+        d.problem(Header + c.problem);
+        for (char k : c.keys) d.script().key(k);
+        EXPECT_EQ(d.run(), 0);
+        drillNews = nullptr;
+        EXPECT_TRUE(told == c.told) << c.problem;
+    }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
+#include "engine/history.h"
 #include "engine/run_totals.h"
 #include "support/drill_run.h"
 #include "support/golden.h"
@@ -70,6 +72,14 @@ TEST_P(WholeRun, CompletesWithHistoryAndShowsItsSumsAtTheNextStart) {
     int seconds = std::stoi(record.substr(18, 3));
     EXPECT_GT(seconds, 0);
 
+    // beside it, the run's questions under the same dates and label: question 1 with its wrong
+    // pick, question 2 with none (a skip is none), their times adding up to the record's
+    std::smatch m;
+    std::string questions = d.questions();
+    ASSERT_TRUE(std::regex_match(questions, m, std::regex(R"( 3 3 9 7, 3 3 9 7,002 1/2/(\d+) 2//(\d+) lesson-1\r\n)")))
+        << questions;
+    EXPECT_EQ(std::stoi(m[1]) + std::stoi(m[2]), seconds);
+
     // the next start shows what the first left behind
     DrillRun again(GetParam());
     std::filesystem::copy_file(d.dir.path / "drilllog.dat", again.dir.path / "drilllog.dat");
@@ -121,6 +131,37 @@ TEST(RunSequence, FailedAppendShowsTheMessageExitsOneAndStillRestoresTheConsole)
     EXPECT_NE(rowOf(d.screen(), 21).find("ファイルが開けません"), std::string::npos);
     EXPECT_TRUE(d.emu.pc->screen().cursorVisible);
     EXPECT_TRUE(d.emu.pc->systemLine);
+    // the question line is not written without its run and goes to the learner with the record
+    EXPECT_FALSE(std::filesystem::exists(d.dir.path / "drillq.dat"));
+    EXPECT_EQ(lostQuestions.text.substr(0, 18), lostRecord.text.substr(0, 18));
+    EXPECT_EQ(lostQuestions.error, 0);
+}
+
+// The history takes the run but the question file cannot: named before the first question,
+// and at the end on the closing line, with exit status 1 and the line kept for the learner.
+TEST(RunSequence, AQuestionFileThatCannotBeWrittenIsNamedAndItsLineKept) {
+    DrillRun d;
+    d.problem(TwoQuestions);
+    std::filesystem::create_directory(d.dir.path / "drillq.dat");
+    d.script().snap("warned").key(' ').keys("1\r1\r");
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_NE(d.script().snapshot("warned").find("drillq.dat に学習の記録を書き込めません"), std::string::npos)
+        << d.script().snapshot("warned");
+    EXPECT_EQ(d.history().substr(21), "002002000002 lesson-1\r\n");
+    EXPECT_NE(rowOf(d.screen(), 21).find("ファイルが開けません drillq.dat"), std::string::npos) << d.screen();
+    EXPECT_NE(lostQuestions.error, 0);
+    EXPECT_TRUE(lostQuestions.text.ends_with("002 1//1 2//1 lesson-1\n")) << lostQuestions.text;
+}
+
+// Each wrong pick's key, Enter as '-', up to nine of them and a '+' for more.
+TEST(RunSequence, TheQuestionLineKeepsTheFirstWrongKeysAndMarksMore) {
+    DrillRun d;
+    d.problem(TwoQuestions);
+    d.script().keys("\r2323232323").keys("1\r").keys("1\r").keys("1\r");
+    EXPECT_EQ(d.run(), 0);
+    EXPECT_NE(d.history().find("002003011002 lesson-1"), std::string::npos) << d.history();
+    EXPECT_TRUE(std::regex_match(d.questions(), std::regex(R"(.{18}002 1/-23232323\+/\d+ 2//\d+ lesson-1\r\n)")))
+        << d.questions();
 }
 
 // The window closed, or a signal came, at the closing message: a completed run is recorded
@@ -160,6 +201,7 @@ TEST(RunSequence, EndedAtTheClosingMessageACompletedRunIsStillRecorded) {
         ASSERT_EQ(history.size(), 44u) << history;
         EXPECT_EQ(history.substr(0, 18), c.record) << history;
         EXPECT_EQ(history.substr(21), "002002000002 lesson-1\r\n") << history;
+        EXPECT_EQ(d.questions().substr(0, 18), c.record) << d.questions();
     }
 }
 

@@ -44,8 +44,10 @@ struct DrillRun {
         return platform::statusOfRun([&] { return engine::drillMain(static_cast<int>(args.size()), argv.data()); });
     }
 
-    std::string history() const {
-        std::ifstream in(dir.path / "drilllog.dat", std::ios::binary);
+    std::string history() const { return read("drilllog.dat"); }
+    std::string questions() const { return read("drillq.dat"); }
+    std::string read(const std::string& name) const {
+        std::ifstream in(dir.path / name, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();

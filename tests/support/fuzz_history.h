@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/history.h"
+#include "engine/question_reader.h"
 #include "machine/dos_services.h"
 #include "platform/console.h"
 #include "support/emulated_pc.h"
@@ -72,6 +73,11 @@ inline std::string runHistoryCase(EmulatedPc& emu, const std::filesystem::path& 
     using namespace fuzz_history_detail;
     engine::HistorySums expected = model(bytes);
     if (!same(engine::sumHistoryText(bytes), expected)) return "sumHistoryText differs from the column model";
+    // the question file's reader cuts the same bytes into the same lines
+    std::int64_t historyLines = 0, questionLines = 0;
+    engine::readHistoryText(bytes, [&](const engine::HistoryRecord& r) { historyLines = r.lineNumber; });
+    engine::readQuestionText(bytes, [&](const engine::QuestionRecord& r) { questionLines = r.lineNumber; });
+    if (historyLines != questionLines) return "the question reader cuts lines otherwise than the history reader";
 
     std::ofstream(dir / engine::HistoryFileName, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -21,7 +21,11 @@ inline const char* codesetOf(unsigned char b) {
     return sets[b % (sizeof sets / sizeof sets[0])];
 }
 
-inline std::string describe(const host::InputEvent& e) {
+inline std::string describe(const host::TerminalEvent& event) {
+    if (const auto* r = std::get_if<host::TerminalReply>(&event))
+        return "reply " + std::to_string(static_cast<int>(r->kind)) + " row " + std::to_string(r->row) + " col " +
+               std::to_string(r->col) + " value " + std::to_string(r->value);
+    const auto& e = std::get<host::InputEvent>(event);
     return "kind " + std::to_string(static_cast<int>(e.kind)) + " key " + std::to_string(e.key) + " row " +
            std::to_string(e.row) + " col " + std::to_string(e.col) + " buttons " + std::to_string(e.buttons) +
            " value " + std::to_string(e.value);
@@ -47,7 +51,7 @@ inline std::string runTerminalInputCase(std::string_view input) {
     // gaps between reads, the longest is when nothing may be left pending.
     constexpr std::int64_t Timeout = TerminalInputDecoder::EscTimeoutMicros;
     constexpr std::int64_t Settle = std::max(Timeout, TerminalInputDecoder::SequenceTimeoutMicros);
-    std::vector<InputEvent> whole;
+    std::vector<host::TerminalEvent> whole;
     {
         TerminalInputDecoder d{host::TextToSjis(codeset)};
         d.feed(bytes, 0, whole);
@@ -56,7 +60,7 @@ inline std::string runTerminalInputCase(std::string_view input) {
         if (d.escDeadline()) return "an ESC or a sequence still pending after its timeout";
     }
 
-    std::vector<InputEvent> pieces;
+    std::vector<host::TerminalEvent> pieces;
     {
         std::vector<std::pair<std::size_t, std::int64_t>> reads;  // cut offset, gap before it
         for (char c : header) {
@@ -90,12 +94,14 @@ inline std::string runTerminalInputCase(std::string_view input) {
     }
 
     for (std::size_t i = 0; i < whole.size(); ++i) {
-        const InputEvent& e = whole[i];
-        if (e.kind == InputEvent::Kind::Mouse && (e.row < 0 || e.col < 0 || e.buttons > 7))
-            return "mouse event out of range: " + describe(e);
-        if (e.kind == InputEvent::Kind::Key && isLead(e.key)) {
-            if (i + 1 >= whole.size() || whole[i + 1].kind != InputEvent::Kind::Key || !isTrail(whole[i + 1].key))
-                return "half a double-byte character typed: " + describe(e);
+        const auto* e = std::get_if<InputEvent>(&whole[i]);
+        if (!e) continue;
+        if (e->kind == InputEvent::Kind::Mouse && (e->row < 0 || e->col < 0 || e->buttons > 7))
+            return "mouse event out of range: " + describe(*e);
+        if (e->kind == InputEvent::Kind::Key && isLead(e->key)) {
+            const auto* next = i + 1 < whole.size() ? std::get_if<InputEvent>(&whole[i + 1]) : nullptr;
+            if (!next || next->kind != InputEvent::Kind::Key || !isTrail(next->key))
+                return "half a double-byte character typed: " + describe(*e);
             ++i;
         }
     }

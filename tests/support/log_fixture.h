@@ -11,6 +11,7 @@
 
 #include "app/common/locale_text.h"
 #include "app/log/run.h"
+#include "platform/path_text.h"
 #include "support/emulated_pc.h"
 #include "support/environment.h"
 
@@ -37,9 +38,12 @@ struct LogTest : ::testing::Test {
     void SetUp() override { std::filesystem::current_path(dir.path); }
     void TearDown() override { std::filesystem::current_path(before); }
 
+    // `name` as the programs hold names (UTF-8 on Windows), so that a learner's name in
+    // Japanese is one there too
     void write(const std::string& name, const std::string& bytes) const {
-        std::filesystem::create_directories((dir.path / name).parent_path());
-        std::ofstream(dir.path / name, std::ios::binary | std::ios::trunc) << bytes;
+        std::filesystem::path path = dir.path / platform::pathFromText(name);
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     }
 
     static LogOutput run(const app::LogCommandLine& line, bool colour = false) {

@@ -35,6 +35,7 @@ const cases = [
   [[ev('keydown', {key: 'Process', keyCode: 229})], []],
   [[ev('keydown', {key: 'r', ctrlKey: true})], []],  // the browser's own shortcut
   [[ev('keydown', {key: 'ArrowLeft'}), ev('keydown', {key: 'Shift'})], []],
+  [[ev('keydown', {key: 'Tab'}), ev('keydown', {key: 'Tab', shiftKey: true})], []],  // leads out of the drill
   // ESC: one press however long the key repeats, then its release
   [[ev('keydown', {key: 'Escape'}), ev('keydown', {key: 'Escape', repeat: true}), ev('keyup', {key: 'Escape'})],
    [[1, 0], [3, 0]]],

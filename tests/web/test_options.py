@@ -1,5 +1,5 @@
 """Drills and options from the address: ?drill=NAME beside the page, the machine form and the
-drill's options, and what a name that is no drill's gets."""
+drill's options (what a name that is no drill's gets: test_words)."""
 
 import os
 import shutil
@@ -25,9 +25,6 @@ class Options(PageCase):
         shutil.rmtree(cls.folder, True)
         super().tearDownClass()
 
-    def messages(self):
-        return self.driver.find_element("id", "messages").get_attribute("textContent")
-
     def test_named_drill_on_the_pc98_screen(self):
         self.driver.get(self.beside.url + "index.html?drill=MINI&machine=pc98&N=6")
         self.wait_for(lambda: "ミニドリル" in self.text() and ASKED in self.text(), what="the drill named")
@@ -36,16 +33,6 @@ class Options(PageCase):
         self.assertEqual(self.driver.find_element("id", "machine").get_attribute("value"), "pc98")
         self.assertEqual(self.driver.find_element("id", "opt-N").get_attribute("value"), "6")
         self.assertEqual(self.driver.find_element("id", "drill-name").get_attribute("textContent"), "MINI.TK")
-
-    def test_names_that_are_no_drill(self):
-        for name, said in [("../index", "Not a drill name"), ("NOPE", "Cannot load NOPE.TK")]:
-            with self.subTest(name=name):
-                self.driver.get(self.beside.url + "index.html?drill=" + name)
-                self.wait_for(lambda: said in self.messages(), what=said)
-                self.assertEqual(self.text().strip(), "", "no drill runs")
-        # the browser logs the missing file's 404 itself: that one is expected
-        logged = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
-        self.assertTrue(all("NOPE.TK" in m for m in logged), logged)
 
     def test_options_from_the_form_and_a_dropped_drill(self):
         self.driver.get(self.server.url + "index.html")

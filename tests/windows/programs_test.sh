@@ -57,6 +57,23 @@ same tvk-log --csv class/aki/drilllog.dat class/ben/drilllog.dat
 same tvk-log --by file class/aki/drilllog.dat class/ben/drilllog.dat
 same tvk-log --by day class/aki/drilllog.dat
 same tvk-log class/missing/drilllog.dat
+# a class's folder: learners by folder and by file name, in Japanese too, their questions with
+# the drill's text, and the workbook written to a file byte for byte alike
+mkdir -p class/田中
+printf ' 3 6 9 7, 3 6 918,060002001001002 Lesson 1\r\n' > class/田中/drilllog.dat
+printf ' 3 6 9 7, 3 6 918,002 1/2/30 2//30 Lesson 1\r\n' > class/田中/drillq.dat
+printf ' 3 7 9 7, 3 7 918,060002002000002 Lesson 1\r\n' > "class/drilllog-はな (1).dat"
+printf 'T\r\nLesson 1\r\n\x8eR ____\r\n#a#b\r\n1\r\nQ2 ____\r\n#c#d\r\n1\r\n' > class/L1.TK
+same tvk-log --by learner class
+same tvk-log --csv --by learner class
+same tvk-log --by question class
+same tvk-log --by question --csv class/田中/drilllog.dat class/L1.TK
+"$linux/tvk-log" --spreadsheet --by learner --output linux.xlsx class
+"$windows/tvk-log" --spreadsheet --by learner --output windows.xlsx class
+if ! cmp -s linux.xlsx windows.xlsx; then
+  echo "FAIL: the workbook differs between Linux and Windows"
+  failures=$((failures + 1))
+fi
 
 # expect WANT STATUS WINDOWS-PROGRAM ARGS...: the Windows program, given a command line of its
 # own, writes WANT.out and WANT.err (bash's own warnings of a locale not installed aside) and

@@ -151,11 +151,11 @@ static int runProgram(int argc, char** argv) {
         return *answered;
     try {
         app::QuietHost host;
-        platform::Pc pc(host);
-        platform::PcInstall install(pc);
-        machine::detectMachine();
-        pc.setMachineMode(machine::MachineMode);
-        int status = run(*line, pc, out);
+        int status = host::runOnPc(host, [&](platform::Pc& pc) {
+            machine::detectMachine();
+            pc.setMachineMode(machine::MachineMode);
+            return run(*line, pc, out);
+        });
         // a report that did not arrive whole must not pass for a clean one
         if (!app::flushOut()) {
             app::writeErr("tvk-check: cannot write to standard output\n");

@@ -5,11 +5,11 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "platform/host.h"
+#include "host/core/program_host.h"
 
 namespace tvk::app {
 
-class QuietHost : public platform::Host {
+class QuietHost : public host::ProgramHost {
 public:
     void attach(platform::Pc&) override {}
     std::uint16_t machineMode() override { return platform::PcAtBit; }

@@ -10,8 +10,11 @@ namespace tvk::app {
 
 namespace {
 std::optional<LogGrouping> grouping(std::string_view name) {
-    constexpr std::pair<std::string_view, LogGrouping> names[] = {
-        {"label", LogGrouping::Label}, {"file", LogGrouping::File}, {"day", LogGrouping::Day}};
+    constexpr std::pair<std::string_view, LogGrouping> names[] = {{"label", LogGrouping::Label},
+                                                                  {"file", LogGrouping::File},
+                                                                  {"day", LogGrouping::Day},
+                                                                  {"learner", LogGrouping::Learner},
+                                                                  {"question", LogGrouping::Question}};
     for (const auto& [text, by] : names)
         if (name == text) return by;
     return std::nullopt;
@@ -33,15 +36,21 @@ std::optional<LogCommandLine> parseLogCommandLine(const std::vector<std::string>
             line.csv = true;
         } else if (arg == "--spreadsheet") {
             line.csv = line.spreadsheet = true;
+        } else if (auto output = longOption(args, i, "--output"); output.given) {
+            if (!output.value || output.value->empty()) {
+                error = "--output needs a file name";
+                return std::nullopt;
+            }
+            line.output = *output.value;
         } else if (auto by = longOption(args, i, "--by"); by.given) {
             if (!by.value) {
-                error = "--by needs label, file or day";
+                error = "--by needs label, file, day, learner or question";
                 return std::nullopt;
             }
             std::string_view value = *by.value;
             auto grouped = grouping(value);
             if (!grouped) {
-                error = "--by takes label, file or day, not '" + std::string(value) + "'";
+                error = "--by takes label, file, day, learner or question, not '" + std::string(value) + "'";
                 return std::nullopt;
             }
             line.by = *grouped;
@@ -51,11 +60,19 @@ std::optional<LogCommandLine> parseLogCommandLine(const std::vector<std::string>
             return std::nullopt;
         }
     }
-    if (line.csv && byGiven && !line.help && !line.version) {
-        error = std::string(line.spreadsheet ? "--spreadsheet" : "--csv") + " gives one row per run; it takes no --by";
+    if (line.csv && !hasTable(line, byGiven) && !line.help && !line.version) {
+        error = std::string(line.spreadsheet ? "--spreadsheet" : "--csv") +
+                " gives one row per run, or the table of --by learner or --by question; not --by " +
+                (line.by == LogGrouping::Day    ? "day"
+                 : line.by == LogGrouping::File ? "file"
+                                                : "label");
         return std::nullopt;
     }
     return line;
+}
+
+bool hasTable(const LogCommandLine& line, bool byGiven) {
+    return !byGiven || line.by == LogGrouping::Learner || line.by == LogGrouping::Question;
 }
 
 }  // namespace tvk::app

@@ -70,11 +70,6 @@ void clock(std::string& row, const engine::HistoryClock& t) {
 
 }  // namespace
 
-std::string withCrLf(std::string line) {
-    if (line.ends_with('\n')) line.insert(line.size() - 1, 1, '\r');
-    return line;
-}
-
 std::string csvRow(const std::string& file, const engine::HistoryRecord& run, const std::string& label) {
     engine::RunFigures figures = engine::runFigures(run.right, run.wrong, run.seconds);
     std::string row;
@@ -90,6 +85,38 @@ std::string csvRow(const std::string& file, const engine::HistoryRecord& run, co
     quoted(row, label);
     row += '\n';
     return row;
+}
+
+std::vector<std::string> runHeader() {
+    return {"file", "line", "start", "end", "seconds", "questions", "right", "wrong", "accuracy", "speed", "label"};
+}
+
+std::vector<bool> runNumeric() { return {false, true, false, false, true, true, true, true, true, true, false}; }
+
+std::vector<std::string> runCells(const std::string& file, const engine::HistoryRecord& run, const std::string& label) {
+    // the CSV row's cells, cut at its commas: only the file and the label can hold one, and
+    // they are the first and the last cell
+    std::string row;
+    clock(row, run.start);
+    clock(row, run.end);
+    for (std::int64_t n : {run.seconds, run.questions, run.right, run.wrong}) number(row, n);
+    engine::RunFigures figures = engine::runFigures(run.right, run.wrong, run.seconds);
+    tenths(row, figures.accuracy);
+    tenths(row, figures.speed);
+    std::vector<std::string> cells{file, std::to_string(run.lineNumber)};
+    for (std::size_t from = 0, at; (at = row.find(',', from)) != std::string::npos; from = at + 1)
+        cells.push_back(row.substr(from, at - from));
+    cells.push_back(label);
+    return cells;
+}
+
+std::string csvLine(const std::vector<std::string>& cells) {
+    std::string row;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) row += ',';
+        quoted(row, cells[i]);
+    }
+    return row + '\n';
 }
 
 }  // namespace tvk::app

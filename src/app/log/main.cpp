@@ -1,6 +1,8 @@
 // tvk-log: the runs in drill history files as a learner or a teacher wants to see them,
 // read with the drill's own history reader.
+#include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "app/common/quiet_host.h"
 #include "app/common/standard_streams.h"
 #include "app/log/command_line.h"
+#include "app/log/output_file.h"
 #include "app/log/run.h"
 #include "platform/environment.h"
 #include "platform/pc.h"
@@ -42,14 +45,41 @@ static int runProgram(int argc, char** argv) {
         app::QuietHost host;
         platform::Pc pc(host);
         platform::PcInstall install(pc);
-        app::LogStyle style{text, !line->csv && colourWanted(), text.utf8()};
-        auto out = [](const std::string& s) { app::writeOut(s); };
+        app::LogStyle style{text, !line->csv && line->output.empty() && colourWanted(), text.utf8()};
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> output(nullptr, std::fclose);
+        if (!line->output.empty()) {
+            if (std::string why = app::outputRefused(line->output); !why.empty()) {
+                app::writeErr("tvk-log: " + line->output + ": " + text(why) + "\n");
+                return ExitFailed;
+            }
+            output.reset(app::openOutput(line->output));
+            if (!output) {
+                app::writeErr("tvk-log: " + line->output + ": " + text(app::whyUnwritable(line->output)) + "\n");
+                return ExitFailed;
+            }
+        } else if (line->spreadsheet && app::outIsTerminal()) {
+            app::writeErr(text("tvk-log: --spreadsheet は .xlsx のブックを書く。--output class.xlsx でファイルに "
+                               "(--spreadsheet writes an .xlsx workbook: give --output class.xlsx)\n"));
+            return ExitFailed;
+        }
+        std::FILE* to = output.get();
+        auto out = [to](const std::string& s) {
+            if (to) std::fwrite(s.data(), 1, s.size(), to);
+            else app::writeOut(s);
+        };
         // a message keeps its place among the lines already shown
         auto err = [](const std::string& s) {
             app::flushOut();
             app::writeErr(s);
         };
         int status = app::runLog(*line, style, out, err);
+        if (output) {
+            bool written = std::fflush(output.get()) == 0 && !std::ferror(output.get());
+            if (std::fclose(output.release()) != 0 || !written) {
+                app::writeErr("tvk-log: " + line->output + ": " + text(app::whyUnwritable(line->output)) + "\n");
+                return ExitFailed;
+            }
+        }
         return app::printText("tvk-log", "") == 0 ? status : ExitFailed;
     } catch (const std::exception& e) {
         app::writeErr(std::string("tvk-log: ") + e.what() + "\n");

@@ -1,19 +1,31 @@
 #include "app/log/run.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/common/file_reason.h"
 #include "app/log/csv.h"
+#include "app/log/inputs.h"
 #include "app/log/label_text.h"
+#include "app/log/learners.h"
+#include "app/log/questions.h"
 #include "app/log/summary.h"
+#include "app/log/table_views.h"
+#include "app/log/workbook.h"
 #include "engine/history.h"
 #include "engine/history_reader.h"
+#include "engine/question_log.h"
+#include "engine/question_reader.h"
 #include "machine/dos_services.h"
 
 namespace tvk::app {
 
 namespace {
+
+bool questionView(const LogCommandLine& line) { return line.by == LogGrouping::Question; }
+bool learnerView(const LogCommandLine& line) { return line.by == LogGrouping::Learner; }
+bool tableView(const LogCommandLine& line) { return learnerView(line) || questionView(line); }
 
 // Everything the chosen view gathers while the files stream past.
 struct LogRun {
@@ -24,16 +36,31 @@ struct LogRun {
     DayTable days;
     DamagedLines damaged;
     LabelCache labels;
+    LearnerTable learners;
+    QuestionTable questions;
+    std::optional<Workbook> runBook;  // --spreadsheet of the runs one by one
 
     void read(const std::string& path, platform::DosFile& file) {
+        if (questionView(line)) {
+            questions.startFile(learnerOf(path));
+            engine::readQuestions(file, [&](const engine::QuestionRecord& run) {
+                if (!run.wellFormed) damaged.add(path, run.lineNumber);
+                else questions.add(run);
+            });
+            return;
+        }
         DrillTable ownDrills;
         days.startFile();
+        if (learnerView(line)) learners.startFile(learnerOf(path));
         engine::readHistory(file, [&](const engine::HistoryRecord& run) {
             if (!run.wellFormed) {
                 damaged.add(path, run.lineNumber);
+            } else if (learnerView(line)) {
+                learners.add(run);
+            } else if (runBook) {
+                runBook->addRow(runCells(path, run, labels(run.label)));
             } else if (line.csv) {
-                std::string row = csvRow(path, run, labels(run.label));
-                out(line.spreadsheet ? withCrLf(std::move(row)) : row);
+                out(csvRow(path, run, labels(run.label)));
             } else if (line.by == LogGrouping::Day) {
                 days.add(run);
             } else {
@@ -51,13 +78,29 @@ struct LogRun {
         for (const auto& drill : table.drills()) out(drillBlock(drill, style, indent));
     }
 
+    void printTable(const TableCells& cells, const char* sheet) const {
+        if (line.spreadsheet) {
+            Workbook book(cells.header, cells.numeric);
+            for (const auto& row : cells.rows) book.addRow(row);
+            out(book.bytes(sheet));
+            return;
+        }
+        out(csvLine(cells.header));
+        for (const auto& row : cells.rows) out(csvLine(row));
+    }
+
     void finish(const LogSink& err) const {
         if (line.csv) {
+            if (learnerView(line)) printTable(learnerCells(learners), "learners");
+            else if (questionView(line)) printTable(questionCells(questions.drills()), "questions");
+            else if (runBook) out(runBook->bytes("runs"));
             if (damaged.count() > 0) err(damagedLine(damaged, style));
             return;
         }
         if (line.by == LogGrouping::Label) printDrills(drills, "");
         if (line.by == LogGrouping::Day) out(dayLines(days, style));
+        if (learnerView(line)) out(learnerLines(learners, style));
+        if (questionView(line)) out(questionLines(questions.drills(), style));
         out(damagedLine(damaged, style));
     }
 };
@@ -74,30 +117,50 @@ std::string whyNotOpened(const std::string& path) {
 }  // namespace
 
 int runLog(const LogCommandLine& line, const LogStyle& style, const LogSink& out, const LogSink& err) {
-    LogRun log{line, style, out, {}, {}, {}, {}};
-    if (line.files.empty() && !engine::openHistory(engine::HistoryFileName)) {
+    LogRun log{line, style, out, {}, {}, {}, {}, {}, {}, {}};
+    if (line.spreadsheet && !tableView(line)) log.runBook.emplace(runHeader(), runNumeric());
+    const char* here = questionView(line) ? engine::QuestionFileName : engine::HistoryFileName;
+    if (line.files.empty() && !engine::openHistory(here)) {
         // nothing else would be true to say: no runs, no damaged lines, no header
-        platform::DosName found = machine::findDosName(engine::HistoryFileName);
+        platform::DosName found = machine::findDosName(here);
         std::string why =
-            found.found || found.alike.size() > 1
-                ? std::string(engine::HistoryFileName) + ": " + style.text(whyNotOpened(found.name))
+            found.found || found.alike.size() > 1 ? std::string(here) + ": " + style.text(whyNotOpened(found.name))
+            : questionView(line)
+                ? style.text(
+                      "ここには問題ごとの記録がない (no question records here: no drillq.dat in "
+                      "this directory)")
                 : style.text("ここには学習記録がない (no history here: no drilllog.dat in this directory)");
         err("tvk-log: " + why + "\n");
         return 2;
     }
-    std::vector<std::string> files = line.files;
-    if (files.empty()) files.push_back(engine::HistoryFileName);
+    std::vector<std::string> args = line.files;
+    if (args.empty()) args.push_back(here);
+    LogInputs inputs = expandInputs(args, questionView(line) ? InputKind::Questions : InputKind::History);
     int status = 0;
+    if (questionView(line)) {
+        for (const auto& drill : inputs.drills)
+            if (auto text = readDrillText(drill)) log.questions.addDrill(std::move(*text));
+    } else {
+        for (const auto& drill : inputs.drills) {
+            err("tvk-log: " + drill + ": " +
+                style.text("問題ファイルは --by question で使う (a problem file: for --by question)") + "\n");
+            status = 2;
+        }
+    }
     bool opened = false;
-    for (const auto& typed : files) {
+    for (const auto& [typed, error] : inputs.files) {
+        if (!error.empty()) {
+            err("tvk-log: " + style.text(error) + "\n");
+            status = 2;
+            continue;
+        }
         auto file = engine::openHistory(typed.c_str());
         if (!file) {
             err("tvk-log: " + typed + ": " + style.text(whyNotOpened(typed)) + "\n");
             status = 2;
             continue;
         }
-        if (!opened && line.spreadsheet) out(Utf8Bom + withCrLf(CsvHeader));
-        else if (!opened && line.csv) out(CsvHeader);
+        if (!opened && line.csv && !line.spreadsheet && !tableView(line)) out(CsvHeader);
         opened = true;
         // runs are shown under the name of the file they are in, DRILLLOG.DAT for drilllog.dat
         std::string path = machine::findDosName(typed).name;

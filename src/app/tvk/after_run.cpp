@@ -11,6 +11,7 @@ namespace tvk::app {
 
 int tellAfterRun(int status, const std::string& soundFault) {
     if (std::string lost = lostRecordText(engine::lostRecord); !lost.empty()) writeErr(LocaleText()(lost));
+    if (std::string lost = lostQuestionsText(engine::lostQuestions); !lost.empty()) writeErr(LocaleText()(lost));
     if (std::string fault = problemFileFaultText(engine::problemFileFault); !fault.empty())
         writeErr(LocaleText()(fault));
     if (!soundFault.empty()) {

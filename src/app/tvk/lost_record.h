@@ -11,6 +11,8 @@ namespace tvk::app {
 
 // The message, Japanese then English, and the record's line, as UTF-8; empty for no record.
 std::string lostRecordText(const engine::LostRecord& lost);
+// The same for the run's question line (drillq.dat); error 0: not tried, its record being lost.
+std::string lostQuestionsText(const engine::LostRecord& lost);
 
 // The one line naming a problem file that was found but could not be used, and why
 // ("tvk: K3T1.TK: permission denied"), as UTF-8; empty when there is none.

@@ -5,9 +5,16 @@
 #include <string>
 
 #include "engine/drill_main.h"
+#include "engine/drill_news.h"
 #include "host/core/open_host.h"
+#include "text/text_conversion.h"
 
-extern "C" void tvk_ended(int status);
+extern "C" {
+void tvk_ended(int status);
+// What the drill tells as it goes (engine::DrillNews), the choice's text in UTF-8: for the
+// page's screen reader.
+void tvk_drill_news(int moment, int key, const char* choice, int questionsLeft);
+}
 
 namespace {
 
@@ -31,6 +38,11 @@ int runDrill(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    using namespace tvk;
+    engine::drillNews = [](const engine::DrillNews& n) {
+        std::string choice = text::convertLossy(n.choice, text::Encoding::Cp932, text::Encoding::Utf8);
+        tvk_drill_news(static_cast<int>(n.moment), n.key, choice.c_str(), n.questionsLeft);
+    };
     int status = runDrill(argc, argv);
     std::fflush(stdout);
     std::fflush(stderr);

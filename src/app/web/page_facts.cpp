@@ -2,10 +2,25 @@
 // that hold them: run under node at build time, so that no number or name is typed twice.
 #include <cstdio>
 
+#include "engine/drill_loop.h"
+#include "engine/drill_news.h"
 #include "engine/history.h"
 #include "engine/start_up.h"
 #include "host/web/web_page_calls.h"
 #include "platform/display.h"
+#include "platform/frame_clock.h"
+#include "screen/play_cue.h"
+#include "screen/screen_layout.h"
+
+namespace {
+// The drill looks for a held ESC once a frame while it waits for a pick, but a wrong pick keeps
+// it away longer: the cue, the frames the pick stays in its blank, then the frame of the next
+// look. The page's ESC button gives up after a hold this long: wherever it starts, it gives
+// up, as the key held as long does; a tap never does.
+constexpr int EscHoldFrames = tvk::screen::WrongCueFrames + tvk::engine::WrongChoiceFrames + 1;
+using M = tvk::engine::DrillMoment;
+int moment(M m) { return static_cast<int>(m); }
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace tvk;
@@ -37,10 +52,16 @@ int main(int argc, char** argv) {
                  "  CellFlag: Object.freeze({Blink: %d, Lead: %d, Trail: %d}),\n"
                  "  HistoryFile: '%s',\n"
                  "  SampleFile: '%s',\n"
+                 "  FramesPerSecond: %d,\n"
+                 "  EscHoldFrames: %d,\n"
+                 "  Moment: Object.freeze({QuestionShown: %d, PickRight: %d, PickWrong: %d, QuestionDone: %d}),\n"
+                 "  QuestionRows: [%d, %d],\n"
                  "});\n",
                  platform::ScreenCols, platform::ScreenRows, platform::CellWidth, platform::PcAtCellHeight,
                  platform::Pc98CellHeight, static_cast<long long>(platform::BlinkHalfMicros / 1000), Key, EscPress,
                  EscRepeat, EscRelease, Pointer, HangUp, EventInts, CellBytes, CellFlagBlink, CellFlagLead,
-                 CellFlagTrail, engine::HistoryFileName, engine::DefaultFile);
+                 CellFlagTrail, engine::HistoryFileName, engine::DefaultFile, platform::FrameClock::FramesPerSecond,
+                 EscHoldFrames, moment(M::QuestionShown), moment(M::PickRight), moment(M::PickWrong),
+                 moment(M::QuestionDone), screen::FirstQuestionRow, screen::LastQuestionRow);
     return std::fclose(out) == 0 ? 0 : 1;
 }

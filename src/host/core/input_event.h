@@ -1,7 +1,7 @@
 #pragma once
 // The input every host hands the emulated PC, whatever it came from: keys as the DOS program
 // reads them, ESC down, repeated and up, the pointer, and the control keys that end the
-// program. A terminal's replies to our queries come the same way, for the terminal host only.
+// program. A terminal's replies to our queries are the terminal host's own (terminal_input.h).
 #include <cstdint>
 
 namespace tvk::host {
@@ -14,15 +14,11 @@ struct InputEvent {
     enum class Kind {
         Key,  // `key` typed
         EscTap,  // a lone ESC byte: no release will follow
-        EscPress,  // kitty keyboard protocol: ESC pressed, repeated, released
+        EscPress,  // ESC pressed, repeated, released, where the host reports releases
         EscRepeat,
         EscRelease,
         Mouse,  // the pointer at (row, col) with `buttons` held
         Interrupt,  // Ctrl-C, Ctrl-Z or Ctrl-\ reported as a key: `value` its control byte
-        KittyReply,  // the terminal speaks the kitty keyboard protocol; `value` its flags
-        SyncReply,  // synchronized output: `value` 1 supported, 0 not
-        AttributesReply,  // primary device attributes: every query before it is answered
-        CursorReport,  // the cursor at (row, col); also what F3 with modifiers looks like
     };
     Kind kind = Kind::Key;
     std::uint8_t key = 0;

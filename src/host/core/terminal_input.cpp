@@ -60,16 +60,16 @@ const TerminalInputDecoder::CsiRoute TerminalInputDecoder::csiRoutes[] = {
 };
 // clang-format on
 
-void TerminalInputDecoder::feed(std::string_view bytes, std::int64_t now, std::vector<InputEvent>& out) {
+void TerminalInputDecoder::feed(std::string_view bytes, std::int64_t now, std::vector<TerminalEvent>& out) {
     for (char c : bytes)
         if (auto t = tokens_.put(static_cast<std::uint8_t>(c), now)) take(*t, now, out);
 }
 
-void TerminalInputDecoder::expire(std::int64_t now, std::vector<InputEvent>& out) {
+void TerminalInputDecoder::expire(std::int64_t now, std::vector<TerminalEvent>& out) {
     if (auto t = tokens_.expire(now)) take(*t, now, out);
 }
 
-void TerminalInputDecoder::take(const EscapeToken& t, std::int64_t now, std::vector<InputEvent>& out) {
+void TerminalInputDecoder::take(const EscapeToken& t, std::int64_t now, std::vector<TerminalEvent>& out) {
     using T = EscapeToken::Kind;
     // text is never split by a sequence: a character begun before one is dropped
     if (t.kind != T::Byte || t.cut) text_.reset();
@@ -86,7 +86,7 @@ void TerminalInputDecoder::take(const EscapeToken& t, std::int64_t now, std::vec
     }
 }
 
-void TerminalInputDecoder::byte(std::uint8_t b, std::vector<InputEvent>& out) {
+void TerminalInputDecoder::byte(std::uint8_t b, std::vector<TerminalEvent>& out) {
     if (b < 0x80 && !text_.pending()) {
         key(b == 0x7F ? 0x08 : b, out);  // the terminal's Backspace is the PC's
         return;
@@ -94,10 +94,10 @@ void TerminalInputDecoder::byte(std::uint8_t b, std::vector<InputEvent>& out) {
     for (char c : text_.feed(b)) key(static_cast<std::uint8_t>(c), out);
 }
 
-void TerminalInputDecoder::key(std::uint8_t b, std::vector<InputEvent>& out) { out.push_back(InputEvent::keyOf(b)); }
+void TerminalInputDecoder::key(std::uint8_t b, std::vector<TerminalEvent>& out) { out.push_back(InputEvent::keyOf(b)); }
 
 void TerminalInputDecoder::csi(std::string_view params, std::uint8_t final, std::int64_t now,
-                               std::vector<InputEvent>& out) {
+                               std::vector<TerminalEvent>& out) {
     char lead = params.empty() ? '\0' : params[0];
     if (lead == '<' || lead == '=' || lead == '>' || lead == '?') params.remove_prefix(1);
     else lead = 0;
@@ -107,40 +107,37 @@ void TerminalInputDecoder::csi(std::string_view params, std::uint8_t final, std:
         if (r.lead == lead && final >= r.first && final <= r.last) return (this->*r.to)(c, now, out);
 }
 
-void TerminalInputDecoder::kittyFlags(const Csi& c, std::int64_t, std::vector<InputEvent>& out) {
-    out.push_back(InputEvent::of(InputEvent::Kind::KittyReply, field(c.fields, 0, 0, 0)));
+void TerminalInputDecoder::kittyFlags(const Csi& c, std::int64_t, std::vector<TerminalEvent>& out) {
+    out.push_back(TerminalReply::of(TerminalReply::Kind::Kitty, field(c.fields, 0, 0, 0)));
 }
 
-void TerminalInputDecoder::attributes(const Csi&, std::int64_t, std::vector<InputEvent>& out) {
-    out.push_back(InputEvent::of(InputEvent::Kind::AttributesReply));
+void TerminalInputDecoder::attributes(const Csi&, std::int64_t, std::vector<TerminalEvent>& out) {
+    out.push_back(TerminalReply::of(TerminalReply::Kind::Attributes));
 }
 
 // CSI ? mode ; state $ y: only synchronized output (2026) is asked about.
-void TerminalInputDecoder::modeReport(const Csi& c, std::int64_t, std::vector<InputEvent>& out) {
+void TerminalInputDecoder::modeReport(const Csi& c, std::int64_t, std::vector<TerminalEvent>& out) {
     if (!c.dollar || field(c.fields, 0, 0, 0) != 2026) return;
     int state = field(c.fields, 1, 0, 0);
-    out.push_back(InputEvent::of(InputEvent::Kind::SyncReply, state == 1 || state == 2 ? 1 : 0));
+    out.push_back(TerminalReply::of(TerminalReply::Kind::Sync, state == 1 || state == 2 ? 1 : 0));
 }
 
 // The answer to a cursor-position query; legacy F3 with modifiers looks the same, and is no
 // key of the drill either way. With an event type it is the protocol's F3.
-void TerminalInputDecoder::cursorReport(const Csi& c, std::int64_t now, std::vector<InputEvent>& out) {
+void TerminalInputDecoder::cursorReport(const Csi& c, std::int64_t now, std::vector<TerminalEvent>& out) {
     const Fields& f = c.fields;
     if (f.size() != 2 || f[1].size() != 1) return functionalKey(c, now, out);
-    InputEvent e = InputEvent::of(InputEvent::Kind::CursorReport);
-    e.row = field(f, 0, 0, 1) - 1;
-    e.col = field(f, 1, 0, 1) - 1;
-    out.push_back(e);
+    out.push_back(TerminalReply::cursorAt(field(f, 0, 0, 1) - 1, field(f, 1, 0, 1) - 1));
 }
 
 // The protocol's other keys type nothing; only whether they are held matters. A report
 // without an event type may be a reply, never a key held.
-void TerminalInputDecoder::functionalKey(const Csi& c, std::int64_t now, std::vector<InputEvent>&) {
+void TerminalInputDecoder::functionalKey(const Csi& c, std::int64_t now, std::vector<TerminalEvent>&) {
     if (field(c.fields, 1, 1, 0) > 0) noteHeld(field(c.fields, 0, 0, 1) * 128 + c.final, field(c.fields, 1, 1, 0), now);
 }
 
 // CSI key-code:shifted-key:base-key ; modifiers:event ; text-code-points u
-void TerminalInputDecoder::kittyKey(const Csi& c, std::int64_t now, std::vector<InputEvent>& out) {
+void TerminalInputDecoder::kittyKey(const Csi& c, std::int64_t now, std::vector<TerminalEvent>& out) {
     const Fields& f = c.fields;
     using K = InputEvent::Kind;
     constexpr int Shift = 1, Ctrl = 4, Locks = 64 | 128;
@@ -180,7 +177,7 @@ void TerminalInputDecoder::kittyKey(const Csi& c, std::int64_t now, std::vector<
 
 // One character of text from a key report; controls and the protocol's functional keys
 // (the private use area) type nothing.
-void TerminalInputDecoder::typed(int cp, std::vector<InputEvent>& out) {
+void TerminalInputDecoder::typed(int cp, std::vector<TerminalEvent>& out) {
     constexpr int PrivateUseFirst = 0xE000, PrivateUseLast = 0xF8FF;
     if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= PrivateUseFirst && cp <= PrivateUseLast)) return;
     if (cp < 0x80) return key(static_cast<std::uint8_t>(cp), out);
@@ -205,7 +202,7 @@ bool TerminalInputDecoder::keysHeld(std::int64_t now) const {
                        [now](const HeldKey& h) { return now - h.seen < LostReleaseMicros; });
 }
 
-void TerminalInputDecoder::sgrMouse(const Csi& c, std::int64_t, std::vector<InputEvent>& out) {
+void TerminalInputDecoder::sgrMouse(const Csi& c, std::int64_t, std::vector<TerminalEvent>& out) {
     const Fields& f = c.fields;
     bool release = c.final == 'm';
     int cb = field(f, 0, 0, 0);
@@ -220,7 +217,7 @@ void TerminalInputDecoder::sgrMouse(const Csi& c, std::int64_t, std::vector<Inpu
     out.push_back(InputEvent::mouse(row < 0 ? 0 : row, col < 0 ? 0 : col, buttons_));
 }
 
-void TerminalInputDecoder::legacyMouse(std::string_view report, std::vector<InputEvent>& out) {
+void TerminalInputDecoder::legacyMouse(std::string_view report, std::vector<TerminalEvent>& out) {
     int cb = static_cast<std::uint8_t>(report[0]) - 32;
     int col = static_cast<std::uint8_t>(report[1]) - 33;
     int row = static_cast<std::uint8_t>(report[2]) - 33;

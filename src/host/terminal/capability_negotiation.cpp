@@ -11,24 +11,23 @@ NegotiationStep CapabilityNegotiation::start(int columns, std::int64_t now) {
     return s;
 }
 
-NegotiationStep CapabilityNegotiation::take(const InputEvent& e, const Context& c) {
-    using K = InputEvent::Kind;
+NegotiationStep CapabilityNegotiation::take(const TerminalReply& e, const Context& c) {
+    using K = TerminalReply::Kind;
     NegotiationStep s;
     switch (e.kind) {
-    case K::KittyReply: kittyReply(e.value, c, s); break;
-    case K::SyncReply:
+    case K::Kitty: kittyReply(e.value, c, s); break;
+    case K::Sync:
         synchronized_ = e.value != 0;
         s.synchronized = synchronized_;
         s.modes.set(Mode::Synchronized, synchronized_);
         break;
-    case K::AttributesReply: attributes(c, s); break;
+    case K::Attributes: attributes(c, s); break;
     case K::CursorReport:
         if (probe_.waiting()) {
             probe_.report(e.row, e.col);
             if (!probe_.waiting()) probed(c, s);
         }
         break;
-    default: break;
     }
     return s;
 }

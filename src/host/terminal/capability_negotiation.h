@@ -58,7 +58,7 @@ public:
         bool presented = false;  // a screen is drawn, which a new probe would write over
     };
     // A reply; any other event asks nothing.
-    NegotiationStep take(const InputEvent& e, const Context& c);
+    NegotiationStep take(const TerminalReply& e, const Context& c);
 
     // Handing back: reports already on their way would reach the shell, so the terminal is
     // asked once more, where it answers, and read up to its answer.

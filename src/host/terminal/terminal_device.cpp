@@ -184,22 +184,19 @@ void TerminalDevice::hangUp() {
     onSignal(SIGHUP);
 }
 
-void TerminalDevice::handle(const InputEvent& e, std::int64_t now) {
-    using K = InputEvent::Kind;
-    switch (e.kind) {
-    case K::KittyReply:
-    case K::SyncReply:
-    case K::AttributesReply:
-    case K::CursorReport: apply(negotiation_.take(e, {now, renderer_.columns(), leaving_, presented_})); break;
-    case K::Interrupt:
+void TerminalDevice::handle(const TerminalEvent& event, std::int64_t now) {
+    if (const auto* reply = std::get_if<TerminalReply>(&event)) {
+        apply(negotiation_.take(*reply, {now, renderer_.columns(), leaving_, presented_}));
+        return;
+    }
+    const auto& e = std::get<InputEvent>(event);
+    if (e.kind == InputEvent::Kind::Interrupt) {
         lastKeyAt_ = now;
         onSignal(signalOfKey(e.value));
-        break;
-    default:
-        if (e.kind != K::Mouse) lastKeyAt_ = now;
-        if (!leaving_) pending_.push_back(e);
-        break;
+        return;
     }
+    if (e.kind != InputEvent::Kind::Mouse) lastKeyAt_ = now;
+    if (!leaving_) pending_.push_back(e);
 }
 
 void TerminalDevice::apply(const NegotiationStep& step) {

@@ -58,7 +58,7 @@ public:
 private:
     void waitFor(std::int64_t timeoutMicros);  // -1: until something comes
     void readTerminal();
-    void handle(const InputEvent& e, std::int64_t now);
+    void handle(const TerminalEvent& e, std::int64_t now);
     void apply(const NegotiationStep& step);
     void onSignal(int sig);
     void hangUp();
@@ -85,7 +85,7 @@ private:
     bool mousePresent_ = true;
     std::int64_t startMicros_ = 0;
 
-    std::vector<InputEvent> events_;  // decoded from one read
+    std::vector<TerminalEvent> events_;  // decoded from one read
     std::vector<InputEvent> pending_;  // for the PC, until taken
     bool releaseReports_ = false;  // the kitty protocol's, once the terminal took it
     int ending_ = 0;

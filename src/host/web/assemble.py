@@ -7,8 +7,8 @@ import pathlib
 import shutil
 import sys
 
-PAGE_SCRIPTS = ["page_facts.js", "screen.js", "input.js", "sound.js", "history_store.js", "class_pack.js",
-                "suspend_data.js", "scorm.js", "page.js"]
+PAGE_SCRIPTS = ["page_facts.js", "screen.js", "input.js", "hold_button.js", "page_words.js", "spoken.js", "sound.js",
+                "history_store.js", "class_pack.js", "suspend_data.js", "scorm.js", "page.js"]
 BUILT = {"page_facts.js"}
 
 

@@ -20,4 +20,6 @@ mergeInto(LibraryManager.library, {
     Module.tvkPage.keepHistory(bytes.subarray(from));
   },
   tvk_ended: function(status) { Module.tvkPage.ended(status); },
+  tvk_drill_news: function(
+      moment, key, choice, questionsLeft) { Module.tvkPage.news(moment, key, UTF8ToString(choice), questionsLeft); },
 });

@@ -108,19 +108,25 @@ TEST_F(LogTest, CsvGivesOneRowPerRun) {
     }
 }
 
-// Spreadsheet programs take a CSV file as UTF-8 only behind the byte-order mark; every line,
-// the header's too, ends with CR LF, and the label keeps its bytes.
-TEST_F(LogTest, SpreadsheetCsvHasTheByteOrderMarkAndCrLf) {
-    write("drilllog.dat", Example + logRecord(" 3 3 920", " 3 3 925", 120, 10, 10, 0, "\x93\xfa\x96\x7b"));
+// The workbook holds each cell typed: numbers as numbers, labels as text, never a formula, and
+// the XML's own characters escaped. (LibreOffice reads it back in spreadsheet_test.sh.)
+TEST_F(LogTest, SpreadsheetIsAWorkbookOfTypedCells) {
+    write("drilllog.dat", Example + logRecord(" 3 3 920", " 3 3 925", 120, 10, 10, 0, "=1+1 & <b> \x93\xfa\x96\x7b"));
     app::LogCommandLine line;
     line.csv = line.spreadsheet = true;
     LogOutput o = run(line);
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.out,
-              "\xEF\xBB\xBF"
-              "file,line,start,end,seconds,questions,right,wrong,accuracy,speed,label\r\n"
-              "drilllog.dat,1,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\r\n"
-              "drilllog.dat,2,03-03 09:20,03-03 09:25,120,10,10,0,100.0,5.0,日本\r\n");
+    EXPECT_TRUE(o.out.starts_with("PK\x03\x04"));
+    EXPECT_TRUE(o.out.find("PK\x05\x06") != std::string::npos);  // the zip's end record
+    std::size_t sheet = o.out.find("<sheetData>");
+    ASSERT_NE(sheet, std::string::npos);
+    std::string rows = o.out.substr(sheet, o.out.find("</sheetData>") - sheet);
+    EXPECT_NE(rows.find("<c r=\"E2\"><v>654</v></c><c r=\"F2\"><v>20</v></c>"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("<c r=\"I2\"><v>86.2</v></c>"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("<c r=\"C2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">03-03 09:07</t>"),
+              std::string::npos);
+    EXPECT_NE(rows.find("<t xml:space=\"preserve\">=1+1 &amp; &lt;b&gt; 日本</t>"), std::string::npos) << rows;
+    EXPECT_EQ(rows.find("<f>"), std::string::npos);
 }
 
 TEST_F(LogTest, AFileThatCannotBeReadIsNamedAndTheOthersStillShown) {
@@ -134,7 +140,7 @@ TEST_F(LogTest, AFileThatCannotBeReadIsNamedAndTheOthersStillShown) {
     EXPECT_EQ(o.out, Header + "drilllog.dat,1,03-03 09:07,03-03 09:18,654,20,25,4,86.2,2.3,Lesson 1\n");
     EXPECT_EQ(o.err,
               "tvk-log: none.dat: ファイルがない (no such file)\n"
-              "tvk-log: dir: ディレクトリである (a directory)\n");
+              "tvk-log: dir: 学習記録がない (no drilllog*.dat here or in its folders)\n");
 }
 
 TEST_F(LogTest, TheHistoryIsFoundAsTheDrillFindsIt) {

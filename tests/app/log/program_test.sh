@@ -33,6 +33,10 @@ expect "no history here" 2 "$log"
   fail "no history: $(cat stderr)"
 [ -s stdout ] && fail "no history: $(cat stdout)"
 
+expect "no question records here" 2 "$log" --by question
+[ "$(cat stderr)" = 'tvk-log: ここには問題ごとの記録がない (no question records here: no drillq.dat in this directory)' ] ||
+  fail "no question records: $(cat stderr)"
+
 printf ' 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n' > drilllog.dat
 expect "the history of this directory" 0 "$log"
 head -1 stdout | grep -qx 'Lesson 1' || fail "the history of this directory: $(head -1 stdout)"

@@ -29,6 +29,18 @@ TEST(LostRecord, NothingLostNothingSaidAndNoControlBytesPass) {
     EXPECT_TRUE(text.ends_with("a?[2Jb\n")) << text;
 }
 
+// Not tried because its run's record was lost, or tried and failed: either way the line follows.
+TEST(LostRecord, TheQuestionLineSaysWhyItWasNotWritten) {
+    EXPECT_EQ(lostQuestionsText({}), "");
+    const std::string line = " 3 3 9 7, 3 3 918,002 1/2/3 2//1 L\n";
+    EXPECT_EQ(lostQuestionsText({line, "drillq.dat", 0}),
+              "tvk: drillq.dat に問題ごとの記録を書き込めませんでした（この回の記録が書けなかったため）。その行です:\n"
+              "tvk: the questions of this run were not written to drillq.dat (its run's record was not written); "
+              "here they are:\n" +
+                  line);
+    EXPECT_NE(lostQuestionsText({line, "drillq.dat", ENOSPC}).find("(no space left on the disk)"), std::string::npos);
+}
+
 TEST(ProblemFileFault, OneLineWithTheNameAndWhy) {
     EXPECT_EQ(problemFileFaultText({}), "");
     EXPECT_EQ(problemFileFaultText({"K3T1.TK", EACCES}), "tvk: K3T1.TK: permission denied\n");

@@ -12,38 +12,42 @@ InputEvent ev(K kind, int value = 0) { return InputEvent::of(kind, value); }
 InputEvent mouse(int row, int col, int buttons) {
     return InputEvent::mouse(row, col, static_cast<std::uint16_t>(buttons));
 }
-InputEvent report(int row, int col) {
-    InputEvent e = ev(K::CursorReport);
-    e.row = row;
-    e.col = col;
-    return e;
-}
+TerminalEvent report(int row, int col) { return TerminalReply::cursorAt(row, col); }
+TerminalEvent reply(TerminalReply::Kind kind, int value = 0) { return TerminalReply::of(kind, value); }
+using R = TerminalReply::Kind;
 
-std::vector<InputEvent> keys(std::string_view s) {
-    std::vector<InputEvent> v;
+std::vector<TerminalEvent> keys(std::string_view s) {
+    std::vector<TerminalEvent> v;
     for (char c : s) v.push_back(key(static_cast<std::uint8_t>(c)));
     return v;
 }
 
-std::string describe(const std::vector<InputEvent>& v) {
+std::string describe(const std::vector<TerminalEvent>& v) {
     std::string s;
-    for (const auto& e : v)
+    for (const auto& event : v) {
+        if (const auto* r = std::get_if<TerminalReply>(&event)) {
+            s += "{reply " + std::to_string(static_cast<int>(r->kind)) + " " + std::to_string(r->row) + "," +
+                 std::to_string(r->col) + " v" + std::to_string(r->value) + "} ";
+            continue;
+        }
+        const auto& e = std::get<InputEvent>(event);
         s += "{" + std::to_string(static_cast<int>(e.kind)) + " k" + std::to_string(e.key) + " " +
              std::to_string(e.row) + "," + std::to_string(e.col) + " b" + std::to_string(e.buttons) + " v" +
              std::to_string(e.value) + "} ";
+    }
     return s;
 }
 
 struct Case {
     const char* name;
     std::vector<std::string> reads;  // what each read() returned, in order
-    std::vector<InputEvent> want;
+    std::vector<TerminalEvent> want;
 };
 
 // All reads of a case arrive well within the ESC timeout of each other.
-std::vector<InputEvent> decode(const std::vector<std::string>& reads, const std::string& codeset = "UTF-8") {
+std::vector<TerminalEvent> decode(const std::vector<std::string>& reads, const std::string& codeset = "UTF-8") {
     TerminalInputDecoder d{TextToSjis(codeset)};
-    std::vector<InputEvent> out;
+    std::vector<TerminalEvent> out;
     std::int64_t t = 0;
     for (const auto& r : reads) d.feed(r, t += 1000, out);
     return out;
@@ -108,10 +112,10 @@ const Case cases[] = {
     {"kitty text without a key", {"\x1b[0;;26085:26412u"}, keys("\x93\xFA\x96\x7B")},
     {"kitty text of controls", {"\x1b[0;;13:7:57441u"}, {}},
     {"kitty text beyond unicode", {"\x1b[0;;9999999u"}, {}},
-    {"kitty flags reply", {"\x1b[?1u"}, {ev(K::KittyReply, 1)}},
-    {"device attributes reply", {"\x1b[?62;22c"}, {ev(K::AttributesReply)}},
-    {"synchronized output supported", {"\x1b[?2026;2$y"}, {ev(K::SyncReply, 1)}},
-    {"synchronized output unknown", {"\x1b[?2026;0$y"}, {ev(K::SyncReply, 0)}},
+    {"kitty flags reply", {"\x1b[?1u"}, {reply(R::Kitty, 1)}},
+    {"device attributes reply", {"\x1b[?62;22c"}, {reply(R::Attributes)}},
+    {"synchronized output supported", {"\x1b[?2026;2$y"}, {reply(R::Sync, 1)}},
+    {"synchronized output unknown", {"\x1b[?2026;0$y"}, {reply(R::Sync, 0)}},
     {"other mode report", {"\x1b[?1004;1$y"}, {}},
 };
 // clang-format on
@@ -131,13 +135,13 @@ TEST(TerminalInputDecoder, DecodesStreams) {
 
 TEST(TerminalInputDecoder, LoneEscIsAKeyAfterTheTimeout) {
     TerminalInputDecoder d{TextToSjis("UTF-8")};
-    std::vector<InputEvent> out;
+    std::vector<TerminalEvent> out;
     d.feed("\x1b", 1'000'000, out);
     EXPECT_EQ(d.escDeadline(), 1'000'000 + TerminalInputDecoder::EscTimeoutMicros);
     d.expire(1'000'000 + TerminalInputDecoder::EscTimeoutMicros - 1, out);
     EXPECT_TRUE(out.empty());
     d.expire(1'000'000 + TerminalInputDecoder::EscTimeoutMicros, out);
-    EXPECT_EQ(out, std::vector<InputEvent>{ev(K::EscTap)});
+    EXPECT_EQ(out, std::vector<TerminalEvent>{ev(K::EscTap)});
     EXPECT_EQ(d.escDeadline(), std::nullopt);
     out.clear();
     d.feed("[A", 2'000'000, out);  // what follows a decided ESC is text again
@@ -146,12 +150,12 @@ TEST(TerminalInputDecoder, LoneEscIsAKeyAfterTheTimeout) {
 
 TEST(TerminalInputDecoder, SequenceInTwoReadsWithinTheTimeoutIsNoEsc) {
     TerminalInputDecoder d{TextToSjis("UTF-8")};
-    std::vector<InputEvent> out;
+    std::vector<TerminalEvent> out;
     d.feed("\x1b", 0, out);
     d.expire(TerminalInputDecoder::EscTimeoutMicros / 2, out);
     d.feed("[<0;3;4M", TerminalInputDecoder::EscTimeoutMicros / 2, out);
     d.expire(10 * TerminalInputDecoder::EscTimeoutMicros, out);
-    EXPECT_EQ(out, std::vector<InputEvent>{mouse(3, 2, 1)});
+    EXPECT_EQ(out, std::vector<TerminalEvent>{mouse(3, 2, 1)});
 }
 
 TEST(TerminalInputDecoder, SequenceLeftUnfinishedIsDroppedAndKeysComeThroughAgain) {
@@ -159,7 +163,7 @@ TEST(TerminalInputDecoder, SequenceLeftUnfinishedIsDroppedAndKeysComeThroughAgai
     constexpr auto T = TerminalInputDecoder::SequenceTimeoutMicros;
     for (auto [opener, inside] : {std::pair{"\x1b]", "x"}, {"\x1bP", "x"}, {"\x1b[12", "3"}}) {
         TerminalInputDecoder d{TextToSjis("UTF-8")};
-        std::vector<InputEvent> out;
+        std::vector<TerminalEvent> out;
         d.feed(opener, 0, out);
         d.feed(inside, T / 2, out);  // still inside the sequence
         EXPECT_EQ(d.escDeadline(), T / 2 + T) << opener;
@@ -180,33 +184,33 @@ TEST(TerminalInputDecoder, ReplyPartedBySlowLinkWhileAwaitedIsNoKeys) {
     for (std::size_t cut = 1; cut < reply.size(); ++cut) {
         TerminalInputDecoder d{TextToSjis("UTF-8")};
         d.awaitReply(Until);
-        std::vector<InputEvent> out;
+        std::vector<TerminalEvent> out;
         d.feed(reply.substr(0, cut), 0, out);
         EXPECT_EQ(d.escDeadline(), Until) << cut;
         d.expire(Late, out);
         d.feed(reply.substr(cut), Late, out);
         d.feed("1", Late, out);
         d.expire(Until, out);
-        EXPECT_EQ(out, (std::vector<InputEvent>{report(11, 39), key('1')}))
+        EXPECT_EQ(out, (std::vector<TerminalEvent>{report(11, 39), key('1')}))
             << "cut after " << cut << ": " << describe(out);
     }
     TerminalInputDecoder d{TextToSjis("UTF-8")};
     d.awaitReply(Until);
-    std::vector<InputEvent> out;
+    std::vector<TerminalEvent> out;
     d.feed("\x1b", Until + 10, out);  // once the hold is over, ESC is timed as always
     d.expire(Until + 10 + TerminalInputDecoder::EscTimeoutMicros, out);
     d.feed("\x1b[12", 2 * Until, out);
     d.expire(2 * Until + TerminalInputDecoder::SequenceTimeoutMicros, out);
     d.feed(";40R", 3 * Until, out);
-    EXPECT_EQ(out, (std::vector<InputEvent>{ev(K::EscTap), key(';'), key('4'), key('0'), key('R')}));
+    EXPECT_EQ(out, (std::vector<TerminalEvent>{ev(K::EscTap), key(';'), key('4'), key('0'), key('R')}));
 }
 
 TEST(TerminalInputDecoder, AutoRepeatedEscGivesOneTapEach) {
     TerminalInputDecoder d{TextToSjis("UTF-8")};
-    std::vector<InputEvent> out;
+    std::vector<TerminalEvent> out;
     for (int i = 0; i < 3; ++i) d.feed("\x1b", i * 33'000, out);
     d.expire(200'000, out);
-    EXPECT_EQ(out, std::vector<InputEvent>(3, ev(K::EscTap)));
+    EXPECT_EQ(out, std::vector<TerminalEvent>(3, ev(K::EscTap)));
 }
 
 TEST(TerminalInputDecoder, ShiftJisTerminalTypesItsBytes) {
@@ -247,13 +251,13 @@ TEST(TerminalInputDecoder, KeysHeldUntilReleased) {
     };
     for (const auto& c : heldCases) {
         TerminalInputDecoder d{TextToSjis("UTF-8")};
-        std::vector<InputEvent> out;
+        std::vector<TerminalEvent> out;
         d.feed(c.bytes, 0, out);
         EXPECT_EQ(d.keysHeld(0), c.held) << c.name;
         EXPECT_FALSE(d.keysHeld(Lost)) << c.name << ": a release lost on the way";
     }
     TerminalInputDecoder d{TextToSjis("UTF-8")};
-    std::vector<InputEvent> out;
+    std::vector<TerminalEvent> out;
     d.feed("\x1b[27u", 0, out);
     d.feed("\x1b[27;1:2u", Lost - 1, out);
     EXPECT_TRUE(d.keysHeld(Lost + Lost / 2)) << "each repeat renews the hold";

@@ -9,7 +9,7 @@
 namespace tvk::host {
 namespace {
 
-using K = InputEvent::Kind;
+using K = TerminalReply::Kind;
 using N = CapabilityNegotiation;
 constexpr int S = GlyphWidthProbe::StartCol;
 constexpr int Cols = 80;
@@ -18,18 +18,13 @@ constexpr const char* Wide = "\x1b]5379;col_size_of_width_a=2\x07";
 // One reply of the terminal (or, without one, tvk handing the terminal back) and the bytes
 // tvk writes for it: "probe" stands for the glyph-width probe's own bytes.
 struct Step {
-    std::optional<InputEvent> reply;
+    std::optional<TerminalReply> reply;
     std::string wrote;
 };
-Step kitty(int flags, std::string wrote = "") { return {InputEvent::of(K::KittyReply, flags), std::move(wrote)}; }
-Step sync(int on) { return {InputEvent::of(K::SyncReply, on), ""}; }
-Step fence(std::string wrote = "") { return {InputEvent::of(K::AttributesReply), std::move(wrote)}; }
-Step cursorAt(int col, std::string wrote = "") {
-    InputEvent e = InputEvent::of(K::CursorReport);
-    e.row = 4;
-    e.col = col;
-    return {e, std::move(wrote)};
-}
+Step kitty(int flags, std::string wrote = "") { return {TerminalReply::of(K::Kitty, flags), std::move(wrote)}; }
+Step sync(int on) { return {TerminalReply::of(K::Sync, on), ""}; }
+Step fence(std::string wrote = "") { return {TerminalReply::of(K::Attributes), std::move(wrote)}; }
+Step cursorAt(int col, std::string wrote = "") { return {TerminalReply::cursorAt(4, col), std::move(wrote)}; }
 Step leave(std::string wrote = "") { return {std::nullopt, std::move(wrote)}; }
 
 // What the host is left with: the settings last applied, and what it would turn on again

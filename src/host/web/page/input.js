@@ -10,7 +10,8 @@ const TvkInput = (() => {
   // A held ESC is reported again this often, so the host's bound for a lost release never
   // lets a long hold go (a touch control and some keyboards repeat nothing).
   const EscRepeatMs = 250;
-  const NamedKeys = {Enter: 13, Backspace: 8, Tab: 9};
+  // Tab is no key of the drill (it answers nothing): it leads out to the page's controls.
+  const NamedKeys = {Enter: 13, Backspace: 8};
 
   // What a typed character is as a key of the drill: ASCII as it is, full-width digits,
   // letters and signs (a Japanese input method on) as their ASCII keys; nothing else.

@@ -2,11 +2,13 @@
 // The page: which drill runs with which options, one run of the program at a time, the end
 // shown with a way to start again, and the history panel.
 'use strict';
-/* global createTvk, TvkFacts, TvkHistory, TvkInput, TvkPack, TvkScorm, TvkScreen, TvkSound */
+/* global createTvk, TvkFacts, TvkHistory, TvkHold, TvkInput, TvkPack, TvkScorm, TvkScreen, TvkSound, TvkSpoken,
+   TvkWords */
 
 (() => {
   const $ = (id) => document.getElementById(id);
   const screen = new TvkScreen.Screen($('screen'), $('screen-text'));
+  const spoken = new TvkSpoken.Spoken($('spoken'), () => $('screen-text').textContent.split('\n'));
   const sound = new TvkSound.Sound();
   const keys = $('keys');
   let run = null;  // {input, ended}
@@ -122,7 +124,17 @@
       wait: (micros, wakeUp) => input.wait(micros, wakeUp),
       takeInput: (capacity) => input.take(capacity),
       present: (glyphs, cells, row, col) => {
-        if (run === thisRun) screen.update(glyphs, cells, row, col);
+        if (run !== thisRun) return;
+        screen.update(glyphs, cells, row, col);
+        spoken.presented();
+      },
+      news: (moment, key, choice, questionsLeft) => {
+        if (run === thisRun) spoken.news(moment, key, choice, questionsLeft);
+      },
+      // the program says the run is at its closing message: 'completed' or 'given-up'
+      closing: (outcome) => {
+        thisRun.outcome = outcome;
+        if (run === thisRun) spoken.closing();
       },
       tone: (hz) => sound.tone(hz),
       bell: () => sound.bell(),
@@ -139,12 +151,14 @@
         thisRun.ended = true;
         sound.tone(0);
         if (run !== thisRun) return;
-        $('end-status').textContent = status === 0 ? '' : ` (${status})`;
+        $('end-words').textContent = TvkWords.end(thisRun.outcome || 'ended');
+        spoken.say($('end-words').textContent);
         $('end').hidden = false;
         document.body.dataset.exitStatus = String(status);
       },
     };
     delete document.body.dataset.exitStatus;
+    spoken.clear();
     createTvk({
       arguments: drillArguments(name),
       tvkPage: page,
@@ -157,17 +171,25 @@
         if (log.length) m.FS.writeFile('/drill/' + TvkFacts.HistoryFile, log);
         m.FS.chdir('/drill');
       }],
-    }).catch((e) => say('tvk: ' + e));
+    }).catch((e) => say(TvkWords.cannotStart(name + '.TK', String(e))));
     keys.focus({preventScroll: true});
   }
 
-  // A name for the drill as the program takes it: the file's name without its extension.
+  // A name for the drill as the program takes it: the file's own name (Japanese too) without
+  // its extension, with nothing in it that the program could take for a path or an option.
   function drillName(fileName) {
-    const base = fileName.replace(/\.[^.]*$/, '').replace(/[^A-Za-z0-9_-]/g, '_');
+    const base = fileName.replace(/\.[^.]*$/, '').replace(/[\p{Cc}/\\]/gu, '_').replace(/^-/, '_');
     return base || 'DRILL';
   }
   async function loadFile(file) {
-    drill = {name: drillName(file.name), bytes: new Uint8Array(await file.arrayBuffer())};
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (e) {
+      say(TvkWords.cannotRead(file.name, e.message));
+      return;
+    }
+    drill = {name: drillName(file.name), bytes};
     params.delete('drill');
     writeParams();
     start();
@@ -196,28 +218,47 @@
     });
   }
 
-  // ?drill=NAME: one of the class page's drills, or NAME.TK beside the page; a name only,
-  // never a path elsewhere.
-  async function loadNamed(name) {
-    const packed = pack.findIndex((d) => d.name.toUpperCase() === name.toUpperCase());
+  // ?drill=NAME (or NAME.TK): one of the class page's drills, or the file beside the page;
+  // a name only, never a path elsewhere. As the terminal program does for case, the name as
+  // given first, then in capitals: a server that minds case finds RENSYU00.TK for rensyu00.
+  const Extension = /\.tk$/i;
+  const isDrillName = (name) => /^[\p{L}\p{N}_\- ]+$/u.test(name);
+  function namesToTry(name) {
+    const base = name.replace(Extension, '');
+    const names = [Extension.test(name) ? name : base + '.TK', base + '.TK', base.toUpperCase() + '.TK'];
+    return [...new Set(names)];
+  }
+  async function loadNamed(given) {
+    const base = given.replace(Extension, '');
+    const packed = pack.findIndex((d) => d.name.toUpperCase() === base.toUpperCase());
     if (packed >= 0) {
       drill = pack[packed];
       $('pack').value = String(packed);
       return true;
     }
-    if (!/^[A-Za-z0-9_-]+$/.test(name)) {
-      say('問題ファイルの名前が正しくありません / Not a drill name: ' + name);
+    if (!isDrillName(base)) {
+      say(TvkWords.notADrillName(given));
       return false;
     }
-    try {
-      const reply = await fetch(encodeURIComponent(name) + '.TK');
-      if (!reply.ok) throw new Error(String(reply.status));
-      drill = {name, bytes: new Uint8Array(await reply.arrayBuffer())};
+    const tried = namesToTry(given);
+    for (const file of tried) {
+      let reply;
+      try {
+        reply = await fetch(encodeURIComponent(file));
+      } catch (e) {
+        say(TvkWords.cannotLoad(file, e.message));
+        return false;
+      }
+      if (reply.status === 404) continue;
+      if (!reply.ok) {
+        say(TvkWords.cannotLoad(file, 'HTTP ' + reply.status));
+        return false;
+      }
+      drill = {name: file.replace(Extension, ''), bytes: new Uint8Array(await reply.arrayBuffer())};
       return true;
-    } catch (e) {
-      say(`問題ファイル ${name}.TK を読めません / Cannot load ${name}.TK (${e.message})`);
-      return false;
     }
+    say(TvkWords.notBeside(tried));
+    return false;
   }
 
   // ---- controls ----
@@ -232,12 +273,12 @@
     escDown: () => current() && current().escDown(),
     escUp: () => current() && current().escUp(),
   };
-  $('esc').addEventListener('pointerdown', (e) => {
-    e.preventDefault();
-    relay.escDown();
+  // ESC on a touch screen sits beside the digits: only a hold gives up, never a tap.
+  TvkHold.attach($('esc'), {
+    onHeld: relay.escDown,
+    onRelease: relay.escUp,
+    onTap: () => TvkHold.hint($('esc-hint'), '長押しでやめます / Hold to give up'),
   });
-  for (const ev of ['pointerup', 'pointercancel', 'pointerleave']) $('esc').addEventListener(ev, relay.escUp);
-  $('esc').addEventListener('contextmenu', (e) => e.preventDefault());
   $('enter').addEventListener('click', () => current() && current().push(0, 13));
   // keys for the questions whose choices are lines of text, where the pointer picks nothing
   for (let d = 1; d <= 9; ++d) {
@@ -258,6 +299,14 @@
     }, true);
   }
   const canvas = $('screen');
+  for (const type of ['pointermove', 'pointerdown']) {
+    window.addEventListener(type, (e) => {
+      if (e.pointerType === 'mouse' || e.pointerType === 'pen') screen.showPointer();
+    }, true);
+  }
+  // the drill has the keys while the screen has the focus, and shows it
+  keys.addEventListener('focus', () => $('screen-box').classList.add('focused'));
+  keys.addEventListener('blur', () => $('screen-box').classList.remove('focused'));
   for (const type of ['pointermove', 'pointerdown', 'pointerup', 'pointercancel']) {
     canvas.addEventListener(type, (e) => {
       if (type === 'pointerdown') {

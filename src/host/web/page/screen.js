@@ -8,6 +8,7 @@
 const TvkScreen = (() => {
   const {Cols, Rows, CellWidth, PcAtCellHeight, Pc98CellHeight, BlinkHalfMs} = TvkFacts;
   const {Blink: FlagBlink, Lead: FlagLead, Trail: FlagTrail} = TvkFacts.CellFlag;
+  const UprightStretch = 1.6;
   // System fonts only: the Japanese ones ChromeOS, Windows, macOS, iOS and Android ship.
   const Fonts = '"MS Gothic", "Osaka-Mono", "Hiragino Kaku Gothic ProN", "Hiragino Sans", ' +
       '"Noto Sans Mono CJK JP", "Noto Sans CJK JP", "Yu Gothic", "Meiryo", "Droid Sans Fallback", ' +
@@ -38,6 +39,9 @@ const TvkScreen = (() => {
       this.glyphs = new Array(Cols * Rows).fill(' ');
       this.cells = new Uint8Array(Cols * Rows * TvkFacts.CellBytes);
       this.pointerRow = -1;
+      // Drawn once a mouse or pen has moved over the page: before that, and on a touch
+      // screen, the cell the program parks its pointer on would read like a hint.
+      this.pointerShown = false;
       this.pointerCol = -1;
       this.blinkTimer = null;
       this.cellHeightUnits = PcAtCellHeight;
@@ -51,6 +55,8 @@ const TvkScreen = (() => {
     }
 
     // The canvas as large as its box allows at the screen's own proportions, in device pixels.
+    // A box taller than wide (a phone held upright) gives the rows up to 1.6 times their
+    // height, so the text is larger than the width alone allows.
     fit() {
       const box = this.canvas.parentElement.getBoundingClientRect();
       const aspect = (Cols * CellWidth) / (Rows * this.cellHeightUnits);
@@ -58,6 +64,8 @@ const TvkScreen = (() => {
       if (box.height > 0 && h > box.height) {
         h = box.height;
         w = h * aspect;
+      } else if (box.height > box.width) {
+        h = Math.min(box.height, h * UprightStretch);
       }
       w = Math.max(Math.floor(w), Cols);
       h = Math.max(Math.floor(h), Rows);
@@ -111,6 +119,12 @@ const TvkScreen = (() => {
       if (this.text.textContent !== text) this.text.textContent = text;
     }
 
+    showPointer() {
+      if (this.pointerShown) return;
+      this.pointerShown = true;
+      if (this.pointerRow >= 0) this.drawCell(this.pointerRow, this.pointerCol);
+    }
+
     blinkHidden() { return Math.floor(performance.now() / BlinkHalfMs) % 2 === 1; }
 
     // A timer only while something blinks, at its own changes.
@@ -133,7 +147,7 @@ const TvkScreen = (() => {
     }
 
     inverted(r, c) {
-      if (this.pointerRow !== r) return false;
+      if (!this.pointerShown || this.pointerRow !== r) return false;
       const pc = this.pointerCol;
       const flags = this.cells[(r * Cols + c) * 3 + 2];
       // a double-byte character is one glyph: the pointer on either half inverts both

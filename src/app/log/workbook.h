@@ -1,0 +1,33 @@
+#pragma once
+// tvk-log --spreadsheet: the table as an Excel workbook (.xlsx), which Excel, LibreOffice and
+// other spreadsheet programs open as it is, Japanese and all, with no question of encodings
+// or separators: numbers are numbers, and text is text, never a formula.
+#include <string>
+#include <vector>
+
+namespace tvk::app {
+
+class Workbook {
+public:
+    // `numeric`: per column, whether its cells hold numbers (an empty cell stays empty).
+    Workbook(const std::vector<std::string>& header, std::vector<bool> numeric);
+    void addRow(const std::vector<std::string>& cells);  // UTF-8
+    // The .xlsx file's bytes, one sheet of this name.
+    std::string bytes(const std::string& sheetName) const;
+
+private:
+    void row(const std::vector<std::string>& cells, bool header);
+
+    std::vector<bool> numeric_;
+    std::vector<int> widths_;  // display columns, per column
+    std::string rows_;  // the sheet's rows as XML
+    int rowCount_ = 0;
+};
+
+// The files as a zip archive, stored without compression (names in ASCII).
+struct ZipEntry {
+    std::string name, data;
+};
+std::string storedZip(const std::vector<ZipEntry>& entries);
+
+}  // namespace tvk::app

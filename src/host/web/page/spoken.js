@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// What a screen reader hears: not the whole screen at every change, but what the drill says
+// has happened (a question shown, a pick judged, a question done, the closing message), each
+// as one line added to a polite live region.
+'use strict';
+/* exported TvkSpoken */
+/* global TvkFacts */
+
+const TvkSpoken = (() => {
+  const {QuestionShown, PickRight, PickWrong, QuestionDone} = TvkFacts.Moment;
+  // The drill's screen map: the question area, the closing lines, the status panel.
+  const [FirstQuestionRow, LastQuestionRow] = TvkFacts.QuestionRows;
+  const FirstClosingRow = LastQuestionRow + 1, LastClosingRow = FirstClosingRow + 1;
+  const PanelColumn = 64, PanelRows = 6;
+  const Kept = 6;  // lines the region keeps: a screen reader reads only what is added
+
+  // A row as words: blanks named, runs of spaces one.
+  const words = (row) => row.replace(/_{2,}/g, ' [空欄 / blank] ').replace(/\s+/g, ' ').trim();
+  const lines = (rows, from, to, col = 0) => rows.slice(from, to + 1).map((r) => words(r.slice(col))).filter((r) => r);
+
+  class Spoken {
+    // rows(): the screen's 25 rows as text.
+    constructor(region, rows) {
+      this.region = region;
+      this.rows = rows;
+      this.waiting = null;  // what to read off the next screen the program shows
+    }
+
+    say(text) {
+      const line = document.createElement('p');
+      line.textContent = text;
+      this.region.appendChild(line);
+      while (this.region.childElementCount > Kept) this.region.firstElementChild.remove();
+    }
+
+    // The program's news (tvk_drill_news).
+    news(moment, key, choice, questionsLeft) {
+      const picked = choice || String.fromCharCode(key);
+      switch (moment) {
+      case QuestionShown: this.waiting = {questionsLeft}; break;
+      case PickRight: this.say(`正解 / Right: ${picked}`); break;
+      case PickWrong: this.say(`ちがいます / Wrong: ${picked}`); break;
+      case QuestionDone:
+        if (questionsLeft > 0) this.say(`残り ${questionsLeft} 問 / ${questionsLeft} questions left`);
+        break;
+      }
+    }
+
+    // The run is at its closing message ('completed' or 'given-up').
+    closing() { this.waiting = {closing: true}; }
+
+    // A screen is up: what was waiting for it is read off it.
+    presented() {
+      const waiting = this.waiting;
+      if (!waiting) return;
+      this.waiting = null;
+      const rows = this.rows();
+      if (waiting.closing) {
+        const panel = lines(rows, 0, PanelRows - 1, PanelColumn);
+        this.say([...lines(rows, FirstClosingRow, LastClosingRow), ...panel].join('。 '));
+      } else {
+        const left = waiting.questionsLeft;
+        this.say(
+            `問題（残り ${left} 問）/ Question (${left} left): ` +
+            lines(rows, FirstQuestionRow, LastQuestionRow).join('。 '));
+      }
+    }
+
+    clear() {
+      this.waiting = null;
+      this.region.textContent = '';
+    }
+  }
+  return {Spoken};
+})();
