@@ -58,8 +58,9 @@ static int runProgram(int argc, char** argv) {
                 return ExitFailed;
             }
         } else if (line->spreadsheet && app::outIsTerminal()) {
-            app::writeErr(text("tvk-log: --spreadsheet は .xlsx のブックを書く。--output class.xlsx でファイルに "
-                               "(--spreadsheet writes an .xlsx workbook: give --output class.xlsx)\n"));
+            app::writeErr(
+                text("tvk-log: --spreadsheet は .xlsx のブックを書く。--output class.xlsx でファイルに "
+                     "(--spreadsheet writes an .xlsx workbook: give --output class.xlsx)\n"));
             return ExitFailed;
         }
         std::FILE* to = output.get();
