@@ -92,11 +92,12 @@ expect() {
   fi
 }
 # wildcards as cmd.exe leaves them to the program, in folders too; DRILLLOG.DAT matches as well
-"$windows/tvk-log" --by file class/aki/drilllog.dat class/ben/DRILLLOG.DAT >named.out 2>named.err
+"$windows/tvk-log" --by file class/aki/drilllog.dat class/ben/DRILLLOG.DAT class/田中/drilllog.dat >named.out \
+  2>named.err
 expect named 0 tvk-log --by file 'class/*/drilllog.dat'
-sed 's#class/\(aki\|ben\)/#class\\\1\\#g' named.out >back.out
-sed 's#class/\(aki\|ben\)/#class\\\1\\#g' named.err >back.err
-expect back 0 tvk-log --by file 'class\*\DRILL*'
+sed 's#class/\(aki\|ben\|田中\)/#class\\\1\\#g' named.out >back.out
+sed 's#class/\(aki\|ben\|田中\)/#class\\\1\\#g' named.err >back.err
+expect back 0 tvk-log --by file 'class\*\DRILLLOG.*'
 "$linux/tvk-check" ./*.TK >named.out 2>named.err
 expect named 1 tvk-check './*.TK'
 # a pattern that matches nothing is named as typed
