@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Windows programs under wine: start-up, and tvk-log's output to NUL, to a file and to a
-# pipe.
-#   bench/windows/run.sh [EXE-DIR] [RUNS]
-# EXE-DIR holds tvk.exe, tvk-check.exe and tvk-log.exe (build-windows by default: scripts/windows
-# builds them); RUNS (21) runs of each start-up, of which the median is shown. wine's own start is
-# in every figure: the first row is wine starting a program of its own and nothing else.
+# The Windows programs under wine: their size, their start, and tvk-log's output to NUL, to a
+# file and to a pipe.
+#   bench/windows/run.sh [RUNS] [EXE-DIR...]
+# Each EXE-DIR holds tvk.exe, tvk-check.exe and tvk-log.exe (build-windows by default, as
+# scripts/windows builds it); with several, their runs take turns, so that a load on the machine
+# falls on each alike. RUNS (21) runs of each start, of which the median is shown. wine's own
+# start is in every figure: the first row is wine starting a program of its own and nothing else.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-exes=$(realpath "${1:-$top/build-windows}")
-runs=${2:-21}
+runs=${1:-21}
+shift || true
+dirs=()
+for d in "${@:-$top/build-windows}"; do dirs+=("$(realpath "$d")"); done
 # a prefix of its own, so that the tests' wine server is left alone
 export WINEPREFIX=${TMPDIR:-/tmp}/tvk-bench-wine
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
@@ -33,34 +36,45 @@ wineserver -p60 || true  # kept running: the figures are the programs', not the 
 
 # milliseconds of one command, wall clock
 millis() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000000))
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1 || true
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
 }
 
-median() {
-    local name=$1
-    shift
-    local times=()
-    "$@" >/dev/null 2>&1 || true  # warm the page cache
-    for ((i = 0; i < runs; i++)); do times+=("$(millis "$@")"); done
+# measure NAME COMMAND...: COMMAND with {} for the directory, run in turns over the directories
+measure() {
+  local name=$1
+  shift
+  local -A times=()
+  local i d
+  for d in "${dirs[@]}"; do "${@//\{\}/$d}" >/dev/null 2>&1 || true; done  # the page cache warmed
+  for ((i = 0; i < runs; i++)); do
+    for d in "${dirs[@]}"; do times[$d]+="$(millis "${@//\{\}/$d}") "; done
+  done
+  for d in "${dirs[@]}"; do
     local sorted
-    sorted=$(printf '%s\n' "${times[@]}" | sort -n)
-    printf '%-36s %5d ms median of %d (%d..%d)\n' "$name" "$(sed -n "$((runs / 2 + 1))p" <<<"$sorted")" "$runs" \
-      "$(head -1 <<<"$sorted")" "$(tail -1 <<<"$sorted")"
+    sorted=$(tr ' ' '\n' <<<"${times[$d]}" | grep . | sort -n)
+    printf '%-30s %6d ms  (%d..%d, %d runs)  %s\n' "$name" "$(sed -n "$((runs / 2 + 1))p" <<<"$sorted")" \
+      "$(head -1 <<<"$sorted")" "$(tail -1 <<<"$sorted")" "$runs" "$d"
+  done
 }
 
-ls -l "$exes"/tvk.exe "$exes"/tvk-check.exe "$exes"/tvk-log.exe | awk '{printf "%-14s %9d bytes\n", $NF, $5}' |
-  sed "s|$exes/||"
-median "wine: hostname.exe" wine hostname
-median "tvk.exe --version" wine "$exes/tvk.exe" --version
-median "tvk-check.exe RENSYU00.TK" wine "$exes/tvk-check.exe" RENSYU00.TK
-median "tvk-log.exe --version" wine "$exes/tvk-log.exe" --version
-
+for d in "${dirs[@]}"; do
+  for exe in tvk.exe tvk-check.exe tvk-log.exe; do
+    printf '%-30s %9d bytes  %s\n' "$exe" "$(stat -c %s "$d/$exe")" "$d"
+  done
+done
+dirs_saved=("${dirs[@]}")
+dirs=("${dirs[0]}")
+measure "wine: hostname.exe" wine hostname
+dirs=("${dirs_saved[@]}")
+measure "tvk.exe --version" wine "{}/tvk.exe" --version
+measure "tvk-check.exe RENSYU00.TK" wine "{}/tvk-check.exe" RENSYU00.TK
+measure "tvk-log.exe --version" wine "{}/tvk-log.exe" --version
 # 100,000 records as CSV: NUL is a character device that is no console
-runs=5
-median "tvk-log.exe --csv > NUL" wine cmd /c "$(winepath -w "$exes/tvk-log.exe") --csv drilllog.dat > NUL"
-median "tvk-log.exe --csv > file" wine cmd /c "$(winepath -w "$exes/tvk-log.exe") --csv drilllog.dat > out.csv"
-median "tvk-log.exe --csv | pipe" sh -c "wine '$exes/tvk-log.exe' --csv drilllog.dat | cat >/dev/null"
+runs=3
+measure "tvk-log.exe --csv > NUL" sh -c 'wine cmd /c "$(winepath -w "$0")" --csv drilllog.dat ">" NUL' "{}/tvk-log.exe"
+measure "tvk-log.exe --csv > file" sh -c 'wine cmd /c "$(winepath -w "$0")" --csv drilllog.dat ">" out.csv' "{}/tvk-log.exe"
+measure "tvk-log.exe --csv | pipe" sh -c 'wine "$0" --csv drilllog.dat | cat >/dev/null' "{}/tvk-log.exe"
