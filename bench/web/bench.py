@@ -108,7 +108,8 @@ def forced_layouts(driver):
         count += 1
         micros += event.get("dur", 0)
         top = stack[0]
-        where[f"{os.path.basename(top.get('url', ''))}:{top.get('functionName') or '?'}:{top.get('lineNumber', 0) + 1}"] += 1
+        script = os.path.basename(top.get("url", ""))
+        where[f"{script}:{top.get('functionName') or '?'}:{top.get('lineNumber', 0) + 1}"] += 1
     return count, micros / 1000, where
 
 

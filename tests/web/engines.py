@@ -113,7 +113,7 @@ class Chromium(Engine):
             return "no chromium with chromium-driver"
         return None
 
-    def start(self, profile, downloads, trace=False):
+    def start(self, profile, downloads, prefs=None, trace=False):
         """trace: the timeline kept in the driver's performance log, with the script that
         forced each layout (bench/web)."""
         from selenium.webdriver.chrome.service import Service
@@ -130,6 +130,8 @@ class Chromium(Engine):
         if trace:
             o.add_experimental_option("perfLoggingPrefs", {
                 "traceCategories": "devtools.timeline,disabled-by-default-devtools.timeline.stack"})
+        if prefs:  # the profile's preferences (a content setting, say)
+            o.add_experimental_option("prefs", prefs)
         driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=o)
         driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
         return driver

@@ -26,8 +26,12 @@ let nextHandle = 1;
 
 function watch(page) {
   const tab = {page, errors: [], dialog: null};
-  tab.dialogOpened = new Promise((resolve) => { tab.openDialog = resolve; });
-  page.on('console', (m) => { if (m.type() === 'error') tab.errors.push(m.text()); });
+  tab.dialogOpened = new Promise((resolve) => {
+    tab.openDialog = resolve;
+  });
+  page.on('console', (m) => {
+    if (m.type() === 'error') tab.errors.push(m.text());
+  });
   page.on('pageerror', (e) => tab.errors.push(String(e && e.message ? e.message : e)));
   page.on('dialog', (d) => {
     tab.dialog = d;
@@ -75,27 +79,19 @@ const ops = {
     if (browser) await browser.close();
     browser = null;
   },
-  async get({url}) {
-    await page().goto(url, {waitUntil: 'load'});
-  },
-  async refresh() {
-    await page().reload({waitUntil: 'load'});
-  },
+  async get({url}) { await page().goto(url, {waitUntil: 'load'}); },
+  async refresh() { await page().reload({waitUntil: 'load'}); },
   async execute({body, args}) {
     const value = await page().evaluate(script(body, args));
     return value === undefined ? null : value;
   },
-  async errors() {
-    return tab().errors.splice(0);
-  },
+  async errors() { return tab().errors.splice(0); },
   async newTab() {
     const handle = watch(await browser.newPage());
     current = handle;
     return handle;
   },
-  async current() {
-    return current;
-  },
+  async current() { return current; },
   async switchTo({handle}) {
     if (!tabs.has(handle)) throw new Error('no window ' + handle);
     current = handle;
@@ -106,9 +102,7 @@ const ops = {
     tabs.delete(current);
     current = null;
   },
-  async viewport({width, height}) {
-    await page().setViewport({width, height});
-  },
+  async viewport({width, height}) { await page().setViewport({width, height}); },
   // a click that may open a dialog: done once the click is, or once the dialog is open
   async click({selector}) {
     const e = await element(selector);
@@ -116,14 +110,14 @@ const ops = {
     t.click = e.click().catch(() => {});
     await Promise.race([t.click, t.dialogOpened]);
   },
-  async upload({selector, file}) {
-    await (await element(selector)).uploadFile(file);
-  },
+  async upload({selector, file}) { await (await element(selector)).uploadFile(file); },
   async dialog({accept}) {
     const t = tab();
     const d = t.dialog || await t.dialogOpened;
     t.dialog = null;
-    t.dialogOpened = new Promise((resolve) => { t.openDialog = resolve; });
+    t.dialogOpened = new Promise((resolve) => {
+      t.openDialog = resolve;
+    });
     await (accept ? d.accept() : d.dismiss());
     if (t.click) await t.click;
   },
@@ -133,15 +127,9 @@ const ops = {
       else await page().keyboard.type(ch);
     }
   },
-  async keyDown({key}) {
-    await page().keyboard.down(key);
-  },
-  async keyUp({key}) {
-    await page().keyboard.up(key);
-  },
-  async mouseClick({x, y}) {
-    await page().mouse.click(x, y);
-  },
+  async keyDown({key}) { await page().keyboard.down(key); },
+  async keyUp({key}) { await page().keyboard.up(key); },
+  async mouseClick({x, y}) { await page().mouse.click(x, y); },
 };
 
 const lines = readline.createInterface({input: process.stdin});
