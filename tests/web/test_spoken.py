@@ -73,6 +73,8 @@ class Spoken(PageCase):
         self.wait_said("「一」の読みは")
         self.keys("1")
         self.wait_text("おめでとう！")
+        said = self.wait_said("おめでとう！")
+        self.assertIn("正解率", said, "the closing message with the run's figures")
         self.keys("\r")
         self.wait_for(lambda: self.exit_status() == "0", what="the end of the run")
         self.wait_said("最後までできました / Drill completed")  # told by the program, not read off the screen
