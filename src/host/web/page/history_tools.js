@@ -1,16 +1,30 @@
 // SPDX-License-Identifier: MIT
-// tvk-log's reading of a history, from tvk-log's own code in the module: the view, the count
-// of runs, the records an imported file adds. One instance of the module, started without the
-// drill when first asked and kept; its files live in its own /history folder.
+// tvk-log's reading of a history, from tvk-log's own code in its module: the view, the count
+// of runs, the records an imported file adds. One instance of the module, loaded and started
+// when first asked and kept; its files live in its own /history folder.
 'use strict';
 /* exported TvkHistoryTools */
-/* global createTvk */
+/* global createTvkLog */
 
 const TvkHistoryTools = (() => {
+  // tvk_log.js beside the page, or the copy the one-file page carries unrun
+  function load() {
+    return new Promise((resolve, reject) => {
+      const carried = document.getElementById('tvk-log-module');
+      const script = document.createElement('script');
+      script.src = carried ? URL.createObjectURL(new Blob([carried.textContent], {type: 'text/javascript'})) :
+                             'tvk_log.js';
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('tvk_log.js'));
+      document.head.appendChild(script);
+    });
+  }
+
   let tools = null;
   function module() {
     if (!tools) {
-      tools = createTvk({noInitialRun: true, print: () => {}, printErr: () => {}}).then((m) => {
+      const started = typeof createTvkLog === 'undefined' ? load() : Promise.resolve();
+      tools = started.then(() => createTvkLog({print: () => {}, printErr: () => {}})).then((m) => {
         m.FS.mkdir('/history');
         m.FS.chdir('/history');
         return m;
