@@ -43,9 +43,8 @@ def main(page_dir, build_dir, site_dir, single_html):
 
     bundled = [inline((build / "tvk_single.js").read_text(encoding="utf-8"))]
     bundled += [inline(source(n).read_text(encoding="utf-8")) for n in PAGE_SCRIPTS]
-    # tvk-log's module carried unrun, for the history panel to start when asked (history_tools.js)
-    bundled.append(inline((build / "tvk_log_single.js").read_text(encoding="utf-8"))
-                   .replace("<script>", '<script type="text/plain" id="tvk-log-module">', 1))
+    # here the drill's module carries tvk-log's functions too (history_tools.js)
+    bundled.insert(1, "<script>const createTvkLog = createTvk;</script>")
     html = template.replace("<!--STYLE-->", "<style>\n" + css + "</style>")
     html = html.replace("<!--SCRIPTS-->", "\n".join(bundled))
     pathlib.Path(single_html).write_text(html, encoding="utf-8")

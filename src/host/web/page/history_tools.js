@@ -7,13 +7,11 @@
 /* global createTvkLog */
 
 const TvkHistoryTools = (() => {
-  // tvk_log.js beside the page, or the copy the one-file page carries unrun
+  // tvk_log.js beside the page (the one-file page's own module has tvk-log's functions)
   function load() {
     return new Promise((resolve, reject) => {
-      const carried = document.getElementById('tvk-log-module');
       const script = document.createElement('script');
-      script.src = carried ? URL.createObjectURL(new Blob([carried.textContent], {type: 'text/javascript'})) :
-                             'tvk_log.js';
+      script.src = 'tvk_log.js';
       script.onload = resolve;
       script.onerror = () => reject(new Error('tvk_log.js'));
       document.head.appendChild(script);
@@ -24,7 +22,7 @@ const TvkHistoryTools = (() => {
   function module() {
     if (!tools) {
       const started = typeof createTvkLog === 'undefined' ? load() : Promise.resolve();
-      tools = started.then(() => createTvkLog({print: () => {}, printErr: () => {}})).then((m) => {
+      tools = started.then(() => createTvkLog({noInitialRun: true, print: () => {}, printErr: () => {}})).then((m) => {
         m.FS.mkdir('/history');
         m.FS.chdir('/history');
         return m;
