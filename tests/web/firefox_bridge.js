@@ -114,15 +114,9 @@ const ops = {
     t.click = e.click().catch(() => {});
     await Promise.race([t.click, t.dialogOpened]);
   },
-  async inject({source}) {
-    return (await page().evaluateOnNewDocument(source)).identifier;
-  },
-  async uninject({identifier}) {
-    await page().removeScriptToEvaluateOnNewDocument(identifier);
-  },
-  async focus({selector}) {
-    await (await element(selector)).focus();
-  },
+  async inject({source}) { return (await page().evaluateOnNewDocument(source)).identifier; },
+  async uninject({identifier}) { await page().removeScriptToEvaluateOnNewDocument(identifier); },
+  async focus({selector}) { await (await element(selector)).focus(); },
   async dialogText() {
     if (!tab().dialog) throw new Error('no dialog open');
     return tab().dialog.message();
