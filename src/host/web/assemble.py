@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Puts the page together: SITE/ (index.html, its scripts, tvk.js and tvk.wasm) for a web
-server, installable and kept for use offline (a web app manifest, a service worker), and
-tvk.html, the same page in one file with the wasm inside, that works from disk.
+"""Puts the page together: SITE/ (index.html, its scripts, tvk.js and tvk.wasm, tvk-log's
+tvk_log.js and tvk_log.wasm) for a web server, installable and kept for use offline (a web app
+manifest, a service worker), and tvk.html, the same page in one file with the wasm inside,
+that works from disk.
 page_facts.js, the facts the scripts share with the program, is written into BUILD by the build."""
 import hashlib
 import pathlib
@@ -52,7 +53,7 @@ def main(page_dir, build_dir, site_dir, single_html):
         shutil.copy(source(name), site / name)
     for size in (192, 512):
         (site / f"icon-{size}.png").write_bytes(app_icon.png(size))
-    for name in ["tvk.js", "tvk.wasm"]:
+    for name in ["tvk.js", "tvk.wasm", "tvk_log.js", "tvk_log.wasm"]:
         shutil.copy(build / name, site / name)
     shutil.copy(page.parents[3] / "samples" / "RENSYU00.TK", site / "RENSYU00.TK")
     # before page.js, which starts the first run
@@ -67,6 +68,8 @@ def main(page_dir, build_dir, site_dir, single_html):
 
     bundled = [inline((build / "tvk_single.js").read_text(encoding="utf-8"))]
     bundled += [inline(source(n).read_text(encoding="utf-8")) for n in PAGE_SCRIPTS]
+    # here the drill's module carries tvk-log's functions too (history_tools.js)
+    bundled.insert(1, "<script>const createTvkLog = createTvk;</script>")
     html = template.replace("<!--STYLE-->", "<style>\n" + css + "</style>")
     html = html.replace("<!--SCRIPTS-->", "\n".join(bundled))
     pathlib.Path(single_html).write_text(html, encoding="utf-8")
