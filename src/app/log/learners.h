@@ -3,8 +3,8 @@
 // done that another has.
 #include <cstdint>
 #include <map>
-#include <unordered_set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/history_reader.h"
