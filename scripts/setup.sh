@@ -20,9 +20,11 @@ tvk_packages_tests=(libgtest-dev python3 python3-pyte tmux ncurses-term locales 
 # the linters (scripts/lint): flake8, shellcheck, and npm to install the pinned eslint
 tvk_packages_lint=(flake8 shellcheck nodejs npm)
 # the browser page (scripts/web): Debian's emscripten, node with npm (the page tests' tools),
-# chromium with its driver for the page's tests, GoogleTest's sources for the layers' tests
-# under node
-tvk_packages_web=(cmake make python3 emscripten nodejs npm chromium chromium-driver python3-selenium libgtest-dev)
+# the page's tests in every engine (chromium with its driver, WebKitGTK's WebDriver under
+# Xvfb, Firefox ESR driven by puppeteer-core from npm), GoogleTest's sources for the layers'
+# tests under node, wabt's wasm-objdump for bench/web's listing of the module
+tvk_packages_web=(cmake make python3 emscripten nodejs npm chromium chromium-driver python3-selenium
+  webkit2gtk-driver xvfb xauth firefox-esr libgtest-dev wabt)
 # the Windows programs (scripts/windows): the cross compilers, wine to run what they build,
 # GoogleTest's sources for the tests, pyte for the console end-to-end tests
 tvk_packages_windows=(cmake make mingw-w64 wine wine64 googletest python3 python3-pyte)
@@ -58,6 +60,8 @@ tvk_install() {
 # the page tests' LMS). npm ci empties node_modules/ first: only when the lockfile changed
 # since it last ran.
 tvk_npm_ci() {
+  # puppeteer-core drives Debian's Firefox: never a browser of its own
+  export PUPPETEER_SKIP_DOWNLOAD=1
   cmp -s package-lock.json node_modules/.tvk-lock 2>/dev/null && return 0
   npm ci --no-audit --no-fund --loglevel=error
   cp package-lock.json node_modules/.tvk-lock

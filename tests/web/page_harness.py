@@ -1,5 +1,6 @@
-"""The page in Debian's headless chromium (selenium, chromium-driver): served from 127.0.0.1
-or opened from disk, driven by real key, mouse and touch events, read through #screen-text."""
+"""The page in a browser engine (engines.py: chromium, WebKitGTK or Firefox ESR, by
+TVK_WEB_ENGINE): served from 127.0.0.1 or opened from disk, driven by key, mouse and touch
+events, read through #screen-text."""
 
 import functools
 import http.server
@@ -11,10 +12,9 @@ import threading
 import time
 import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
+
+import engines
 
 BUILD = os.environ["TVK_WEB_BUILD"]
 SITE = os.path.join(BUILD, "site")
@@ -24,14 +24,6 @@ NEXT_PROMPT = "ﾘﾀｰﾝ か ｸﾘｯｸ で次へ"
 GIVE_UP = "次は最後までがんばれ！"
 DONE = "おめでとう！"
 ASKED = "入力！"
-
-
-def chromium_binary():
-    for name in ("chromium", "chromium-browser"):
-        path = shutil.which(name)
-        if path:
-            return path
-    return None
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -76,40 +68,34 @@ def read_drill(path):
     return out
 
 
+def chromium_only(why):
+    """A test of what only chromium's DevTools protocol reaches (why: what it is)."""
+    return unittest.skipUnless(engines.current().name == "chromium", f"chromium only: {why}")
+
+
 class PageCase(unittest.TestCase):
     """One browser for the test class; a fresh profile, so the history starts empty."""
 
     @classmethod
     def setUpClass(cls):
-        binary = chromium_binary()
-        if not binary or not shutil.which("chromedriver"):
-            raise unittest.SkipTest("no chromium with chromium-driver")
+        cls.engine = engines.current()
+        missing = cls.engine.available()
+        if missing:
+            raise unittest.SkipTest(missing)
         cls.profile = tempfile.mkdtemp(prefix="tvk-web-")
         cls.downloads = os.path.join(cls.profile, "downloads")
         os.mkdir(cls.downloads)
-        o = webdriver.ChromeOptions()
-        o.binary_location = binary
-        for a in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                  "--disable-dev-shm-usage",  # a container's small /dev/shm must not crash the renderer
-                  "--user-data-dir=" + os.path.join(cls.profile, "profile"), "--window-size=1280,900"]:
-            o.add_argument(a)
-        if os.geteuid() == 0:
-            o.add_argument("--no-sandbox")
-        o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=o)
-        cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": cls.downloads})
+        cls.driver = cls.engine.start(cls.profile, cls.downloads)
         cls.server = Server(SITE)
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.quit()
+        engines.quit_driver(cls.driver)
         cls.server.close()
         shutil.rmtree(cls.profile, True)
 
     def tearDown(self):
-        errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
-        self.assertEqual(errors, [], "errors in the page's console")
+        self.assertEqual(self.engine.console_errors(self.driver), [], "errors in the page's console")
 
     # -- opening the page -------------------------------------------------------------
     def open(self, query="", single=False):
@@ -147,19 +133,22 @@ class PageCase(unittest.TestCase):
 
     # -- driving it -------------------------------------------------------------------
     def keys(self, text):
-        ActionChains(self.driver).send_keys(text.replace("\r", Keys.ENTER)).perform()
+        self.engine.keys(self.driver, text)
 
     def hold_escape(self, seconds):
-        ActionChains(self.driver).key_down(Keys.ESCAPE).pause(seconds).key_up(Keys.ESCAPE).perform()
+        self.engine.hold_key(self.driver, Keys.ESCAPE, seconds)
+
+    def click_point(self, x, y):
+        """A mouse click at a point of the window."""
+        self.engine.click_point(self.driver, x, y)
 
     def cell_point(self, row, col):
         r = self.driver.execute_script("return document.getElementById('screen').getBoundingClientRect().toJSON()")
         return r["left"] + (col + 0.5) * r["width"] / 80, r["top"] + (row + 0.5) * r["height"] / 25
 
     def tap_point(self, x, y):
-        for kind in ("touchStart", "touchEnd"):
-            points = [{"x": x, "y": y, "id": 1}] if kind == "touchStart" else []
-            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+        for phase in ("down", "up"):
+            self.engine.touch(self.driver, x, y, phase)
             time.sleep(0.03)
 
     def element_box(self, element_id):
@@ -168,10 +157,10 @@ class PageCase(unittest.TestCase):
 
     def touch_hold(self, element_id, seconds):
         r = self.element_box(element_id)
-        point = {"x": r["left"] + r["width"] / 2, "y": r["top"] + r["height"] / 2, "id": 1}
-        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+        x, y = r["left"] + r["width"] / 2, r["top"] + r["height"] / 2
+        self.engine.touch(self.driver, x, y, "down")
         time.sleep(seconds)
-        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        self.engine.touch(self.driver, x, y, "up")
 
     def tap_cell(self, row, col):
         self.tap_point(*self.cell_point(row, col))

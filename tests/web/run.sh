@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The page's tests in Debian's headless chromium. Usage: run.sh BUILD-WEB-DIR TEST-FILE
+# The page's tests in one browser engine. Usage: run.sh BUILD-WEB-DIR ENGINE TEST-FILE
+#   ENGINE: chromium (headless), webkit (WebKitGTK under Xvfb), firefox (Firefox ESR headless)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 TVK_WEB_BUILD="$(realpath "$1")"
-export TVK_WEB_BUILD
+TVK_WEB_ENGINE="$2"
+export TVK_WEB_BUILD TVK_WEB_ENGINE
 # the first python3 on PATH may be one that cannot import Debian's python3-selenium
 python=""
 for candidate in /usr/bin/python3 python3; do
@@ -13,14 +15,26 @@ for candidate in /usr/bin/python3 python3; do
     break
   fi
 done
-if [ -z "$python" ] || ! command -v chromium >/dev/null || ! command -v chromedriver >/dev/null; then
+missing=""
+[ -n "$python" ] || missing="python3-selenium"
+case "$TVK_WEB_ENGINE" in
+  chromium) command -v chromium >/dev/null && command -v chromedriver >/dev/null || missing="$missing chromium chromium-driver" ;;
+  webkit) command -v WebKitWebDriver >/dev/null && command -v xvfb-run >/dev/null || missing="$missing webkit2gtk-driver xvfb" ;;
+  firefox) command -v firefox-esr >/dev/null && [ -d "$here/../../node_modules/puppeteer-core" ] || missing="$missing firefox-esr puppeteer-core" ;;
+  *) echo "web: no engine $TVK_WEB_ENGINE" >&2; exit 2 ;;
+esac
+if [ -n "$missing" ]; then
   # CI installs them (scripts/web): there a skip would hide the tests
   if [ -n "${CI:-}" ]; then
-    echo "web: chromium, chromium-driver and python3-selenium are needed (scripts/web installs them)" >&2
+    echo "web: $TVK_WEB_ENGINE needs$missing (scripts/web installs them)" >&2
     exit 1
   fi
-  echo "web: no chromium with chromium-driver and python3-selenium: skipped" >&2
+  echo "web: no$missing: $TVK_WEB_ENGINE skipped" >&2
   exit 77
 fi
 cd "$here"
-exec "$python" -m unittest -v "${2%.py}"
+if [ "$TVK_WEB_ENGINE" = webkit ]; then
+  # WebKitGTK has no headless mode: a display of its own, 24-bit like a real one
+  exec xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" "$python" -m unittest -v "${3%.py}"
+fi
+exec "$python" -m unittest -v "${3%.py}"

@@ -209,16 +209,16 @@ class Keyboard(PageCase):
         """
         seen = []
         for _ in range(60):
+            self.keys(Keys.TAB)
             got = self.driver.execute_script(outline)
             if got[0] == "BODY":  # past the last control: the browser's own
-                self.keys(Keys.TAB)
                 continue
             seen.append(got[0])
             with self.subTest(control=got[0]):
                 self.assertNotEqual(got[1], "none")
                 self.assertGreaterEqual(got[2], 2)
-            self.keys(Keys.TAB)
-            if self.active() == "keys":
+            if got[0] == "keys":
                 break
-        for control in ("esc", "key-1", "enter", "SUMMARY", "drill-file", "import", "machine", "opt-N", "apply"):
+        for control in ("esc", "key-1", "enter", "SUMMARY", "drill-file", "import", "machine", "opt-N", "apply",
+                        "keys"):
             self.assertIn(control, seen)

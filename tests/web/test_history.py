@@ -107,9 +107,9 @@ class History(PageCase):
             with self.subTest(way=way):
                 self.open()
                 self.clear_history()
-                if way == "close":  # the drill in a tab of its own, closed; the record read from this one
+                if way == "close":  # the drill in a window of its own (WebKitGTK opens a tab behind), closed
                     keep = self.driver.current_window_handle
-                    self.driver.switch_to.new_window("tab")
+                    self.driver.switch_to.new_window("window")
                 self.open()
                 self.driver.find_element("id", "drill-file").send_keys(self.drill_file(MINI, "utf-8"))
                 self.run_mini()

@@ -4,8 +4,6 @@ across reloads and downloaded byte for byte, a drill from the device, the glyphs
 import time
 import unittest
 
-from selenium.webdriver.common.action_chains import ActionChains
-
 from page_harness import (ASKED, DONE, GIVE_UP, NEXT_PROMPT, SAMPLE, PageCase, read_drill)
 
 DRILL = read_drill(SAMPLE)
@@ -72,11 +70,7 @@ class WholeDrill(PageCase):
         wrong = "2" if answers[0] != "2" else "1"
         for key, face in [(wrong, "(*_*)"), (answers[0], "(^_^)")]:
             row, col = self.find_on_screen(key + ".")
-            x, y = self.cell_point(row, col + 2)
-            canvas = self.driver.find_element("id", "screen")
-            r = canvas.rect
-            ActionChains(self.driver).move_to_element_with_offset(
-                canvas, x - r["x"] - r["width"] / 2, y - r["y"] - r["height"] / 2).click().perform()
+            self.click_point(*self.cell_point(row, col + 2))
             self.wait_for(lambda: face in self.text(), what=face)
             if face == "(*_*)":  # the wrong pick shown in red, then erased; clicks meanwhile count for nothing
                 self.wait_for(lambda: "____" not in self.rows()[5], what="the wrong pick in its blank")

@@ -112,7 +112,13 @@ TerminalDevice::TerminalDevice(const TerminalSide& side, const HostSettings& set
     apply(negotiation_.start(renderer_.columns(), startMicros_));
 }
 
-TerminalDevice::~TerminalDevice() { handBack(); }
+// What handing back can throw (a string's memory) must not leave a destructor: the terminal is
+// handed back as far as it goes.
+TerminalDevice::~TerminalDevice() {
+    try {
+        handBack();
+    } catch (...) {}
+}
 
 void TerminalDevice::handBack() {
     if (handedBack_) return;

@@ -304,8 +304,19 @@
       if (e.pointerType === 'mouse' || e.pointerType === 'pen') screen.showPointer();
     }, true);
   }
-  // the drill has the keys while the screen has the focus, and shows it
-  keys.addEventListener('focus', () => $('screen-box').classList.add('focused'));
+  // The drill has the keys while the screen has the focus; a learner at the keyboard sees it
+  // on the screen's edge, as on every control (one who taps or clicks needs no ring).
+  let byKeyboard = false;
+  const showFocus = () => $('screen-box').classList.toggle('focused', byKeyboard && document.activeElement === keys);
+  window.addEventListener('keydown', () => {
+    byKeyboard = true;
+    showFocus();
+  }, true);
+  window.addEventListener('pointerdown', () => {
+    byKeyboard = false;
+    showFocus();
+  }, true);
+  keys.addEventListener('focus', showFocus);
   keys.addEventListener('blur', () => $('screen-box').classList.remove('focused'));
   for (const type of ['pointermove', 'pointerdown', 'pointerup', 'pointercancel']) {
     canvas.addEventListener(type, (e) => {
