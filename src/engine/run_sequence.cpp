@@ -20,6 +20,8 @@ namespace tvk::engine {
 using namespace machine;
 using namespace screen;
 
+std::function<void(RunOutcome)> closingShown;
+
 namespace {
 
 // The run's record, then its question line beside it: only when the record was written, so
@@ -64,6 +66,7 @@ int runSequence(int count) {
         showGiveUp();
     }
     clearCells(45, 23, 78, 23);
+    if (closingShown) closingShown(completed ? RunOutcome::Completed : RunOutcome::GivenUp);
     try {
         waitAnswer();
     } catch (const ProgramEnded&) {

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "engine/history.h"
+#include "engine/run_sequence.h"
 #include "engine/run_totals.h"
 #include "support/drill_run.h"
 #include "support/golden.h"
@@ -202,6 +204,37 @@ TEST(RunSequence, EndedAtTheClosingMessageACompletedRunIsStillRecorded) {
         EXPECT_EQ(history.substr(0, 18), c.record) << history;
         EXPECT_EQ(history.substr(21), "002002000002 lesson-1\r\n") << history;
         EXPECT_EQ(d.questions().substr(0, 18), c.record) << d.questions();
+    }
+}
+
+// The page learns how a run came to its close from the program, once, while the closing
+// message waits and before the record is written; a run ended before its close tells nothing.
+TEST(RunSequence, TellsHowTheRunCameToItsCloseBeforeTheClosingWait) {
+    struct Case {
+        const char* what;
+        void (*script)(host::ScriptHost& s);
+        std::vector<RunOutcome> told;
+    };
+    const Case cases[] = {
+        {"completed", [](host::ScriptHost& s) { s.keys("1\r1\r"); }, {RunOutcome::Completed}},
+        {"given up", [](host::ScriptHost& s) { s.escDown(); }, {RunOutcome::GivenUp}},
+        {"ended during a question", [](host::ScriptHost& s) { s.key('1').hangUp(SIGHUP); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrillRun d;
+        d.problem(TwoQuestions);
+        c.script(d.script());
+        std::vector<RunOutcome> told;
+        bool recordedBeforeTold = false;
+        closingShown = [&](RunOutcome o) {
+            told.push_back(o);
+            recordedBeforeTold = d.hasHistory();
+        };
+        d.run();
+        closingShown = nullptr;
+        EXPECT_EQ(told, c.told);
+        EXPECT_FALSE(recordedBeforeTold);
     }
 }
 

@@ -113,7 +113,7 @@ class Chromium(Engine):
             return "no chromium with chromium-driver"
         return None
 
-    def start(self, profile, downloads):
+    def start(self, profile, downloads, prefs=None):
         from selenium.webdriver.chrome.service import Service
         o = webdriver.ChromeOptions()
         o.binary_location = _which("chromium", "chromium-browser")
@@ -125,6 +125,8 @@ class Chromium(Engine):
         if os.geteuid() == 0:
             o.add_argument("--no-sandbox")
         o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        if prefs:  # the profile's preferences (a content setting, say)
+            o.add_experimental_option("prefs", prefs)
         driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=o)
         driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
         return driver

@@ -76,6 +76,8 @@ def chromium_only(why):
 class PageCase(unittest.TestCase):
     """One browser for the test class; a fresh profile, so the history starts empty."""
 
+    prefs = None  # the profile's preferences, for a class whose browser is set up otherwise
+
     @classmethod
     def setUpClass(cls):
         cls.engine = engines.current()
@@ -85,7 +87,9 @@ class PageCase(unittest.TestCase):
         cls.profile = tempfile.mkdtemp(prefix="tvk-web-")
         cls.downloads = os.path.join(cls.profile, "downloads")
         os.mkdir(cls.downloads)
-        cls.driver = cls.engine.start(cls.profile, cls.downloads)
+        # a profile set up otherwise (chromium only)
+        options = {"prefs": cls.prefs} if cls.prefs else {}
+        cls.driver = cls.engine.start(cls.profile, cls.downloads, **options)
         cls.server = Server(SITE)
 
     @classmethod
@@ -102,6 +106,13 @@ class PageCase(unittest.TestCase):
         url = ("file://" + os.path.abspath(SINGLE) if single else self.server.url + "index.html") + query
         self.driver.get(url)
         self.wait_for(lambda: self.text().strip(), what="the first screen")
+
+    def inject(self, script):
+        """Runs a script before the page's own in every page opened from now; returns its id."""
+        return self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})["identifier"]
+
+    def uninject(self, identifier):
+        self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": identifier})
 
     def clear_history(self):
         self.driver.execute_script("localStorage.clear()")

@@ -5,49 +5,18 @@ import os
 import tempfile
 import time
 
-from page_harness import ASKED, DONE, NEXT_PROMPT, PageCase
+from mini_drill import LABEL, MINI, QUESTIONS, MiniDrill, drill_file
+from page_harness import ASKED, PageCase
 
-MINI = """// 三問だけのドリル
-/T読みを選びなさい。
-ミニドリル　数の読み
-MINI 数の読み
-「一」の読みは ____ です。
-#いち#に#さん
-1
-「二」の読みは ____ です。
-#いち#に#さん
-2
-「三」の読みは ____ です。
-#いち#に#さん
-3
-"""
-QUESTIONS = [("「一」", "1"), ("「二」", "2"), ("「三」", "3")]
-LABEL = "MINI 数の読み".encode("cp932")
 EARLIER = b" 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n"
 
 
-class History(PageCase):
-    def drill_file(self, text, encoding):
-        d = tempfile.mkdtemp(prefix="tvk-drill-")
-        path = os.path.join(d, "MINI.TK")
-        with open(path, "wb") as f:
-            f.write(text.replace("\n", "\r\n").encode(encoding))
-        return path
-
-    def run_mini(self):
-        for n, (mark, key) in enumerate(QUESTIONS):
-            self.wait_for(lambda: mark in self.text() and ASKED in self.text(), what=mark)
-            self.keys(key)
-            if n + 1 < len(QUESTIONS):
-                self.wait_text(NEXT_PROMPT)
-                self.keys("\r")
-        self.wait_text(DONE)
-
+class History(MiniDrill, PageCase):
     def test_drill_from_the_device_is_recorded_and_kept(self):
         self.open()
         self.clear_history()
         self.open()
-        self.driver.find_element("id", "drill-file").send_keys(self.drill_file(MINI, "utf-8"))
+        self.driver.find_element("id", "drill-file").send_keys(drill_file(MINI, "utf-8"))
         self.run_mini()
         self.keys("\r")
         self.wait_for(lambda: self.exit_status() == "0", what="the end of the run")
@@ -58,7 +27,8 @@ class History(PageCase):
         # the next start reads it: the panel shows the totals so far
         self.open()
         self.wait_text("累積時間")
-        self.assertEqual(self.driver.find_element("id", "history-count").get_attribute("textContent"), "1")
+        count = self.driver.find_element("id", "history-count")
+        self.wait_for(lambda: count.get_attribute("textContent") == "1", what="the run count")
 
         self.driver.find_element("tag name", "summary").click()
         self.driver.find_element("id", "download").click()
@@ -77,9 +47,9 @@ class History(PageCase):
         self.open()
         self.clear_history()
         self.open()
-        self.driver.find_element("id", "drill-file").send_keys(self.drill_file(MINI, "utf-8"))
+        self.driver.find_element("id", "drill-file").send_keys(drill_file(MINI, "utf-8"))
         self.run_mini()
-        self.driver.find_element("id", "drill-file").send_keys(self.drill_file(MINI, "shift_jis"))
+        self.driver.find_element("id", "drill-file").send_keys(drill_file(MINI, "shift_jis"))
         self.wait_for(lambda: QUESTIONS[0][0] in self.text() and ASKED in self.text(), what="the next run")
         self.wait_for(lambda: self.history().count(b"\r\n") == 1, what="the finished run's record")
         self.assertTrue(self.history().endswith(LABEL + b"\r\n"), self.history())
@@ -111,7 +81,7 @@ class History(PageCase):
                     keep = self.driver.current_window_handle
                     self.driver.switch_to.new_window("window")
                 self.open()
-                self.driver.find_element("id", "drill-file").send_keys(self.drill_file(MINI, "utf-8"))
+                self.driver.find_element("id", "drill-file").send_keys(drill_file(MINI, "utf-8"))
                 self.run_mini()
                 if way == "reload":
                     self.driver.refresh()

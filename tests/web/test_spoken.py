@@ -75,7 +75,7 @@ class Spoken(PageCase):
         self.wait_text("おめでとう！")
         self.keys("\r")
         self.wait_for(lambda: self.exit_status() == "0", what="the end of the run")
-        self.wait_said("The drill")
+        self.wait_said("最後までできました / Drill completed")  # told by the program, not read off the screen
 
     def test_the_tree_hears_only_the_live_region(self):
         self.driver.get(self.beside.url + "index.html?drill=TWO")

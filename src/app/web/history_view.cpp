@@ -1,15 +1,24 @@
-// tvk-log's view of the page's history, for the page's history panel.
+// tvk-log's reading of the page's history, for the page's history panel: the view, the count
+// of runs and the records an imported file adds.
 #include <emscripten.h>
 
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/common/locale_text.h"
 #include "app/common/quiet_host.h"
+#include "app/log/history_import.h"
 #include "app/log/run.h"
 #include "platform/pc.h"
 
 namespace {
+
+std::string fileBytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::string logView(const char* path, tvk::app::LogGrouping by) {
     using namespace tvk;
@@ -48,4 +57,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tvk_question_view(const char* path) 
     static std::string text;
     text = logView(path, tvk::app::LogGrouping::Question);
     return text.c_str();
+}
+
+// The runs the history file at `path` holds, as tvk-log counts them.
+extern "C" EMSCRIPTEN_KEEPALIVE double tvk_history_runs(const char* path) {
+    return static_cast<double>(tvk::app::countRuns(fileBytes(path)));
+}
+
+// The records of the file at `from` (named `name` in the messages) that can join a history,
+// written to `to`; returns the message for the learner in UTF-8, its first line the number
+// of records added. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tvk_history_import(const char* from, const char* name, const char* to) {
+    using namespace tvk;
+    static std::string report;
+    app::ImportedRecords imported = app::importRecords(fileBytes(from), name);
+    std::ofstream(to, std::ios::binary) << imported.records;
+    app::LocaleText locale;
+    report = std::to_string(imported.added) + "\n" + app::importReport(imported, {locale, false, true});
+    return report.c_str();
 }

@@ -6,11 +6,14 @@
 
 #include "engine/drill_main.h"
 #include "engine/drill_news.h"
+#include "engine/run_sequence.h"
 #include "host/core/open_host.h"
 #include "text/text_conversion.h"
 
 extern "C" {
 void tvk_ended(int status);
+// The run is at its closing message: 0 completed, 1 given up (its record comes after the wait).
+void tvk_run_outcome(int outcome);
 // What the drill tells as it goes (engine::DrillNews), the choice's text in UTF-8: for the
 // page's screen reader.
 void tvk_drill_news(int moment, int key, const char* choice, int questionsLeft);
@@ -26,6 +29,7 @@ int runDrill(int argc, char** argv) {
         std::fprintf(stderr, "tvk: %s\n", error.c_str());
         return 2;
     }
+    engine::closingShown = [](engine::RunOutcome outcome) { tvk_run_outcome(static_cast<int>(outcome)); };
     try {
         return host::runOnPc(*host, [&](platform::Pc&) { return engine::drillMain(argc, argv); });
     } catch (const std::exception& e) {

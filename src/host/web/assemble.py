@@ -8,7 +8,8 @@ import shutil
 import sys
 
 PAGE_SCRIPTS = ["page_facts.js", "screen.js", "input.js", "hold_button.js", "page_words.js", "spoken.js", "sound.js",
-                "history_store.js", "class_pack.js", "suspend_data.js", "scorm.js", "page.js"]
+                "history_store.js", "history_tools.js", "learner_name.js",
+                "class_pack.js", "suspend_data.js", "scorm.js", "page.js"]
 BUILT = {"page_facts.js"}
 
 

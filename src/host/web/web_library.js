@@ -16,10 +16,11 @@ mergeInto(LibraryManager.library, {
   tvk_bell: function() { Module.tvkPage.bell(); },
   tvk_keep_history__deps: ['$FS'],
   tvk_keep_history: function(path, from) {
-    const bytes = FS.readFile(UTF8ToString(path));
-    Module.tvkPage.keepHistory(bytes.subarray(from));
+    const name = UTF8ToString(path);
+    Module.tvkPage.keepHistory(name.replace(/^.*\//, ''), FS.readFile(name).subarray(from));
   },
   tvk_ended: function(status) { Module.tvkPage.ended(status); },
+  tvk_run_outcome: function(outcome) { Module.tvkPage.closing(outcome === 0 ? 'completed' : 'given-up'); },
   tvk_drill_news: function(
       moment, key, choice, questionsLeft) { Module.tvkPage.news(moment, key, UTF8ToString(choice), questionsLeft); },
 });

@@ -2,8 +2,8 @@
 // The page: which drill runs with which options, one run of the program at a time, the end
 // shown with a way to start again, and the history panel.
 'use strict';
-/* global createTvk, TvkFacts, TvkHistory, TvkHold, TvkInput, TvkPack, TvkScorm, TvkScreen, TvkSound, TvkSpoken,
-   TvkWords */
+/* global createTvk, TvkFacts, TvkHistoryTools, TvkHold, TvkInput, TvkLearner, TvkPack, TvkScorm, TvkScreen,
+   TvkSound, TvkSpoken, TvkStore, TvkWords */
 
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -15,7 +15,18 @@
   let drill = null;  // {name, bytes} or null for the bundled sample
   // in a course's lesson the learner's history is the one the course keeps
   const inCourse = TvkScorm.connect();
-  const store = inCourse ? TvkScorm.history : TvkHistory;
+  // drilllog.dat where the course keeps it, else in the browser; any other file in the browser
+  const History = TvkFacts.HistoryFile;
+  const files = {
+    read: (file) => (inCourse && file === History ? TvkScorm.history.read() : TvkStore.read(file)),
+    append(file, bytes) {
+      if (!inCourse || file !== History) return TvkStore.append(file, bytes);
+      TvkScorm.history.append(bytes);
+      return true;
+    },
+    clear: (file) => (inCourse && file === History ? TvkScorm.history.clear() : TvkStore.clear(file)),
+    names: () => [...new Set([...TvkStore.files(), ...(inCourse ? [History] : [])])],
+  };
   if (inCourse) {
     $('import').closest('label').hidden = true;
     $('history-where').textContent = 'この履歴はコースに保存されます。/ This history is kept by the course.';
@@ -58,55 +69,83 @@
   }
 
   // ---- the history panel ----
-  function refreshHistory() {
-    let runs = 0;
-    try {
-      const bytes = store.read();
-      for (const b of bytes)
-        if (b === 0x0a) ++runs;
-      $('history-count').textContent = String(runs);
-      $('download').disabled = bytes.length === 0;
-    } catch {
-      $('history-count').textContent = '?';
-    }
+  let counted = 0;  // refreshes asked: only the last one's count is shown
+  async function refreshHistory() {
+    const bytes = files.read(History);
+    $('download').disabled = bytes.length === 0;
+    const asked = ++counted;
+    const runs = bytes.length ? await TvkHistoryTools.runs(bytes) : 0;
+    if (asked === counted) $('history-count').textContent = String(runs);
   }
-  $('download').addEventListener('click', () => {
-    const blob = new Blob([store.read()], {type: 'application/octet-stream'});
+  function saveFile(file) {
+    const blob = new Blob([files.read(file)], {type: 'application/octet-stream'});
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
-    a.download = TvkFacts.HistoryFile;
+    a.download = TvkLearner.fileName(file);
     document.body.appendChild(a);
     a.click();
     a.remove();
     setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+  // Pressed at the closing message: the closing wait ends first, as a key would end it, so the
+  // run's record is kept before the history is saved, added to or cleared.
+  function endClosingWait() {
+    if (!run || run.ended || !run.outcome) return Promise.resolve();
+    run.input.push(0, 13);
+    return run.done;
+  }
+  $('download').addEventListener('click', async () => {
+    await endClosingWait();
+    saveFile(History);
+  });
+  $('save-run').addEventListener('click', () => saveFile(History));
+  let importReady = Promise.resolve();
+  $('import').addEventListener('click', () => {
+    importReady = endClosingWait();
   });
   $('import').addEventListener('change', async (e) => {
     const file = e.target.files[0];
     e.target.value = '';
     if (!file) return;
-    try {
-      const n = store.importRecords(new Uint8Array(await file.arrayBuffer()));
-      say(`学習履歴に ${n} 件を加えました / ${n} records added to the history.`);
-    } catch (err) {
-      say('学習履歴に書けません / The history cannot be written: ' + err.message);
-    }
+    await importReady;
+    await endClosingWait();  // a file handed in without a click
+    const got = await TvkHistoryTools.importFile(file.name, new Uint8Array(await file.arrayBuffer()));
+    for (const line of got.report.split('\n'))
+      if (line) say(`${file.name}: ${line}`);
+    if (got.added && !files.append(History, got.records)) tellRefusal();
     refreshHistory();
   });
   // tvk-log's view, from tvk-log's own code in the module, run without the drill
   $('show-history').addEventListener('click', async () => {
-    const m = await createTvk({noInitialRun: true, print: say, printErr: say});
-    const log = store.read();
-    const file = '/drill/' + TvkFacts.HistoryFile;
-    m.FS.writeFile(file, log);
-    $('history-view').textContent = m.ccall('tvk_history_view', 'string', ['string'], [file]);
+    $('history-view').textContent = await TvkHistoryTools.view(History, files.read(History));
     $('history-view').hidden = false;
   });
-  $('clear').addEventListener('click', () => {
+  $('clear').addEventListener('click', async () => {
+    await endClosingWait();
     if (!confirm('学習履歴をすべて消しますか？ / Delete the whole history?')) return;
-    store.clear();
+    files.clear(History);
     $('history-view').hidden = true;
     refreshHistory();
   });
+
+  // ---- storage the browser refuses ----
+  const Refusals = {
+    blocked: 'このブラウザはこのページにデータの保存を許していません（サイトのデータがブロックされています） / ' +
+        'this browser does not let the page keep data (site data is blocked)',
+    full: 'ブラウザの保存領域がいっぱいです / the browser\'s storage is full',
+  };
+  // Said before the first question, as the terminal names a history folder it cannot write.
+  function tellRefusal() {
+    const refusal = TvkStore.refused();
+    if (!refusal) return;
+    const notice = $('storage-notice');
+    notice.textContent = 'この回の学習の記録はブラウザに保存できません: ' + Refusals[refusal.why] + '。' +
+        '終わったら「この回の記録をダウンロード」で保存してください。 / ' +
+        'This run\'s record cannot be kept in the browser: ' + Refusals[refusal.why].split(' / ')[1] + '. ' +
+        'When the drill ends, save it with "Download this run\'s record".';
+    notice.hidden = false;
+    document.body.dataset.storage = refusal.why;
+  }
 
   // ---- one run of the program ----
   function start() {
@@ -114,7 +153,15 @@
     $('end').hidden = true;
     $('messages').textContent = '';
     const input = new TvkInput.Input();
-    const thisRun = {input, ended: false};
+    let finished;
+    const thisRun = {
+      input,
+      ended: false,
+      outcome: null,
+      done: new Promise((r) => {
+        finished = r;
+      })
+    };
     run = thisRun;
     const pc98 = $('machine').value === 'pc98';
     screen.setMachine(pc98);
@@ -126,6 +173,7 @@
       present: (glyphs, cells, row, col) => {
         if (run !== thisRun) return;
         screen.update(glyphs, cells, row, col);
+        if (!counted) refreshHistory();  // the count's reader loads once the first screen is up
         spoken.presented();
       },
       news: (moment, key, choice, questionsLeft) => {
@@ -134,30 +182,33 @@
       // the program says the run is at its closing message: 'completed' or 'given-up'
       closing: (outcome) => {
         thisRun.outcome = outcome;
-        if (run === thisRun) spoken.closing();
+        if (run !== thisRun) return;
+        spoken.closing();
+        document.body.dataset.runOutcome = outcome;
+        if (outcome === 'completed') $('download').disabled = false;  // the record comes with the download
       },
       tone: (hz) => sound.tone(hz),
       bell: () => sound.bell(),
-      keepHistory: (bytes) => {
-        try {
-          store.append(bytes);
-        } catch (e) {
-          say('学習履歴を保存できません / The history cannot be saved in this browser: ' + e.message);
-        }
-        TvkScorm.reportRun(bytes);
+      keepHistory: (file, bytes) => {
+        if (!files.append(file, bytes)) tellRefusal();
+        if (file === History) TvkScorm.reportRun(bytes);
         refreshHistory();
       },
       ended: (status) => {
         thisRun.ended = true;
         sound.tone(0);
+        finished();
         if (run !== thisRun) return;
         $('end-words').textContent = TvkWords.end(thisRun.outcome || 'ended');
         spoken.say($('end-words').textContent);
+        $('save-run').hidden = TvkStore.heldCount() === 0;
         $('end').hidden = false;
+        document.body.dataset.runOutcome = thisRun.outcome || 'ended';
         document.body.dataset.exitStatus = String(status);
       },
     };
     delete document.body.dataset.exitStatus;
+    delete document.body.dataset.runOutcome;
     spoken.clear();
     createTvk({
       arguments: drillArguments(name),
@@ -167,8 +218,10 @@
       preRun: [(m) => {
         m.ENV.TVK_MACHINE = pc98 ? 'pc98' : 'at';
         if (drill) m.FS.writeFile('/drill/' + name + '.TK', drill.bytes);
-        const log = store.read();
-        if (log.length) m.FS.writeFile('/drill/' + TvkFacts.HistoryFile, log);
+        for (const file of files.names()) {
+          const bytes = files.read(file);
+          if (bytes.length) m.FS.writeFile('/drill/' + file, bytes);
+        }
         m.FS.chdir('/drill');
       }],
     }).catch((e) => say(TvkWords.cannotStart(name + '.TK', String(e))));
@@ -336,18 +389,19 @@
     TvkScorm.finish();
   });
   // A phone may discard a tab left in the background with no pagehide: a run that is done and
-  // only waits at its closing message ends when the page is hidden, so its record is kept.
-  const Completed = 'おめでとう！';
+  // only waits at its closing message (the program has said so) ends when the page is hidden,
+  // so its record is kept; a run hidden before its close goes on.
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden' && current() && $('screen-text').textContent.includes(Completed))
-      current().hangUp();
+    if (document.visibilityState === 'hidden' && current() && run.outcome) current().hangUp();
   });
 
   readParams();
-  store.persist();
-  refreshHistory();
+  TvkLearner.attach($('learner'), () => keys.focus({preventScroll: true}));
   window.addEventListener('storage', refreshHistory);
   (async () => {
+    await TvkStore.open();
+    tellRefusal();
+    TvkStore.persist();
     if (params.get('drill')) {
       if (!(await loadNamed(params.get('drill')))) return;
     } else if (pack.length) {

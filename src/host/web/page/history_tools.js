@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// tvk-log's reading of a history, from tvk-log's own code in the module: the view, the count
+// of runs, the records an imported file adds. One instance of the module, started without the
+// drill when first asked and kept; its files live in its own /history folder.
+'use strict';
+/* exported TvkHistoryTools */
+/* global createTvk */
+
+const TvkHistoryTools = (() => {
+  let tools = null;
+  function module() {
+    if (!tools) {
+      tools = createTvk({noInitialRun: true, print: () => {}, printErr: () => {}}).then((m) => {
+        m.FS.mkdir('/history');
+        m.FS.chdir('/history');
+        return m;
+      });
+    }
+    return tools;
+  }
+
+  // The runs of a history's bytes, as tvk-log counts them (a damaged line is none).
+  async function runs(bytes) {
+    const m = await module();
+    m.FS.writeFile('count.dat', bytes);
+    return m.ccall('tvk_history_runs', 'number', ['string'], ['count.dat']);
+  }
+
+  // tvk-log's view of the history, the file named as the learner knows it.
+  async function view(fileName, bytes) {
+    const m = await module();
+    m.FS.writeFile(fileName, bytes);
+    const text = m.ccall('tvk_history_view', 'string', ['string'], [fileName]);
+    m.FS.unlink(fileName);
+    return text;
+  }
+
+  // The records of an imported file that can join a history: {records, added, report}, the
+  // report naming the lines left out by the file's own name.
+  async function importFile(fileName, bytes) {
+    const m = await module();
+    m.FS.writeFile('import.in', bytes);
+    const text =
+        m.ccall('tvk_history_import', 'string', ['string', 'string', 'string'], ['import.in', fileName, 'import.out']);
+    const records = m.FS.readFile('import.out');
+    m.FS.unlink('import.in');
+    m.FS.unlink('import.out');
+    const at = text.indexOf('\n');
+    return {records, added: Number(text.slice(0, at)), report: text.slice(at + 1)};
+  }
+
+  return {runs, view, importFile};
+})();
