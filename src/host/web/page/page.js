@@ -17,6 +17,7 @@
   const inCourse = TvkScorm.connect();
   // drilllog.dat where the course keeps it, else in the browser; any other file in the browser
   const History = TvkFacts.HistoryFile;
+  const Questions = TvkFacts.QuestionFile;  // beside the history: each run's questions
   const files = {
     read: (file) => (inCourse && file === History ? TvkScorm.history.read() : TvkStore.read(file)),
     append(file, bytes) {
@@ -73,6 +74,7 @@
   async function refreshHistory() {
     const bytes = files.read(History);
     $('download').disabled = bytes.length === 0;
+    $('download-questions').disabled = files.read(Questions).length === 0;
     const asked = ++counted;
     const runs = bytes.length ? await TvkHistoryTools.runs(bytes) : 0;
     if (asked === counted) $('history-count').textContent = String(runs);
@@ -98,6 +100,10 @@
     await endClosingWait();
     saveFile(History);
   });
+  $('download-questions').addEventListener('click', async () => {
+    await endClosingWait();
+    saveFile(Questions);
+  });
   $('save-run').addEventListener('click', () => saveFile(History));
   let importReady = Promise.resolve();
   $('import').addEventListener('click', () => {
@@ -116,14 +122,22 @@
     refreshHistory();
   });
   // tvk-log's view, from tvk-log's own code in the module, run without the drill
+  // and its question view, each question by its text where the drill is one the page has
   $('show-history').addEventListener('click', async () => {
-    $('history-view').textContent = await TvkHistoryTools.view(History, files.read(History));
+    let text = await TvkHistoryTools.view(History, files.read(History));
+    const questions = files.read(Questions);
+    if (questions.length) {
+      const drills = [...pack, ...(drill ? [drill] : [])];
+      text += '\n' + await TvkHistoryTools.questionView(Questions, questions, drills);
+    }
+    $('history-view').textContent = text;
     $('history-view').hidden = false;
   });
   $('clear').addEventListener('click', async () => {
     await endClosingWait();
     if (!confirm('学習履歴をすべて消しますか？ / Delete the whole history?')) return;
     files.clear(History);
+    files.clear(Questions);
     $('history-view').hidden = true;
     refreshHistory();
   });
@@ -185,7 +199,10 @@
         if (run !== thisRun) return;
         spoken.closing();
         document.body.dataset.runOutcome = outcome;
-        if (outcome === 'completed') $('download').disabled = false;  // the record comes with the download
+        if (outcome === 'completed') {
+          $('download').disabled = false;  // the record comes with the download
+          $('download-questions').disabled = false;
+        }
       },
       tone: (hz) => sound.tone(hz),
       bell: () => sound.bell(),
