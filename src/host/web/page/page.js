@@ -18,15 +18,33 @@
   // drilllog.dat where the course keeps it, else in the browser; any other file in the browser
   const History = TvkFacts.HistoryFile;
   const Questions = TvkFacts.QuestionFile;  // beside the history: each run's questions
+  // In a course nothing is kept in the browser: the question file beside the course's history
+  // lives with the page, for this visit.
+  const visit = new Map();
+  const inVisit = (file) => inCourse && file !== History;
   const files = {
-    read: (file) => (inCourse && file === History ? TvkScorm.history.read() : TvkStore.read(file)),
+    read(file) {
+      if (inCourse && file === History) return TvkScorm.history.read();
+      return inVisit(file) ? visit.get(file) || new Uint8Array(0) : TvkStore.read(file);
+    },
     append(file, bytes) {
-      if (!inCourse || file !== History) return TvkStore.append(file, bytes);
+      if (inVisit(file)) {
+        const old = files.read(file);
+        const joined = new Uint8Array(old.length + bytes.length);
+        joined.set(old);
+        joined.set(bytes, old.length);
+        visit.set(file, joined);
+        return true;
+      }
+      if (!inCourse) return TvkStore.append(file, bytes);
       TvkScorm.history.append(bytes);
       return true;
     },
-    clear: (file) => (inCourse && file === History ? TvkScorm.history.clear() : TvkStore.clear(file)),
-    names: () => [...new Set([...TvkStore.files(), ...(inCourse ? [History] : [])])],
+    clear(file) {
+      if (inCourse && file === History) return TvkScorm.history.clear();
+      return inVisit(file) ? visit.delete(file) : TvkStore.clear(file);
+    },
+    names: () => [...new Set([...TvkStore.files(), ...(inCourse ? [History, ...visit.keys()] : [])])],
   };
   if (inCourse) {
     $('import').closest('label').hidden = true;
