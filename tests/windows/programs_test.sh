@@ -113,6 +113,16 @@ for program in tvk tvk-check tvk-log; do
   done
 done
 
+# paths past MAX_PATH (260), a drill and a class's folder deep down
+deep=long
+for i in $(seq 1 24); do deep="$deep/漢字のフォルダー-$i"; done
+mkdir -p "$deep/aki"
+cp SJIS.TK "$deep/"
+cp class/aki/drilllog.dat "$deep/aki/"
+same tvk-check "$deep/SJIS"
+same tvk-log "$deep/aki/drilllog.dat"
+same tvk-log --by learner "$deep"
+
 # the command lines, before any console is needed
 for program in tvk tvk-check tvk-log; do
   same "$program" --help
@@ -127,6 +137,13 @@ TVK_SOUND=wav: same tvk K3T1
 status=$?
 if [ "$status" != 2 ] || ! grep -q "standard input and output are not a console" windows.err; then
   echo "FAIL: tvk without a console (status $status): $(cat windows.err)"
+  failures=$((failures + 1))
+fi
+# a drill named by a pattern is one file: several are named, not guessed among
+"$windows/tvk" 'B*' </dev/null >windows.out 2>windows.err
+status=$?
+if [ "$status" != 2 ] || ! grep -qF "tvk: 'B*' names several files: BAD.TK BE16.TK BOM8.TK; try 'tvk --help'" windows.err; then
+  echo "FAIL: tvk B* (status $status): $(cat windows.err)"
   failures=$((failures + 1))
 fi
 

@@ -226,7 +226,8 @@ class Console(DrillCase):
             self.skipTest("no bind mount here (mount needs root)")
         # lazily: wine's server may still hold the folder a moment after the program ends
         self.addCleanup(subprocess.run, ["umount", "-l", shown])
-        subprocess.run(["mount", "-o", "remount,bind,ro", shown], check=True)
+        if subprocess.run(["mount", "-o", "remount,bind,ro", shown], capture_output=True).returncode != 0:
+            self.skipTest("no read-only remount here")
         # wine reports a read-only file system as access denied, where Windows says a disk is
         # write-protected (named 読み出し専用のディスク / read-only file system)
         self.run_without_history(shown, q, "書き込みの許可がない", "permission denied")
@@ -257,7 +258,12 @@ class Console(DrillCase):
                          ["tvk-check.exe", "tvk-log.exe", "tvk.exe"])
         for exe in ("tvk.exe", "tvk-check.exe", "tvk-log.exe"):  # what the tests run, debug info apart
             with open(os.path.join(unpacked, exe), "rb") as shipped, open(os.path.join(BUILD, exe), "rb") as built:
-                self.assertTrue(shipped.read() == built.read(), exe)
+                data = shipped.read()
+                self.assertTrue(data == built.read(), exe)
+            # the manifest (long paths, Windows 10 and 11) and the version Explorer shows
+            for part in (b">true</longPathAware>", b'<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>',
+                         "FileDescription".encode("utf-16-le"), f"{exe}".encode("utf-16-le")):
+                self.assertIn(part, data, exe)
         self.assertNotIn("README.md", os.listdir(unpacked), "the developers' README")
         # text for Notepad: UTF-8 with its mark, CR LF; the first step first
         texts = ["READ-ME-FIRST.txt", "LICENSE.txt", "docs/windows.txt", "docs/history.txt", "manual/tvk-log.txt",
