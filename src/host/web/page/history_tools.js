@@ -1,16 +1,28 @@
 // SPDX-License-Identifier: MIT
-// tvk-log's reading of a history, from tvk-log's own code in the module: the view, the count
-// of runs, the records an imported file adds. One instance of the module, started without the
-// drill when first asked and kept; its files live in its own /history folder.
+// tvk-log's reading of a history, from tvk-log's own code in its module: the view, the count
+// of runs, the records an imported file adds. One instance of the module, loaded and started
+// when first asked and kept; its files live in its own /history folder.
 'use strict';
 /* exported TvkHistoryTools */
-/* global createTvk */
+/* global createTvkLog */
 
 const TvkHistoryTools = (() => {
+  // tvk_log.js beside the page (the one-file page's own module has tvk-log's functions)
+  function load() {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'tvk_log.js';
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('tvk_log.js'));
+      document.head.appendChild(script);
+    });
+  }
+
   let tools = null;
   function module() {
     if (!tools) {
-      tools = createTvk({noInitialRun: true, print: () => {}, printErr: () => {}}).then((m) => {
+      const started = typeof createTvkLog === 'undefined' ? load() : Promise.resolve();
+      tools = started.then(() => createTvkLog({noInitialRun: true, print: () => {}, printErr: () => {}})).then((m) => {
         m.FS.mkdir('/history');
         m.FS.chdir('/history');
         return m;
