@@ -58,6 +58,7 @@ const TvkHistoryTools = (() => {
       m.FS.writeFile(name, data);
       written.push(name);
     };
+    if (!m.FS.analyzePath('/drill').exists) m.FS.mkdir('/drill');
     put('/drill/' + fileName, bytes);
     for (const d of drills) put('/drill/' + d.name + '.TK', d.bytes);
     const text = m.ccall('tvk_question_view', 'string', ['string'], ['/drill/' + fileName]);
