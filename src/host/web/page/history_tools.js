@@ -47,6 +47,25 @@ const TvkHistoryTools = (() => {
     return text;
   }
 
+  // tvk-log's question view of a question file, with the drills' problem files beside it so
+  // that each question shows its text: the module's own sample in /drill, and `drills`, a list
+  // of {name, bytes}, put there for the call.
+  async function questionView(fileName, bytes, drills) {
+    const m = await module();
+    const written = [];
+    const put = (name, data) => {
+      if (m.FS.analyzePath(name).exists) return;
+      m.FS.writeFile(name, data);
+      written.push(name);
+    };
+    if (!m.FS.analyzePath('/drill').exists) m.FS.mkdir('/drill');
+    put('/drill/' + fileName, bytes);
+    for (const d of drills) put('/drill/' + d.name + '.TK', d.bytes);
+    const text = m.ccall('tvk_question_view', 'string', ['string'], ['/drill/' + fileName]);
+    for (const name of written) m.FS.unlink(name);
+    return text;
+  }
+
   // The records of an imported file that can join a history: {records, added, report}, the
   // report naming the lines left out by the file's own name.
   async function importFile(fileName, bytes) {
@@ -61,5 +80,5 @@ const TvkHistoryTools = (() => {
     return {records, added: Number(text.slice(0, at)), report: text.slice(at + 1)};
   }
 
-  return {runs, view, importFile};
+  return {runs, view, questionView, importFile};
 })();
