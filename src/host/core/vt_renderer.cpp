@@ -43,6 +43,7 @@ void VtRenderer::setColours(ColourMode mode, bool pc98, ColourDepth depth) {
     colours_ = mode;
     depth_ = depth;
     pc98_ = pc98;
+    memoFor_.reset();
     whole_ = true;
 }
 
@@ -147,10 +148,14 @@ void VtRenderer::moveTo(std::string& out, int row, int col, bool force) {
 }
 
 void VtRenderer::setAttributes(std::string& out, const Shown& s) {
-    std::string p = cellSgr(colours_, pc98_, s.colour, s.box, s.inverse, depth_);
-    if (p == sgr_) return;
-    out += p;
-    sgr_ = std::move(p);
+    SgrFor key{s.colour, s.box, s.inverse};
+    if (memoFor_ != key) {
+        memo_ = cellSgr(colours_, pc98_, s.colour, s.box, s.inverse, depth_);
+        memoFor_ = key;
+    }
+    if (memo_ == sgr_) return;
+    out += memo_;
+    sgr_ = memo_;
 }
 
 void VtRenderer::draw(std::string& out, int row, int col, const Shown& s) {

@@ -98,6 +98,16 @@ private:
     // What the terminal is known to be at; -1 unknown.
     int curRow_ = -1, curCol_ = -1;
     std::string sgr_;  // the attributes last set; empty when unknown
+    // The sequence of the cell last drawn: neighbouring cells mostly share theirs, and building
+    // one per cell was most of a full redraw's work.
+    struct SgrFor {
+        std::uint8_t colour = 0;
+        std::int8_t box = -1;
+        bool inverse = false;
+        bool operator==(const SgrFor&) const = default;
+    };
+    std::optional<SgrFor> memoFor_;
+    std::string memo_;
     int cursorShown_ = -1;
 };
 
