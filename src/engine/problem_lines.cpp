@@ -1,6 +1,7 @@
 #include "engine/problem_lines.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "text/text_conversion.h"
 
@@ -58,9 +59,11 @@ std::string textMode(std::string_view bytes, EndMark* endMark) {
 }
 
 // The bytes a file holds up to the limit and one more, so a larger file shows itself as one.
+// The room is taken first and not filled: a drill is a few kilobytes, and zeros written over
+// the whole limit cost more than reading it.
 bool readLimited(machine::DosFile& file, std::string& bytes, LoadFault& fault) {
-    bytes.resize(ProblemFileLimit + 1);
-    bytes.resize(machine::fileRead(bytes.data(), bytes.size(), file));
+    auto room = std::make_unique_for_overwrite<char[]>(ProblemFileLimit + 1);
+    bytes.assign(room.get(), machine::fileRead(room.get(), ProblemFileLimit + 1, file));
     if (machine::fileError(file)) {
         fault = {LoadFaultKind::Unreadable, 0};
         return false;

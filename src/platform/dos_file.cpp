@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/path_text.h"
 
@@ -33,18 +34,17 @@ DosFile::~DosFile() {
 }
 
 // Reads the next chunk. A read error ends the reading too, but is remembered as one.
+// The chunk is read into room not filled first: most files are a few kilobytes of it.
 bool DosFile::refill() {
     data_.clear();
     pos_ = 0;
-    while (!atEnd_) {
-        data_.resize(ChunkSize);
-        std::int64_t n = file_->read(data_.data(), ChunkSize);
-        data_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-        if (n < 0) failed_ = true;
-        if (n <= 0) atEnd_ = true;
-        return n > 0;
-    }
-    return false;
+    if (atEnd_) return false;
+    auto room = std::make_unique_for_overwrite<char[]>(ChunkSize);
+    std::int64_t n = file_->read(room.get(), ChunkSize);
+    if (n > 0) data_.assign(room.get(), static_cast<std::size_t>(n));
+    if (n < 0) failed_ = true;
+    if (n <= 0) atEnd_ = true;
+    return n > 0;
 }
 
 bool DosFile::next(char& c) {
