@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
 #include <emscripten.h>
 
@@ -49,17 +50,22 @@ long long fileSize(const std::string& path) {
     return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
 }
 
+// The drill's history and the question file beside it, by the names the drill gives them (the
+// engine, above this layer, owns them; page_facts.cpp hands the same names to the page).
+constexpr const char* KeptFiles[] = {"drilllog.dat", "drillq.dat"};
+
 }  // namespace
 
 std::unique_ptr<HostLoop> openHost(std::string& whyNot) {
     auto settings = hostSettingsFromEnvironment(whyNot);
     if (!settings) return nullptr;
-    return std::make_unique<HostLoop>(std::make_unique<WebDevice>("drilllog.dat"), *settings,
-                                      std::make_unique<PageSound>());
+    return std::make_unique<HostLoop>(
+        std::make_unique<WebDevice>(std::vector<std::string>(std::begin(KeptFiles), std::end(KeptFiles))), *settings,
+        std::make_unique<PageSound>());
 }
 
-WebDevice::WebDevice(std::string historyPath) : historyPath_(std::move(historyPath)) {
-    historyKept_ = fileSize(historyPath_);
+WebDevice::WebDevice(std::vector<std::string> keptFiles) {
+    for (auto& path : keptFiles) kept_.push_back({path, fileSize(path)});
 }
 
 std::int64_t WebDevice::steadyMicros() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
@@ -68,9 +74,11 @@ void PageSound::setTone(double hz) { tvk_tone(hz); }
 void PageSound::bell() { tvk_bell(); }
 
 void WebDevice::keepHistory() {
-    long long size = fileSize(historyPath_);
-    if (size > historyKept_) tvk_keep_history(historyPath_.c_str(), static_cast<double>(historyKept_));
-    historyKept_ = size;  // a failed append was cut back: nothing of it was kept
+    for (auto& file : kept_) {
+        long long size = fileSize(file.path);
+        if (size > file.kept) tvk_keep_history(file.path.c_str(), static_cast<double>(file.kept));
+        file.kept = size;  // a failed append was cut back: nothing of it was kept
+    }
 }
 
 void WebDevice::present(const platform::ScreenView& view) {

@@ -18,8 +18,9 @@ class WebDevice final : public HostDevice {
 public:
     static constexpr int HangUpSignal = 1;
 
-    // historyPath: the file whose appends the page keeps in the browser's storage.
-    explicit WebDevice(std::string historyPath);
+    // keptFiles: the files whose appends the page keeps in the browser's storage, each handed
+    // over in this order (the history before the question file beside it).
+    explicit WebDevice(std::vector<std::string> keptFiles);
 
     void waitInput(std::optional<std::int64_t> deadline) override;
     void takeInput(std::int64_t now, std::vector<InputEvent>& out) override;
@@ -30,12 +31,15 @@ public:
     int endedBy() const override { return hungUp_ ? HangUpSignal : 0; }
     void handBack() override { keepHistory(); }  // the last screen stays on the page
 
-    // Hands the appends made to the history since the last look to the page's storage.
+    // Hands the appends made to the kept files since the last look to the page's storage.
     void keepHistory();
 
 private:
-    std::string historyPath_;
-    long long historyKept_ = -1;  // the file's size the page's storage holds; -1: not yet read
+    struct KeptFile {
+        std::string path;
+        long long kept = 0;  // the file's size the page's storage holds
+    };
+    std::vector<KeptFile> kept_;
     bool hungUp_ = false;
     bool presented_ = false;
     platform::TextScreen lastScreen_;

@@ -1,16 +1,28 @@
 // SPDX-License-Identifier: MIT
-// tvk-log's reading of a history, from tvk-log's own code in the module: the view, the count
-// of runs, the records an imported file adds. One instance of the module, started without the
-// drill when first asked and kept; its files live in its own /history folder.
+// tvk-log's reading of a history, from tvk-log's own code in its module: the view, the count
+// of runs, the records an imported file adds. One instance of the module, loaded and started
+// when first asked and kept; its files live in its own /history folder.
 'use strict';
 /* exported TvkHistoryTools */
-/* global createTvk */
+/* global createTvkLog */
 
 const TvkHistoryTools = (() => {
+  // tvk_log.js beside the page (the one-file page's own module has tvk-log's functions)
+  function load() {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'tvk_log.js';
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('tvk_log.js'));
+      document.head.appendChild(script);
+    });
+  }
+
   let tools = null;
   function module() {
     if (!tools) {
-      tools = createTvk({noInitialRun: true, print: () => {}, printErr: () => {}}).then((m) => {
+      const started = typeof createTvkLog === 'undefined' ? load() : Promise.resolve();
+      tools = started.then(() => createTvkLog({noInitialRun: true, print: () => {}, printErr: () => {}})).then((m) => {
         m.FS.mkdir('/history');
         m.FS.chdir('/history');
         return m;
@@ -35,6 +47,25 @@ const TvkHistoryTools = (() => {
     return text;
   }
 
+  // tvk-log's question view of a question file, with the drills' problem files beside it so
+  // that each question shows its text: the module's own sample in /drill, and `drills`, a list
+  // of {name, bytes}, put there for the call.
+  async function questionView(fileName, bytes, drills) {
+    const m = await module();
+    const written = [];
+    const put = (name, data) => {
+      if (m.FS.analyzePath(name).exists) return;
+      m.FS.writeFile(name, data);
+      written.push(name);
+    };
+    if (!m.FS.analyzePath('/drill').exists) m.FS.mkdir('/drill');
+    put('/drill/' + fileName, bytes);
+    for (const d of drills) put('/drill/' + d.name + '.TK', d.bytes);
+    const text = m.ccall('tvk_question_view', 'string', ['string'], ['/drill/' + fileName]);
+    for (const name of written) m.FS.unlink(name);
+    return text;
+  }
+
   // The records of an imported file that can join a history: {records, added, report}, the
   // report naming the lines left out by the file's own name.
   async function importFile(fileName, bytes) {
@@ -49,5 +80,5 @@ const TvkHistoryTools = (() => {
     return {records, added: Number(text.slice(0, at)), report: text.slice(at + 1)};
   }
 
-  return {runs, view, importFile};
+  return {runs, view, questionView, importFile};
 })();

@@ -17,15 +17,34 @@
   const inCourse = TvkScorm.connect();
   // drilllog.dat where the course keeps it, else in the browser; any other file in the browser
   const History = TvkFacts.HistoryFile;
+  const Questions = TvkFacts.QuestionFile;  // beside the history: each run's questions
+  // In a course nothing is kept in the browser: the question file beside the course's history
+  // lives with the page, for this visit.
+  const visit = new Map();
+  const inVisit = (file) => inCourse && file !== History;
   const files = {
-    read: (file) => (inCourse && file === History ? TvkScorm.history.read() : TvkStore.read(file)),
+    read(file) {
+      if (inCourse && file === History) return TvkScorm.history.read();
+      return inVisit(file) ? visit.get(file) || new Uint8Array(0) : TvkStore.read(file);
+    },
     append(file, bytes) {
-      if (!inCourse || file !== History) return TvkStore.append(file, bytes);
+      if (inVisit(file)) {
+        const old = files.read(file);
+        const joined = new Uint8Array(old.length + bytes.length);
+        joined.set(old);
+        joined.set(bytes, old.length);
+        visit.set(file, joined);
+        return true;
+      }
+      if (!inCourse) return TvkStore.append(file, bytes);
       TvkScorm.history.append(bytes);
       return true;
     },
-    clear: (file) => (inCourse && file === History ? TvkScorm.history.clear() : TvkStore.clear(file)),
-    names: () => [...new Set([...TvkStore.files(), ...(inCourse ? [History] : [])])],
+    clear(file) {
+      if (inCourse && file === History) return TvkScorm.history.clear();
+      return inVisit(file) ? visit.delete(file) : TvkStore.clear(file);
+    },
+    names: () => [...new Set([...TvkStore.files(), ...(inCourse ? [History, ...visit.keys()] : [])])],
   };
   if (inCourse) {
     $('import').closest('label').hidden = true;
@@ -73,6 +92,7 @@
   async function refreshHistory() {
     const bytes = files.read(History);
     $('download').disabled = bytes.length === 0;
+    $('download-questions').disabled = files.read(Questions).length === 0;
     const asked = ++counted;
     const runs = bytes.length ? await TvkHistoryTools.runs(bytes) : 0;
     if (asked === counted) $('history-count').textContent = String(runs);
@@ -98,6 +118,10 @@
     await endClosingWait();
     saveFile(History);
   });
+  $('download-questions').addEventListener('click', async () => {
+    await endClosingWait();
+    saveFile(Questions);
+  });
   $('save-run').addEventListener('click', () => saveFile(History));
   let importReady = Promise.resolve();
   $('import').addEventListener('click', () => {
@@ -116,14 +140,22 @@
     refreshHistory();
   });
   // tvk-log's view, from tvk-log's own code in the module, run without the drill
+  // and its question view, each question by its text where the drill is one the page has
   $('show-history').addEventListener('click', async () => {
-    $('history-view').textContent = await TvkHistoryTools.view(History, files.read(History));
+    let text = await TvkHistoryTools.view(History, files.read(History));
+    const questions = files.read(Questions);
+    if (questions.length) {
+      const drills = [...pack, ...(drill ? [drill] : [])];
+      text += '\n' + await TvkHistoryTools.questionView(Questions, questions, drills);
+    }
+    $('history-view').textContent = text;
     $('history-view').hidden = false;
   });
   $('clear').addEventListener('click', async () => {
     await endClosingWait();
     if (!confirm('学習履歴をすべて消しますか？ / Delete the whole history?')) return;
     files.clear(History);
+    files.clear(Questions);
     $('history-view').hidden = true;
     refreshHistory();
   });
@@ -185,7 +217,10 @@
         if (run !== thisRun) return;
         spoken.closing();
         document.body.dataset.runOutcome = outcome;
-        if (outcome === 'completed') $('download').disabled = false;  // the record comes with the download
+        if (outcome === 'completed') {
+          $('download').disabled = false;  // the record comes with the download
+          $('download-questions').disabled = false;
+        }
       },
       tone: (hz) => sound.tone(hz),
       bell: () => sound.bell(),
