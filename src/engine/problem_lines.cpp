@@ -1,8 +1,8 @@
 #include "engine/problem_lines.h"
 
 #include <algorithm>
-#include <memory>
 
+#include "platform/unfilled_room.h"
 #include "text/text_conversion.h"
 
 namespace tvk::engine {
@@ -59,10 +59,9 @@ std::string textMode(std::string_view bytes, EndMark* endMark) {
 }
 
 // The bytes a file holds up to the limit and one more, so a larger file shows itself as one.
-// The room is taken first and not filled: a drill is a few kilobytes, and zeros written over
-// the whole limit cost more than reading it.
+// The room is taken first (where memory runs out, this is what fails), and left unfilled.
 bool readLimited(machine::DosFile& file, std::string& bytes, LoadFault& fault) {
-    auto room = std::make_unique_for_overwrite<char[]>(ProblemFileLimit + 1);
+    auto room = platform::unfilledRoom(ProblemFileLimit + 1);
     bytes.assign(room.get(), machine::fileRead(room.get(), ProblemFileLimit + 1, file));
     if (machine::fileError(file)) {
         fault = {LoadFaultKind::Unreadable, 0};

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 #include "platform/path_text.h"
+#include "platform/unfilled_room.h"
 
 namespace tvk::platform {
 
@@ -34,12 +34,11 @@ DosFile::~DosFile() {
 }
 
 // Reads the next chunk. A read error ends the reading too, but is remembered as one.
-// The chunk is read into room not filled first: most files are a few kilobytes of it.
 bool DosFile::refill() {
     data_.clear();
     pos_ = 0;
     if (atEnd_) return false;
-    auto room = std::make_unique_for_overwrite<char[]>(ChunkSize);
+    auto room = unfilledRoom(ChunkSize);  // most files are a few kilobytes of it
     std::int64_t n = file_->read(room.get(), ChunkSize);
     if (n > 0) data_.assign(room.get(), static_cast<std::size_t>(n));
     if (n < 0) failed_ = true;
