@@ -5,6 +5,7 @@
 #include "engine/drill_loop.h"
 #include "engine/drill_news.h"
 #include "engine/history.h"
+#include "engine/question_log.h"
 #include "engine/start_up.h"
 #include "host/web/web_page_calls.h"
 #include "platform/display.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
                  "  CellBytes: %d,\n"
                  "  CellFlag: Object.freeze({Blink: %d, Lead: %d, Trail: %d}),\n"
                  "  HistoryFile: '%s',\n"
+                 "  QuestionFile: '%s',\n"
                  "  SampleFile: '%s',\n"
                  "  FramesPerSecond: %d,\n"
                  "  EscHoldFrames: %d,\n"
@@ -60,8 +62,8 @@ int main(int argc, char** argv) {
                  platform::ScreenCols, platform::ScreenRows, platform::CellWidth, platform::PcAtCellHeight,
                  platform::Pc98CellHeight, static_cast<long long>(platform::BlinkHalfMicros / 1000), Key, EscPress,
                  EscRepeat, EscRelease, Pointer, HangUp, EventInts, CellBytes, CellFlagBlink, CellFlagLead,
-                 CellFlagTrail, engine::HistoryFileName, engine::DefaultFile, platform::FrameClock::FramesPerSecond,
-                 EscHoldFrames, moment(M::QuestionShown), moment(M::PickRight), moment(M::PickWrong),
-                 moment(M::QuestionDone), screen::FirstQuestionRow, screen::LastQuestionRow);
+                 CellFlagTrail, engine::HistoryFileName, engine::QuestionFileName, engine::DefaultFile,
+                 platform::FrameClock::FramesPerSecond, EscHoldFrames, moment(M::QuestionShown), moment(M::PickRight),
+                 moment(M::PickWrong), moment(M::QuestionDone), screen::FirstQuestionRow, screen::LastQuestionRow);
     return std::fclose(out) == 0 ? 0 : 1;
 }

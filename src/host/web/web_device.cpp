@@ -51,15 +51,16 @@ long long fileSize(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<HostLoop> openHost(std::string& whyNot) {
+std::unique_ptr<HostLoop> openPageHost(const std::vector<std::string>& keptFiles, std::string& whyNot) {
     auto settings = hostSettingsFromEnvironment(whyNot);
     if (!settings) return nullptr;
-    return std::make_unique<HostLoop>(std::make_unique<WebDevice>("drilllog.dat"), *settings,
-                                      std::make_unique<PageSound>());
+    return std::make_unique<HostLoop>(std::make_unique<WebDevice>(keptFiles), *settings, std::make_unique<PageSound>());
 }
 
-WebDevice::WebDevice(std::string historyPath) : historyPath_(std::move(historyPath)) {
-    historyKept_ = fileSize(historyPath_);
+std::unique_ptr<HostLoop> openHost(std::string& whyNot) { return openPageHost({}, whyNot); }
+
+WebDevice::WebDevice(const std::vector<std::string>& keptFiles) {
+    for (const auto& file : keptFiles) kept_[file] = fileSize(file);
 }
 
 std::int64_t WebDevice::steadyMicros() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
@@ -67,10 +68,12 @@ std::int64_t WebDevice::steadyMicros() { return static_cast<std::int64_t>(emscri
 void PageSound::setTone(double hz) { tvk_tone(hz); }
 void PageSound::bell() { tvk_bell(); }
 
-void WebDevice::keepHistory() {
-    long long size = fileSize(historyPath_);
-    if (size > historyKept_) tvk_keep_history(historyPath_.c_str(), static_cast<double>(historyKept_));
-    historyKept_ = size;  // a failed append was cut back: nothing of it was kept
+void WebDevice::keepFiles() {
+    for (auto& [file, kept] : kept_) {
+        long long size = fileSize(file);
+        if (size > kept) tvk_keep_history(file.c_str(), static_cast<double>(kept));
+        kept = size;  // a failed append was cut back: nothing of it was kept
+    }
 }
 
 void WebDevice::present(const platform::ScreenView& view) {
@@ -104,7 +107,7 @@ void WebDevice::present(const platform::ScreenView& view) {
 }
 
 void WebDevice::takeInput(std::int64_t, std::vector<InputEvent>& out) {
-    keepHistory();
+    keepFiles();
     constexpr int Batch = 64;
     std::array<int, web_input::EventInts * Batch> events{};
     for (int n; (n = tvk_take_input(events.data(), static_cast<int>(events.size())) / web_input::EventInts) > 0;) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// tvk-log's reading of a history, from tvk-log's own code in the module: the view, the count
-// of runs, the records an imported file adds. One instance of the module, started without the
-// drill when first asked and kept; its files live in its own /history folder.
+// tvk-log's reading of a history, from tvk-log's own code in the module: the view, the
+// per-question view, the count of runs, the records an imported file adds. One instance of the
+// module, started without the drill when first asked and kept; its files live in its own
+// /history folder.
 'use strict';
 /* exported TvkHistoryTools */
 /* global createTvk */
@@ -35,7 +36,32 @@ const TvkHistoryTools = (() => {
     return text;
   }
 
-  // The records of an imported file that can join a history: {records, added, report}, the
+  // tvk-log --by question over the question file's bytes, each drill's questions shown by
+  // their text where one of `drills` ({file, bytes}: the problem files the page has) is it.
+  async function questions(fileName, bytes, drills) {
+    const m = await module();
+    const written = [];
+    for (const d of drills) {
+      if (written.includes(d.file)) continue;
+      m.FS.writeFile(d.file, d.bytes);
+      written.push(d.file);
+    }
+    m.FS.writeFile(fileName, bytes);
+    const text = m.ccall('tvk_question_view', 'string', ['string'], [fileName]);
+    for (const file of [...written, fileName]) m.FS.unlink(file);
+    return text;
+  }
+
+  // The problem files the module carries (the sample), as {file, bytes}.
+  async function bundledDrills() {
+    const m = await module();
+    return m.FS.readdir('/drill')
+        .filter((f) => /\.tk$/i.test(f))
+        .map((f) => ({file: f, bytes: m.FS.readFile('/drill/' + f)}));
+  }
+
+  // The records of an imported file that can join the learner's files: {file, records, added,
+  // report}, file the one they join (the history or the question file, as the file holds), the
   // report naming the lines left out by the file's own name.
   async function importFile(fileName, bytes) {
     const m = await module();
@@ -46,8 +72,9 @@ const TvkHistoryTools = (() => {
     m.FS.unlink('import.in');
     m.FS.unlink('import.out');
     const at = text.indexOf('\n');
-    return {records, added: Number(text.slice(0, at)), report: text.slice(at + 1)};
+    const [file, added] = text.slice(0, at).split(' ');
+    return {file, records, added: Number(added), report: text.slice(at + 1)};
   }
 
-  return {runs, view, importFile};
+  return {runs, view, questions, bundledDrills, importFile};
 })();

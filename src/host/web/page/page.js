@@ -15,8 +15,9 @@
   let drill = null;  // {name, bytes} or null for the bundled sample
   // in a course's lesson the learner's history is the one the course keeps
   const inCourse = TvkScorm.connect();
-  // drilllog.dat where the course keeps it, else in the browser; any other file in the browser
-  const History = TvkFacts.HistoryFile;
+  // drilllog.dat where the course keeps it, else in the browser; any other file (drillq.dat,
+  // the question file beside it) in the browser
+  const History = TvkFacts.HistoryFile, Questions = TvkFacts.QuestionFile;
   const files = {
     read: (file) => (inCourse && file === History ? TvkScorm.history.read() : TvkStore.read(file)),
     append(file, bytes) {
@@ -73,6 +74,7 @@
   async function refreshHistory() {
     const bytes = files.read(History);
     $('download').disabled = bytes.length === 0;
+    $('download-questions').disabled = files.read(Questions).length === 0;
     const asked = ++counted;
     const runs = bytes.length ? await TvkHistoryTools.runs(bytes) : 0;
     if (asked === counted) $('history-count').textContent = String(runs);
@@ -94,11 +96,16 @@
     run.input.push(0, 13);
     return run.done;
   }
-  $('download').addEventListener('click', async () => {
-    await endClosingWait();
-    saveFile(History);
-  });
+  // One file a click: a browser may ask before a page's second download at once, and a learner
+  // who says no there loses the file without knowing.
+  for (const [button, file] of [['download', History], ['download-questions', Questions]]) {
+    $(button).addEventListener('click', async () => {
+      await endClosingWait();
+      saveFile(file);
+    });
+  }
   $('save-run').addEventListener('click', () => saveFile(History));
+  $('save-run-questions').addEventListener('click', () => saveFile(Questions));
   let importReady = Promise.resolve();
   $('import').addEventListener('click', () => {
     importReady = endClosingWait();
@@ -109,10 +116,11 @@
     if (!file) return;
     await importReady;
     await endClosingWait();  // a file handed in without a click
+    // a history or a question file, as its lines are
     const got = await TvkHistoryTools.importFile(file.name, new Uint8Array(await file.arrayBuffer()));
     for (const line of got.report.split('\n'))
       if (line) say(`${file.name}: ${line}`);
-    if (got.added && !files.append(History, got.records)) tellRefusal();
+    if (got.added && !files.append(got.file, got.records)) tellRefusal();
     refreshHistory();
   });
   // tvk-log's view, from tvk-log's own code in the module, run without the drill
@@ -120,10 +128,23 @@
     $('history-view').textContent = await TvkHistoryTools.view(History, files.read(History));
     $('history-view').hidden = false;
   });
+  // the questions by their text, from the problem files the page has: the one it runs, a
+  // class page's, the sample
+  async function drillsAtHand() {
+    const own = (d) => ({file: d.name + '.TK', bytes: d.bytes});
+    return [...(drill ? [own(drill)] : []), ...pack.map(own), ...(await TvkHistoryTools.bundledDrills())];
+  }
+  $('show-questions').addEventListener('click', async () => {
+    $('history-view').textContent =
+        await TvkHistoryTools.questions(Questions, files.read(Questions), await drillsAtHand());
+    $('history-view').hidden = false;
+  });
   $('clear').addEventListener('click', async () => {
     await endClosingWait();
-    if (!confirm('学習履歴をすべて消しますか？ / Delete the whole history?')) return;
+    if (!confirm('学習履歴と問題ごとの記録をすべて消しますか？ / Delete the whole history and the question results?'))
+      return;
     files.clear(History);
+    files.clear(Questions);
     $('history-view').hidden = true;
     refreshHistory();
   });
@@ -140,9 +161,9 @@
     if (!refusal) return;
     const notice = $('storage-notice');
     notice.textContent = 'この回の学習の記録はブラウザに保存できません: ' + Refusals[refusal.why] + '。' +
-        '終わったら「この回の記録をダウンロード」で保存してください。 / ' +
+        '終わったら「この回の記録をダウンロード」と「この回の問題ごとの記録」で保存してください。 / ' +
         'This run\'s record cannot be kept in the browser: ' + Refusals[refusal.why].split(' / ')[1] + '. ' +
-        'When the drill ends, save it with "Download this run\'s record".';
+        'When the drill ends, save it with "Download this run\'s record" and "This run\'s question results".';
     notice.hidden = false;
     document.body.dataset.storage = refusal.why;
   }
@@ -185,7 +206,10 @@
         if (run !== thisRun) return;
         spoken.closing();
         document.body.dataset.runOutcome = outcome;
-        if (outcome === 'completed') $('download').disabled = false;  // the record comes with the download
+        if (outcome === 'completed') {  // the record comes with the download
+          $('download').disabled = false;
+          $('download-questions').disabled = false;
+        }
       },
       tone: (hz) => sound.tone(hz),
       bell: () => sound.bell(),
@@ -201,7 +225,8 @@
         if (run !== thisRun) return;
         $('end-words').textContent = TvkWords.end(thisRun.outcome || 'ended');
         spoken.say($('end-words').textContent);
-        $('save-run').hidden = TvkStore.heldCount() === 0;
+        $('save-run').hidden = TvkStore.heldCount(History) === 0;
+        $('save-run-questions').hidden = TvkStore.heldCount(Questions) === 0;
         $('end').hidden = false;
         document.body.dataset.runOutcome = thisRun.outcome || 'ended';
         document.body.dataset.exitStatus = String(status);
