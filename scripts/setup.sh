@@ -25,9 +25,10 @@ tvk_packages_lint=(flake8 shellcheck nodejs npm)
 # tests under node, wabt's wasm-objdump for bench/web's listing of the module
 tvk_packages_web=(cmake make python3 emscripten nodejs npm chromium chromium-driver python3-selenium
   webkit2gtk-driver xvfb xauth firefox-esr libgtest-dev wabt)
-# the Windows programs (scripts/windows): the cross compilers, wine to run what they build,
-# GoogleTest's sources for the tests, pyte for the console end-to-end tests
-tvk_packages_windows=(cmake make mingw-w64 wine wine64 googletest python3 python3-pyte)
+# the Windows programs (scripts/windows): the cross compilers, groff for the zip's manual
+# pages, wine to run what they build, GoogleTest's sources for the tests, pyte for the console
+# end-to-end tests
+tvk_packages_windows=(cmake make mingw-w64 groff wine wine64 googletest python3 python3-pyte)
 
 # tvk_install GROUP...: installs the packages of these groups that are missing, as root or
 # through sudo; with neither, names them and the command that installs them, and fails.

@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""The page in headless chromium: load to the first question (http and file://), key down to
-the painted change, timer wake-ups a second at a question (PC/AT and PC-98), bytes gzipped.
+"""The page in headless chromium: its first screen beside the floor (a hello page whose module
+is linked with the page's flags, bench/web/hello.cpp), load to the first question (http and
+file://), the layouts its script forces on the way, key down to the painted change, timer
+wake-ups a second at a question (PC/AT and PC-98), and what its bytes gzipped hold.
 
 usage: bench.py BUILD-WEB-DIR [--loads N] [--keys N] [--idle SECONDS]"""
 
 import argparse
+import collections
 import gzip
+import json
 import os
+import shutil
 import statistics
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "host", "web"))
@@ -18,7 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 # keydown-to-change and keydown-to-next-frame times, and every timer callback that runs.
 PROBE = r"""
 (() => {
-  const probe = window.tvkProbe = {firstQuestion: null, keys: [], wakeUps: 0};
+  const probe = window.tvkProbe = {firstScreen: null, firstQuestion: null, keys: [], wakeUps: 0};
   const wrap = (name) => {
     const real = window[name];
     window[name] = function (fn, ...rest) {
@@ -30,7 +36,10 @@ PROBE = r"""
   let pending = null;
   window.addEventListener('keydown', (e) => { pending = {down: performance.now()}; }, true);
   new MutationObserver(() => {
-    const text = document.getElementById('screen-text').textContent;
+    const shown = document.getElementById('screen-text');
+    if (!shown) return;
+    const text = shown.textContent;
+    if (probe.firstScreen === null && text.trim()) probe.firstScreen = performance.now();
     if (probe.firstQuestion === null && text.includes('入力！')) probe.firstQuestion = performance.now();
     if (pending && pending.changed === undefined) {
       const k = pending;
@@ -45,7 +54,63 @@ PROBE = r"""
 
 def gz(path):
     with open(path, "rb") as f:
-        return len(gzip.compress(f.read(), 9))
+        return gz_bytes(f.read())
+
+
+def gz_bytes(data):
+    return len(gzip.compress(data, 9))
+
+
+def wasm_sections(path):
+    """(name, bytes, gzipped bytes) of each section of a wasm module, custom ones by their name."""
+    names = {0: "custom", 1: "type", 2: "import", 3: "function", 4: "table", 5: "memory", 6: "global",
+             7: "export", 8: "start", 9: "elem", 10: "code", 11: "data", 12: "datacount"}
+    with open(path, "rb") as f:
+        data = f.read()
+
+    def leb(at):
+        value = shift = 0
+        while True:
+            b = data[at]
+            at += 1
+            value |= (b & 0x7F) << shift
+            shift += 7
+            if b < 0x80:
+                return value, at
+
+    out, at = [], 8
+    while at < len(data):
+        kind = data[at]
+        size, body = leb(at + 1)
+        name = names.get(kind, str(kind))
+        if kind == 0:
+            length, start = leb(body)
+            name = "custom " + data[start:start + length].decode("utf-8", "replace")
+        out.append((name, size, gz_bytes(data[body:body + size])))
+        at = body + size
+    return out
+
+
+def forced_layouts(driver):
+    """The layouts and style recalculations a page's script forced since the log was last
+    read: (count, milliseconds, {where: count})."""
+    count, micros, where = 0, 0, collections.Counter()
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message["method"] != "Tracing.dataCollected":
+            continue
+        event = message["params"]
+        if event.get("name") not in ("Layout", "UpdateLayoutTree") or event.get("ph") != "X":
+            continue
+        stack = ((event.get("args") or {}).get("beginData") or {}).get("stackTrace")
+        if not stack:
+            continue  # the frame's own, not forced by a script
+        count += 1
+        micros += event.get("dur", 0)
+        top = stack[0]
+        script = os.path.basename(top.get("url", ""))
+        where[f"{script}:{top.get('functionName') or '?'}:{top.get('lineNumber', 0) + 1}"] += 1
+    return count, micros / 1000, where
 
 
 def main():
@@ -64,15 +129,44 @@ def main():
         def runTest(self):
             pass
 
-    Bench.setUpClass()
+    import engines
+    profile = tempfile.mkdtemp(prefix="tvk-bench-")
+    os.mkdir(os.path.join(profile, "downloads"))
+    Bench.engine = engines.ENGINES["chromium"]
+    Bench.profile = profile
+    Bench.driver = Bench.engine.start(profile, os.path.join(profile, "downloads"), trace=True)
+    Bench.server = h.Server(h.SITE)
+    floor = h.Server(os.path.join(args.build, "bench-hello"))
     b = Bench()
     d = b.driver
     d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
 
     def probe(key):
-        return d.execute_script(f"return window.tvkProbe.{key}")
+        return d.execute_script(f"return window.tvkProbe && window.tvkProbe.{key}")
 
     rows = []
+
+    # the first screen, the page's and the floor's, loads taken in turn
+    firsts = {"page": [], "floor": []}
+    for _ in range(args.loads):
+        for label, url in [("page", b.server.url + "index.html"), ("floor", floor.url + "hello.html")]:
+            d.get(url)
+            b.wait_for(lambda: probe("firstScreen") is not None, what="the first screen")
+            firsts[label].append(probe("firstScreen"))
+    page, hello = statistics.median(firsts["page"]), statistics.median(firsts["floor"])
+    rows.append(("first screen after navigation, http (ms)",
+                 f"page median {page:.0f}, floor (hello page, same flags) median {hello:.0f}: "
+                 f"{page / hello:.2f} × (n={args.loads})"))
+
+    # what the page's script forces on the way to its first question
+    d.get("about:blank")
+    forced_layouts(d)
+    d.get(b.server.url + "index.html")
+    b.wait_for(lambda: probe("firstQuestion") is not None, what="the first question")
+    d.get("about:blank")  # the trace reaches the log as the page goes
+    count, ms, where = forced_layouts(d)
+    rows.append(("layouts and style recalculations forced by script, load to the first question",
+                 f"{count} ({ms:.1f} ms): " + ", ".join(f"{w} ×{n}" for w, n in where.most_common(6))))
 
     # load to the first question
     for label, url in [("http", b.server.url + "index.html"), ("file://", "file://" + os.path.abspath(h.SINGLE))]:
@@ -123,12 +217,25 @@ def main():
 
     site = os.path.join(args.build, "site")
     served = ["index.html", "page.css", "tvk.js", "tvk.wasm", *PAGE_SCRIPTS, "RENSYU00.TK"]
-    total = sum(gz(os.path.join(site, f)) for f in served)
-    wasm = gz(os.path.join(site, "tvk.wasm"))
-    rows.append(("bytes transferred, site/ gzipped", f"{total / 1024:.0f} KB (tvk.wasm {wasm / 1024:.0f} KB)"))
+    sizes = {f: gz(os.path.join(site, f)) for f in served}
+    total = sum(sizes.values())
+    floor_total = sum(gz(os.path.join(args.build, "bench-hello", f)) for f in ("hello.html", "hello.js", "hello.wasm"))
+    rows.append(("bytes transferred, site/ gzipped",
+                 f"{total / 1024:.0f} KB; the floor {floor_total / 1024:.0f} KB ({total / floor_total:.1f} ×)"))
+    scripts = sum(sizes[f] for f in PAGE_SCRIPTS)
+    rows.append(("  of which", f"tvk.wasm {sizes['tvk.wasm'] / 1024:.0f} KB, tvk.js (emscripten's runtime) "
+                 f"{sizes['tvk.js'] / 1024:.0f} KB, the page's scripts {scripts / 1024:.0f} KB, "
+                 f"index.html + page.css {(sizes['index.html'] + sizes['page.css']) / 1024:.1f} KB, "
+                 f"RENSYU00.TK {sizes['RENSYU00.TK'] / 1024:.1f} KB"))
+    sections = sorted(wasm_sections(os.path.join(site, "tvk.wasm")), key=lambda s: -s[2])
+    rows.append(("  tvk.wasm by section, gzipped alone (KB)",
+                 ", ".join(f"{name} {z / 1024:.1f}" for name, _, z in sections if z >= 512)))
     rows.append(("tvk.html gzipped (one file)",
                  f"{gz(h.SINGLE) / 1024:.0f} KB ({os.path.getsize(h.SINGLE) / 1024:.0f} KB as it is)"))
-    Bench.tearDownClass()
+    engines.quit_driver(d)
+    b.server.close()
+    floor.close()
+    shutil.rmtree(profile, True)
 
     print("| measure | result |\n|---|---|")
     for name, value in rows:

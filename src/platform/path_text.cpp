@@ -26,6 +26,21 @@ std::string textFromPath(const std::filesystem::path& path) {
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
     return out;
 }
+
+std::wstring systemPath(const std::filesystem::path& path) {
+    const std::wstring& given = path.native();
+    if (given.empty() || given.starts_with(LR"(\\?\)") || given.starts_with(LR"(\\.\)")) return given;
+    DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    // CreateDirectoryW's bound, MAX_PATH less room for a short name, serves every call
+    if (size == 0 || size < MAX_PATH - 12) return given;
+    std::wstring full(size, L'\0');
+    DWORD n = GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
+    if (n == 0 || n >= size) return given;
+    full.resize(n);
+    if (full.starts_with(LR"(\\?\)") || full.starts_with(LR"(\\.\)")) return full;
+    if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
+    return LR"(\\?\)" + full;
+}
 #else
 std::filesystem::path pathFromText(std::string_view name) { return std::filesystem::path(name); }
 

@@ -10,4 +10,11 @@ namespace tvk::platform {
 std::filesystem::path pathFromText(std::string_view name);
 std::string textFromPath(const std::filesystem::path& path);
 
+#ifdef _WIN32
+// The path as the wide calls take it: where it comes to MAX_PATH or more once made absolute,
+// that absolute path with the \\?\ prefix (\\?\UNC\ for a share), so that no call needs the
+// system's long-path setting; else as it is.
+std::wstring systemPath(const std::filesystem::path& path);
+#endif
+
 }  // namespace tvk::platform

@@ -11,6 +11,10 @@ namespace tvk::platform {
 // Why a file operation failed, as errno has it (on Windows too); beside errno's own values, one
 // for a name that is there but is no regular file (a device, a pipe), which these files never open.
 constexpr int FileNotRegular = -1;
+// Windows's own: another program holds the file open and shares it with no writer (or no
+// reader), as a spreadsheet program does; and the file's read-only attribute.
+constexpr int FileInUse = -2;
+constexpr int FileReadOnly = -3;
 
 class SystemFile {
 public:
@@ -20,6 +24,8 @@ public:
     static std::unique_ptr<SystemFile> open(const std::filesystem::path& path, bool append, int& error);
     // 0 when an append could be made (see DosFile::appendable), else why.
     static int appendable(const std::filesystem::path& path);
+    // 0 when open could read the file, else why.
+    static int readable(const std::filesystem::path& path);
     ~SystemFile();
     SystemFile(const SystemFile&) = delete;
     SystemFile& operator=(const SystemFile&) = delete;

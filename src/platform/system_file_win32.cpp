@@ -1,7 +1,9 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <string>
 
+#include "platform/path_text.h"
 #include "platform/system_file.h"
 
 namespace tvk::platform {
@@ -30,9 +32,10 @@ int errnoFor(DWORD error) {
     case ERROR_INVALID_NAME:
     case ERROR_BAD_NETPATH: return ENOENT;
     case ERROR_ACCESS_DENIED:
+    case ERROR_NETWORK_ACCESS_DENIED: return EACCES;
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT: return EACCES;
+    case ERROR_LOCK_VIOLATION: return FileInUse;
+    case ERROR_WRITE_PROTECT: return EROFS;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return ENOSPC;
     case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
@@ -40,20 +43,25 @@ int errnoFor(DWORD error) {
     }
 }
 
-// A folder is refused as POSIX refuses it; CreateFileW says only "access denied" of one.
-int whyRefused(const std::filesystem::path& path) {
+// A folder is refused as POSIX refuses it, and a file marked read-only by its mark: CreateFileW
+// says only "access denied" of either.
+int whyRefused(const std::wstring& name, DWORD access) {
     DWORD error = GetLastError();
-    DWORD attributes = GetFileAttributesW(path.c_str());
+    DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return EISDIR;
+    if (error == ERROR_ACCESS_DENIED && (access & GENERIC_WRITE) && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY))
+        return FileReadOnly;
     return errnoFor(error);
 }
 
 HANDLE openRegular(const std::filesystem::path& path, DWORD access, DWORD disposition, int& error) {
+    std::wstring name = systemPath(path);
     // FILE_SHARE_DELETE as well: a reader or appender never stops a file being replaced
-    HANDLE h = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE h = CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        error = whyRefused(path);
+        error = whyRefused(name, access);
         return h;
     }
     // NUL, CON, COM1 and pipes open too, as character devices or pipes
@@ -63,6 +71,32 @@ HANDLE openRegular(const std::filesystem::path& path, DWORD access, DWORD dispos
         return INVALID_HANDLE_VALUE;
     }
     return h;
+}
+
+// Whether a file open with `access` would be, as open opens it: 0 or why not.
+int opens(const std::filesystem::path& path, DWORD access) {
+    int error = 0;
+    HANDLE h = openRegular(path, access, OPEN_EXISTING, error);
+    if (h == INVALID_HANDLE_VALUE) return error;
+    CloseHandle(h);
+    return 0;
+}
+
+// Only a file made there and gone again tells of a write-protected disk, a read-only share or
+// a folder whose rights let no file be made: the rights alone say nothing of the first two.
+int fileCanBeMade(const std::filesystem::path& folder) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::wstring probe = L"~tvk" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                             std::to_wstring(GetTickCount64() + static_cast<ULONGLONG>(attempt)) + L".tmp";
+        HANDLE h = CreateFileW(systemPath(folder / probe).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return 0;
+        }
+        if (DWORD error = GetLastError(); error != ERROR_FILE_EXISTS) return errnoFor(error);
+    }
+    return 0;  // names taken all along: it was not refused
 }
 }  // namespace
 
@@ -79,19 +113,29 @@ std::unique_ptr<SystemFile> SystemFile::open(const std::filesystem::path& path, 
 }
 
 int SystemFile::appendable(const std::filesystem::path& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
+    DWORD attributes = GetFileAttributesW(systemPath(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EISDIR;
         if (attributes & FILE_ATTRIBUTE_DEVICE) return FileNotRegular;
-        return attributes & FILE_ATTRIBUTE_READONLY ? EACCES : 0;
+        if (attributes & FILE_ATTRIBUTE_READONLY) return FileReadOnly;
+        // as the append opens it, so that another program's hold shows now and not at the end
+        return opens(path, GENERIC_WRITE);
     }
     DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND) return errnoFor(error);
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
-    DWORD folderAttributes = GetFileAttributesW(folder.c_str());
+    DWORD folderAttributes = GetFileAttributesW(systemPath(folder).c_str());
     if (folderAttributes == INVALID_FILE_ATTRIBUTES) return errnoFor(GetLastError());
-    return folderAttributes & FILE_ATTRIBUTE_DIRECTORY ? 0 : ENOENT;
+    if (!(folderAttributes & FILE_ATTRIBUTE_DIRECTORY)) return ENOENT;
+    return fileCanBeMade(folder);
+}
+
+int SystemFile::readable(const std::filesystem::path& path) {
+    DWORD attributes = GetFileAttributesW(systemPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return errnoFor(GetLastError());
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EISDIR;
+    return opens(path, GENERIC_READ);
 }
 
 bool SystemFile::failed() {

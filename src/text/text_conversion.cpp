@@ -226,4 +226,14 @@ void appendUtf8(char32_t cp, std::string& out) {
     }
 }
 
+std::size_t wholeUtf8Prefix(std::string_view text) {
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        auto byte = static_cast<std::uint8_t>(text[text.size() - back]);
+        if (byte < 0x80) break;
+        if (byte < 0xC0) continue;  // a continuation byte: the lead is further back
+        return utf8SequenceLength(byte) > back ? text.size() - back : text.size();
+    }
+    return text.size();
+}
+
 }  // namespace tvk::text

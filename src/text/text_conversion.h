@@ -55,4 +55,8 @@ constexpr std::size_t utf8SequenceLength(std::uint8_t lead) {
 // Appends the UTF-8 form of a code point.
 void appendUtf8(char32_t point, std::string& out);
 
+// How much of `text` ends with a whole character: all of it, or all but a UTF-8 sequence cut
+// off at the end, which text written in pieces keeps for the next piece.
+std::size_t wholeUtf8Prefix(std::string_view text);
+
 }  // namespace tvk::text

@@ -113,7 +113,9 @@ class Chromium(Engine):
             return "no chromium with chromium-driver"
         return None
 
-    def start(self, profile, downloads, prefs=None):
+    def start(self, profile, downloads, prefs=None, trace=False):
+        """trace: the timeline kept in the driver's performance log, with the script that
+        forced each layout (bench/web)."""
         from selenium.webdriver.chrome.service import Service
         o = webdriver.ChromeOptions()
         o.binary_location = _which("chromium", "chromium-browser")
@@ -124,7 +126,10 @@ class Chromium(Engine):
             o.add_argument(a)
         if os.geteuid() == 0:
             o.add_argument("--no-sandbox")
-        o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        o.set_capability("goog:loggingPrefs", {"browser": "ALL", **({"performance": "ALL"} if trace else {})})
+        if trace:
+            o.add_experimental_option("perfLoggingPrefs", {
+                "traceCategories": "devtools.timeline,disabled-by-default-devtools.timeline.stack"})
         if prefs:  # the profile's preferences (a content setting, say)
             o.add_experimental_option("prefs", prefs)
         driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=o)

@@ -66,13 +66,16 @@ class Spoken(PageCase):
         self.keys("\r")
         self.wait_said("「二」の読みは")
         self.keys("2")
-        self.wait_for(lambda: "残り 1 問 / 1 questions left" in self.said()[-1] and
+        self.wait_for(lambda: "残り 1 問 / Questions left: 1" in self.said()[-1] and
                       "正解 / Right: に" in self.said()[-2], what="the pick and the progress")
         self.wait_text(NEXT_PROMPT)
         self.keys("\r")
         self.wait_said("「一」の読みは")
         self.keys("1")
         self.wait_text("おめでとう！")
+        said = self.wait_said("おめでとう！")
+        self.assertIn("正解率", said, "the closing message with the run's figures")
+        self.assertIn("合計時間", said, "the totals of the status panel, by its columns")
         self.keys("\r")
         self.wait_for(lambda: self.exit_status() == "0", what="the end of the run")
         self.wait_said("最後までできました / Drill completed")  # told by the program, not read off the screen

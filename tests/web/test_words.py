@@ -6,7 +6,7 @@ import os
 import shutil
 import tempfile
 
-from page_harness import ASKED, SITE, PageCase, Server
+from page_harness import ASKED, GIVE_UP, SITE, PageCase, Server
 
 SMALL = "小さなドリル\nSMALL\n「一」の読みは ____ です。\n#いち#に#さん\n1\n"
 
@@ -88,6 +88,24 @@ class Words(PageCase):
         self.assertTrue(end.is_displayed())
         self.assertIn("終わりました / The drill has ended", end.text)
         self.assertFalse(any(c.isdigit() for c in end.text), end.text)
+
+    def test_end_bar_says_completed_or_given_up(self):
+        for way, words in [("completed", "最後までできました / Drill completed"),
+                           ("given up", "途中でやめました / Drill given up")]:
+            with self.subTest(way=way):
+                self.driver.get(self.beside.url + "index.html?drill=K3T1")
+                self.wait_text(ASKED)
+                if way == "given up":
+                    self.hold_escape(1.5)
+                    self.wait_text(GIVE_UP)
+                else:
+                    self.keys("1")
+                    self.wait_text("おめでとう！")
+                self.keys("\r")
+                self.wait_for(lambda: self.exit_status() == "0", what="the end of the run")
+                end = self.driver.find_element("id", "end")
+                self.assertIn(words, end.text)
+                self.assertFalse(any(c.isdigit() for c in end.text), end.text)
 
     def test_each_option_says_what_it_does(self):
         self.driver.get(self.beside.url + "index.html")

@@ -75,6 +75,54 @@ if ! cmp -s linux.xlsx windows.xlsx; then
   failures=$((failures + 1))
 fi
 
+# expect WANT STATUS WINDOWS-PROGRAM ARGS...: the Windows program, given a command line of its
+# own, writes WANT.out and WANT.err (bash's own warnings of a locale not installed aside) and
+# ends with that status
+expect() {
+  local want="$1" wantStatus="$2" program="$3"
+  shift 3
+  "$windows/$program" "$@" >windows.out 2>windows.err
+  local status=$?
+  grep -v "warning: setlocale" windows.err >windows.said
+  if [ "$status" != "$wantStatus" ] || ! cmp -s "$want.out" windows.out || ! cmp -s "$want.err" windows.said; then
+    echo "FAIL: $program $* (status $status, $wantStatus expected)"
+    diff "$want.out" windows.out
+    diff "$want.err" windows.said
+    failures=$((failures + 1))
+  fi
+}
+# wildcards as cmd.exe leaves them to the program, in folders too; DRILLLOG.DAT matches as well
+"$windows/tvk-log" --by file class/aki/drilllog.dat class/ben/DRILLLOG.DAT class/田中/drilllog.dat >named.out \
+  2>named.err
+expect named 0 tvk-log --by file 'class/*/drilllog.dat'
+sed 's#class/\(aki\|ben\|田中\)/#class\\\1\\#g' named.out >back.out
+sed 's#class/\(aki\|ben\|田中\)/#class\\\1\\#g' named.err >back.err
+expect back 0 tvk-log --by file 'class\*\DRILLLOG.*'
+"$linux/tvk-check" ./*.TK >named.out 2>named.err
+expect named 1 tvk-check './*.TK'
+# a pattern that matches nothing is named as typed
+same tvk-check 'none*.TK'
+# /? is --help; where no locale variable is set, the help is in the language of Windows itself
+for program in tvk tvk-check tvk-log; do
+  "$linux/$program" --help >help.out
+  : >help.err
+  expect help 0 "$program" '/?'
+  for locale in ja_JP.UTF-8 C.UTF-8; do
+    LC_ALL=$locale "$linux/$program" --help >help.out
+    LC_ALL=$locale expect help 0 "$program-help-in-windows-language"
+  done
+done
+
+# paths past MAX_PATH (260), a drill and a class's folder deep down
+deep=long
+for i in $(seq 1 24); do deep="$deep/漢字のフォルダー-$i"; done
+mkdir -p "$deep/aki"
+cp SJIS.TK "$deep/"
+cp class/aki/drilllog.dat "$deep/aki/"
+same tvk-check "$deep/SJIS"
+same tvk-log "$deep/aki/drilllog.dat"
+same tvk-log --by learner "$deep"
+
 # the command lines, before any console is needed
 for program in tvk tvk-check tvk-log; do
   same "$program" --help
@@ -89,6 +137,13 @@ TVK_SOUND=wav: same tvk K3T1
 status=$?
 if [ "$status" != 2 ] || ! grep -q "standard input and output are not a console" windows.err; then
   echo "FAIL: tvk without a console (status $status): $(cat windows.err)"
+  failures=$((failures + 1))
+fi
+# a drill named by a pattern is one file: several are named, not guessed among
+"$windows/tvk" 'B*' </dev/null >windows.out 2>windows.err
+status=$?
+if [ "$status" != 2 ] || ! grep -qF "tvk: 'B*' names several files: BAD.TK BE16.TK BOM8.TK; try 'tvk --help'" windows.err; then
+  echo "FAIL: tvk B* (status $status): $(cat windows.err)"
   failures=$((failures + 1))
 fi
 

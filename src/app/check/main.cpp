@@ -1,6 +1,5 @@
 // tvk-check: reads problem files with the drill's own loader and layout and tells their authors
 // where a question cannot be answered or shown as written, or shows one question as laid out.
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -14,6 +13,7 @@
 #endif
 #include "app/common/program_output.h"
 #include "app/common/quiet_host.h"
+#include "app/common/standard_streams.h"
 #include "check/checker.h"
 #include "engine/drill_options.h"
 #include "engine/problem_file.h"
@@ -70,13 +70,13 @@ void report(const std::string& name, const check::CheckResult& result, const app
         std::string text = host::sjisToUtf8(finding.message);
         // shown after the message, which Shift-JIS holds and this character not
         if (!finding.character.empty()) text += " 「" + finding.character + "」";
-        std::printf("%s: %s\n", where.c_str(), out(text).c_str());
+        app::writeOut(where + ": " + out(text) + "\n");
     }
     auto n = result.findings.size();
     std::string summary = n == 0   ? "問題なし (no problems)"
                           : n == 1 ? "1件の問題 (1 problem)"
                                    : std::to_string(n) + "件の問題 (" + std::to_string(n) + " problems)";
-    std::printf("%s: %s\n", name.c_str(), out(summary).c_str());
+    app::writeOut(name + ": " + out(summary) + "\n");
 }
 
 // The header, the status panel and the question area, rows 0 to 20, as the drill leaves them
@@ -86,7 +86,7 @@ void printQuestionScreen(const platform::TextScreen& screen, const app::LocaleTe
         std::string text;
         for (int col = 0; col < platform::TextScreen::Cols; ++col) text += host::cellGlyphUtf8(screen, row, col);
         while (!text.empty() && text.back() == ' ') text.pop_back();
-        std::printf("%s\n", out(text).c_str());
+        app::writeOut(out(text) + "\n");
     }
 }
 
@@ -100,9 +100,8 @@ void printAnswers(const engine::QuestionView& view, const app::LocaleText& out) 
         // free-form choices are written as whole lines: only the key names the right one
         if (index >= 0 && !view.freeForm && screen::choiceText[index][0] != '\0')
             answer += "." + host::sjisToUtf8(screen::choiceText[index]);
-        std::printf(
-            "%s\n",
-            out("空所" + std::to_string(blank) + "の正解 (blank " + std::to_string(blank) + "): " + answer).c_str());
+        app::writeOut(out("空所" + std::to_string(blank) + "の正解 (blank " + std::to_string(blank) + "): " + answer) +
+                      "\n");
     }
 }
 
@@ -114,7 +113,7 @@ int run(const app::CheckCommandLine& line, platform::Pc& pc, const app::LocaleTe
         startFresh(line);
         auto result = check::checkProblemFile(name.c_str());
         if (!result) {
-            std::fprintf(stderr, "tvk-check: %s: %s\n", name.c_str(), out(whyNotFound(found, name)).c_str());
+            app::writeErr("tvk-check: " + name + ": " + out(whyNotFound(found, name)) + "\n");
             status = ExitUnreadable;
             continue;
         }
@@ -129,10 +128,10 @@ int run(const app::CheckCommandLine& line, platform::Pc& pc, const app::LocaleTe
         }
         if (line.showQuestion > result->questionCount) {
             int count = result->questionCount;
-            std::fprintf(stderr, "tvk-check: --show %d: %s\n", line.showQuestion,
-                         out(name + "の設問は" + std::to_string(count) + "問まで (" + name + " has " +
-                             std::to_string(count) + (count == 1 ? " question)" : " questions)"))
-                             .c_str());
+            app::writeErr("tvk-check: --show " + std::to_string(line.showQuestion) + ": " +
+                          out(name + "の設問は" + std::to_string(count) + "問まで (" + name + " has " +
+                              std::to_string(count) + (count == 1 ? " question)" : " questions)")) +
+                          "\n");
             return ExitUsage;
         }
         auto view = check::showQuestionScreen(line.showQuestion, result->questionCount);
@@ -158,13 +157,13 @@ static int runProgram(int argc, char** argv) {
             return run(*line, pc, out);
         });
         // a report that did not arrive whole must not pass for a clean one
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            std::fprintf(stderr, "tvk-check: cannot write to standard output\n");
+        if (!app::flushOut()) {
+            app::writeErr("tvk-check: cannot write to standard output\n");
             return ExitUsage;
         }
         return status;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tvk-check: %s\n", e.what());
+        app::writeErr(std::string("tvk-check: ") + e.what() + "\n");
         return ExitUnreadable;
     }
 }

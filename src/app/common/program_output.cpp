@@ -1,12 +1,12 @@
 #include "app/common/program_output.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "app/common/locale_text.h"
+#include "app/common/standard_streams.h"
+#include "platform/environment.h"
 
 namespace tvk::app {
 
@@ -28,14 +28,14 @@ CommonOption commonOption(std::string_view arg) {
 std::string versionLine(const char* program) { return std::string(program) + " " TVK_VERSION "\n"; }
 
 int printText(const char* program, const std::string& text) {
-    bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    if (std::fflush(stdout) == 0 && written) return 0;
-    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program, std::strerror(errno));
+    writeOut(text);
+    if (flushOut()) return 0;
+    writeErr(std::string(program) + ": cannot write to standard output: " + std::strerror(errno) + "\n");
     return 2;
 }
 
 int refuseCommandLine(const char* program, const std::string& error) {
-    std::fprintf(stderr, "%s: %s; try '%s --help'\n", program, error.c_str(), program);
+    writeErr(std::string(program) + ": " + error + "; try '" + program + " --help'\n");
     return 2;
 }
 
@@ -45,19 +45,18 @@ void printMessage(const char* program, const std::string& lines) {
     while (!rest.empty()) {
         auto end = rest.find('\n');
         std::string line(rest.substr(0, end));
-        std::fprintf(stderr, "%s: %s\n", program, text(line).c_str());
+        writeErr(std::string(program) + ": " + text(line) + "\n");
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
 }
 
 bool japaneseMessages() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (!value || !*value) continue;
-        std::string_view locale(value);
+        std::string locale = platform::environmentText(name);
+        if (locale.empty()) continue;
         return locale == "ja" || locale.starts_with("ja_") || locale.starts_with("ja.");
     }
-    return false;
+    return platform::systemLanguageJapanese();
 }
 
 int printHelp(const char* program, const char* english, const char* japanese) {

@@ -27,7 +27,8 @@ int refuseCommandLine(const char* program, const std::string& error);
 void printMessage(const char* program, const std::string& lines);
 
 // Whether messages are to be in Japanese: the locale's messages category (LC_ALL, then
-// LC_MESSAGES, then LANG) names the Japanese language.
+// LC_MESSAGES, then LANG) names the Japanese language; where none is set, on Windows, the
+// language Windows shows itself in is Japanese.
 bool japaneseMessages();
 
 // --help: the Japanese text under a Japanese locale, in the locale's encoding; else English.

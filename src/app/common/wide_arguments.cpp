@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/common/utf8_console.h"
+#include "app/common/wildcard_files.h"
 
 namespace tvk::app {
 
@@ -14,8 +14,22 @@ std::string utf8FromWide(std::wstring_view wide) {
     return out;
 }
 
-Utf8Arguments::Utf8Arguments(int argc, wchar_t** argv) {
-    for (int i = 0; i < argc; ++i) strings_.push_back(utf8FromWide(argv[i]));
+Utf8Arguments::Utf8Arguments(int argc, wchar_t** argv, Wildcards wildcards) {
+    for (int i = 0; i < argc; ++i) {
+        std::string arg = utf8FromWide(argv[i]);
+        if (i > 0 && arg == "/?") arg = "--help";
+        // a pattern that matches nothing stays as typed, so that the program names it
+        bool pattern = i > 0 && wildcards == Wildcards::Expanded && !arg.starts_with('-') && !arg.starts_with('/') &&
+                       hasWildcard(arg);
+        std::vector<std::string> files = pattern ? filesMatching(arg) : std::vector<std::string>{};
+        if (files.empty()) strings_.push_back(std::move(arg));
+        else strings_.insert(strings_.end(), files.begin(), files.end());
+    }
+    point();
+}
+
+void Utf8Arguments::point() {
+    pointers_.clear();
     for (auto& s : strings_) pointers_.push_back(s.data());
     pointers_.push_back(nullptr);
 }
@@ -26,9 +40,15 @@ std::vector<std::string_view> Utf8Arguments::afterProgram() const {
     return out;
 }
 
+void Utf8Arguments::replace(int i, const std::vector<std::string>& words) {
+    auto at = strings_.begin() + i;
+    at = strings_.erase(at);
+    strings_.insert(at, words.begin(), words.end());
+    point();
+}
+
 int withUtf8Arguments(int argc, wchar_t** argv, int (*program)(int argc, char** argv)) {
-    useUtf8Console();
-    Utf8Arguments args(argc, argv);
+    Utf8Arguments args(argc, argv, Wildcards::Expanded);
     return program(args.argc(), args.argv());
 }
 

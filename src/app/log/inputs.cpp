@@ -7,6 +7,7 @@
 
 #include "app/common/plain_text.h"
 #include "machine/dos_services.h"
+#include "platform/folder_entries.h"
 #include "platform/path_text.h"
 #include "text/text_conversion.h"
 
@@ -49,18 +50,13 @@ std::string joined(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-bool isFolder(const std::string& name) {
-    std::error_code ec;
-    return fs::is_directory(platform::pathFromText(name), ec);
-}
+bool isFolder(const std::string& name) { return platform::isFolder(platform::pathFromText(name)); }
 
 // The folder's entries by name: files, then folders.
 void listFolder(const std::string& dir, std::vector<std::string>& files, std::vector<std::string>& folders) {
-    std::error_code ec;
-    for (fs::directory_iterator it(platform::pathFromText(dir), ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = platform::textFromPath(it->path().filename());
-        std::error_code kind;
-        if (it->is_directory(kind)) folders.push_back(name);
+    for (const auto& entry : platform::folderEntries(platform::pathFromText(dir))) {
+        std::string name = platform::textFromPath(entry.name);
+        if (entry.folder) folders.push_back(name);
         else files.push_back(name);
     }
     std::sort(files.begin(), files.end());

@@ -1,9 +1,6 @@
 // tvk-log: the runs in drill history files as a learner or a teacher wants to see them,
 // read with the drill's own history reader.
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -16,9 +13,11 @@
 #endif
 #include "app/common/program_output.h"
 #include "app/common/quiet_host.h"
+#include "app/common/standard_streams.h"
 #include "app/log/command_line.h"
 #include "app/log/output_file.h"
 #include "app/log/run.h"
+#include "platform/environment.h"
 #include "platform/pc.h"
 
 namespace {
@@ -29,9 +28,8 @@ constexpr int ExitFailed = 2;
 
 // TERM=dumb promises no escape sequences at all, so it counts as NO_COLOR does.
 bool colourWanted() {
-    const char* noColour = std::getenv("NO_COLOR");
-    const char* term = std::getenv("TERM");
-    return isatty(STDOUT_FILENO) && !(noColour && *noColour) && !(term && std::string_view(term) == "dumb");
+    return app::outIsTerminal() && platform::environmentText("NO_COLOR").empty() &&
+           platform::environmentText("TERM") != "dumb";
 }
 
 }  // namespace
@@ -48,48 +46,44 @@ static int runProgram(int argc, char** argv) {
         platform::Pc pc(host);
         platform::PcInstall install(pc);
         app::LogStyle style{text, !line->csv && line->output.empty() && colourWanted(), text.utf8()};
-        std::FILE* to = stdout;
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> output(nullptr, std::fclose);
         if (!line->output.empty()) {
             if (std::string why = app::outputRefused(line->output); !why.empty()) {
-                std::fprintf(stderr, "tvk-log: %s: %s\n", line->output.c_str(), text(why).c_str());
+                app::writeErr("tvk-log: " + line->output + ": " + text(why) + "\n");
                 return ExitFailed;
             }
             output.reset(app::openOutput(line->output));
             if (!output) {
-                std::fprintf(stderr, "tvk-log: %s: %s\n", line->output.c_str(),
-                             text(app::whyUnwritable(line->output)).c_str());
+                app::writeErr("tvk-log: " + line->output + ": " + text(app::whyUnwritable(line->output)) + "\n");
                 return ExitFailed;
             }
-            to = output.get();
-        } else if (line->spreadsheet) {
-            if (isatty(STDOUT_FILENO)) {
-                std::fputs(text("tvk-log: --spreadsheet は .xlsx のブックを書く。--output class.xlsx でファイルに "
-                                "(--spreadsheet writes an .xlsx workbook: give --output class.xlsx)\n")
-                               .c_str(),
-                           stderr);
-                return ExitFailed;
-            }
-            app::binaryStandardOutput();
+        } else if (line->spreadsheet && app::outIsTerminal()) {
+            app::writeErr(
+                text("tvk-log: --spreadsheet は .xlsx のブックを書く。--output class.xlsx でファイルに "
+                     "(--spreadsheet writes an .xlsx workbook: give --output class.xlsx)\n"));
+            return ExitFailed;
         }
-        auto out = [to](const std::string& s) { std::fwrite(s.data(), 1, s.size(), to); };
+        std::FILE* to = output.get();
+        auto out = [to](const std::string& s) {
+            if (to) std::fwrite(s.data(), 1, s.size(), to);
+            else app::writeOut(s);
+        };
         // a message keeps its place among the lines already shown
         auto err = [](const std::string& s) {
-            std::fflush(stdout);
-            std::fputs(s.c_str(), stderr);
+            app::flushOut();
+            app::writeErr(s);
         };
         int status = app::runLog(*line, style, out, err);
         if (output) {
             bool written = std::fflush(output.get()) == 0 && !std::ferror(output.get());
             if (std::fclose(output.release()) != 0 || !written) {
-                std::fprintf(stderr, "tvk-log: %s: %s\n", line->output.c_str(),
-                             text(app::whyUnwritable(line->output)).c_str());
+                app::writeErr("tvk-log: " + line->output + ": " + text(app::whyUnwritable(line->output)) + "\n");
                 return ExitFailed;
             }
         }
         return app::printText("tvk-log", "") == 0 ? status : ExitFailed;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tvk-log: %s\n", e.what());
+        app::writeErr(std::string("tvk-log: ") + e.what() + "\n");
         return ExitFailed;
     }
 }

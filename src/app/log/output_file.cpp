@@ -3,10 +3,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 #include "platform/path_text.h"
 
@@ -39,12 +35,6 @@ std::FILE* openOutput(const std::string& name) {
 std::string whyUnwritable(const std::string& name) {
     (void)name;
     return std::string(std::strerror(errno));
-}
-
-void binaryStandardOutput() {
-#ifdef _WIN32
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
 }
 
 }  // namespace tvk::app

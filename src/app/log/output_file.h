@@ -12,7 +12,4 @@ std::string outputRefused(const std::string& name);
 std::FILE* openOutput(const std::string& name);  // created or replaced, binary; nullptr on failure
 std::string whyUnwritable(const std::string& name);  // after a failed open or write: errno's reason
 
-// Standard output taken as bytes (Windows otherwise writes LF as CR LF).
-void binaryStandardOutput();
-
 }  // namespace tvk::app

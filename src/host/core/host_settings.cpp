@@ -1,19 +1,16 @@
 #include "host/core/host_settings.h"
 
-#include <cstdlib>
 #include <string_view>
 #include <utility>
 
 #include "host/core/two_languages.h"
+#include "platform/environment.h"
 
 namespace tvk::host {
 
 namespace {
 
-std::string env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
+std::string env(const char* name) { return platform::environmentText(name); }
 
 template <typename T>
 using Names = std::pair<const char*, T>;

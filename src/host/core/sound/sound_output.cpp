@@ -4,6 +4,7 @@
 
 #include "host/core/sound/bell_output.h"
 #include "host/core/sound/wav_output.h"
+#include "platform/path_text.h"
 
 namespace tvk::host {
 
@@ -20,7 +21,8 @@ std::unique_ptr<SoundOutput> openSoundOutput(const std::string& setting, std::fu
     constexpr std::string_view WavPrefix = "wav:";
     if (setting == "off") return std::make_unique<Silence>();
     if (setting == "bell") return std::make_unique<BellOutput>(std::move(bell));
-    if (setting.starts_with(WavPrefix)) return std::make_unique<WavOutput>(setting.substr(WavPrefix.size()));
+    if (setting.starts_with(WavPrefix))
+        return std::make_unique<WavOutput>(platform::pathFromText(setting.substr(WavPrefix.size())));
     if (device) return device(std::move(bell));
     return std::make_unique<BellOutput>(std::move(bell));
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/core/two_languages.h"
+#include "platform/path_text.h"
 
 namespace tvk::host {
 
@@ -49,8 +50,9 @@ std::int64_t WavOutput::steadyClock() {
 WavOutput::WavOutput(const std::filesystem::path& path, Clock clock)
     : path_(path), file_(openForWriting(path)), clock_(std::move(clock)) {
     auto cannot = [&](const std::string& why) {
-        return std::runtime_error(inTwoLanguages("音を " + path.string() + " に書けません: " + why,
-                                                 "cannot write the sound to " + path.string() + ": " + why));
+        std::string name = platform::textFromPath(path);
+        return std::runtime_error(
+            inTwoLanguages("音を " + name + " に書けません: " + why, "cannot write the sound to " + name + ": " + why));
     };
     if (!file_) throw cannot(std::strerror(errno));
     writeHeader();  // a placeholder until the sizes are known
@@ -69,8 +71,9 @@ std::string WavOutput::close() {
     writeHeader();
     if (std::fclose(file_.release()) != 0 && failure_.empty()) failure_ = std::strerror(errno);
     if (failure_.empty()) return {};
-    return inTwoLanguages(path_.string() + " に書いた音は欠けています: " + failure_,
-                          "the sound written to " + path_.string() + " is incomplete: " + failure_);
+    std::string name = platform::textFromPath(path_);
+    return inTwoLanguages(name + " に書いた音は欠けています: " + failure_,
+                          "the sound written to " + name + " is incomplete: " + failure_);
 }
 
 void WavOutput::setTone(double hz) {

@@ -8,7 +8,7 @@
 (() => {
   const $ = (id) => document.getElementById(id);
   const screen = new TvkScreen.Screen($('screen'), $('screen-text'));
-  const spoken = new TvkSpoken.Spoken($('spoken'), () => $('screen-text').textContent.split('\n'));
+  const spoken = new TvkSpoken.Spoken($('spoken'), (row, column) => screen.rowText(row, column));
   const sound = new TvkSound.Sound();
   const keys = $('keys');
   let run = null;  // {input, ended}

@@ -108,13 +108,16 @@ const TvkScreen = (() => {
       this.scheduleBlink();
     }
 
+    // The text of a row from a column on, by cells (a double-byte glyph stands in its lead cell).
+    rowText(r, from = 0) {
+      let line = '';
+      for (let c = from; c < Cols; ++c) line += this.glyphs[r * Cols + c];
+      return line.replace(/ +$/, '');
+    }
+
     updateText() {
       const rows = [];
-      for (let r = 0; r < Rows; ++r) {
-        let line = '';
-        for (let c = 0; c < Cols; ++c) line += this.glyphs[r * Cols + c];
-        rows.push(line.replace(/ +$/, ''));
-      }
+      for (let r = 0; r < Rows; ++r) rows.push(this.rowText(r));
       const text = rows.join('\n');
       if (this.text.textContent !== text) this.text.textContent = text;
     }

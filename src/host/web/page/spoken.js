@@ -11,19 +11,27 @@ const TvkSpoken = (() => {
   // The drill's screen map: the question area, the closing lines, the status panel.
   const [FirstQuestionRow, LastQuestionRow] = TvkFacts.QuestionRows;
   const FirstClosingRow = LastQuestionRow + 1, LastClosingRow = FirstClosingRow + 1;
-  const PanelColumn = 64, PanelRows = 6;
+  const PanelColumn = 64, PanelRows = 5;
   const Kept = 6;  // lines the region keeps: a screen reader reads only what is added
 
   // A row as words: blanks named, runs of spaces one.
   const words = (row) => row.replace(/_{2,}/g, ' [空欄 / blank] ').replace(/\s+/g, ' ').trim();
-  const lines = (rows, from, to, col = 0) => rows.slice(from, to + 1).map((r) => words(r.slice(col))).filter((r) => r);
+  // Rows as sentences, each ended once.
+  const sentences = (rows) => rows.map((r) => (/[。！？.!?]$/.test(r) ? r : r + '。')).join(' ');
 
   class Spoken {
-    // rows(): the screen's 25 rows as text.
-    constructor(region, rows) {
+    // rowText(row, fromColumn): a row of the screen as text, by its cells.
+    constructor(region, rowText) {
       this.region = region;
-      this.rows = rows;
+      this.rowText = rowText;
       this.waiting = null;  // what to read off the next screen the program shows
+    }
+
+    // The rows' words from a column on, the empty ones left out.
+    lines(from, to, column = 0) {
+      const out = [];
+      for (let r = from; r <= to; ++r) out.push(words(this.rowText(r, column)));
+      return out.filter((line) => line);
     }
 
     say(text) {
@@ -41,7 +49,7 @@ const TvkSpoken = (() => {
       case PickRight: this.say(`正解 / Right: ${picked}`); break;
       case PickWrong: this.say(`ちがいます / Wrong: ${picked}`); break;
       case QuestionDone:
-        if (questionsLeft > 0) this.say(`残り ${questionsLeft} 問 / ${questionsLeft} questions left`);
+        if (questionsLeft > 0) this.say(`残り ${questionsLeft} 問 / Questions left: ${questionsLeft}`);
         break;
       }
     }
@@ -54,15 +62,14 @@ const TvkSpoken = (() => {
       const waiting = this.waiting;
       if (!waiting) return;
       this.waiting = null;
-      const rows = this.rows();
       if (waiting.closing) {
-        const panel = lines(rows, 0, PanelRows - 1, PanelColumn);
-        this.say([...lines(rows, FirstClosingRow, LastClosingRow), ...panel].join('。 '));
+        this.say(
+            sentences([...this.lines(FirstClosingRow, LastClosingRow), ...this.lines(0, PanelRows - 1, PanelColumn)]));
       } else {
         const left = waiting.questionsLeft;
         this.say(
             `問題（残り ${left} 問）/ Question (${left} left): ` +
-            lines(rows, FirstQuestionRow, LastQuestionRow).join('。 '));
+            sentences(this.lines(FirstQuestionRow, LastQuestionRow)));
       }
     }
 
