@@ -15,19 +15,31 @@
   let drill = null;  // {name, bytes} or null for the bundled sample
   // in a course's lesson the learner's history is the one the course keeps
   const inCourse = TvkScorm.connect();
-  // drilllog.dat where the course keeps it, else in the browser; any other file (drillq.dat,
-  // the question file beside it) in the browser
   const History = TvkFacts.HistoryFile, Questions = TvkFacts.QuestionFile;
-  const files = {
-    read: (file) => (inCourse && file === History ? TvkScorm.history.read() : TvkStore.read(file)),
-    append(file, bytes) {
-      if (!inCourse || file !== History) return TvkStore.append(file, bytes);
-      TvkScorm.history.append(bytes);
-      return true;
-    },
-    clear: (file) => (inCourse && file === History ? TvkScorm.history.clear() : TvkStore.clear(file)),
-    names: () => [...new Set([...TvkStore.files(), ...(inCourse ? [History] : [])])],
-  };
+  // The learner's files (drilllog.dat, drillq.dat beside it) in the browser; in a course the
+  // history is the course's and nothing is left in the browser: any other file is kept for
+  // this visit only.
+  function courseFiles() {
+    const visit = new Map();
+    return {
+      read: (file) => (file === History ? TvkScorm.history.read() : visit.get(file) || new Uint8Array(0)),
+      append(file, bytes) {
+        if (file === History) {
+          TvkScorm.history.append(bytes);
+        } else {
+          const kept = visit.get(file) || new Uint8Array(0), joined = new Uint8Array(kept.length + bytes.length);
+          joined.set(kept);
+          joined.set(bytes, kept.length);
+          visit.set(file, joined);
+        }
+        return true;
+      },
+      clear: (file) => (file === History ? TvkScorm.history.clear() : visit.delete(file)),
+      names: () => [History, ...visit.keys()],
+    };
+  }
+  const files = inCourse ? courseFiles() :
+                           {read: TvkStore.read, append: TvkStore.append, clear: TvkStore.clear, names: TvkStore.files};
   if (inCourse) {
     $('import').closest('label').hidden = true;
     $('history-where').textContent = 'この履歴はコースに保存されます。/ This history is kept by the course.';
