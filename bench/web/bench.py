@@ -227,6 +227,9 @@ def main():
                  f"{sizes['tvk.js'] / 1024:.0f} KB, the page's scripts {scripts / 1024:.0f} KB, "
                  f"index.html + page.css {(sizes['index.html'] + sizes['page.css']) / 1024:.1f} KB, "
                  f"RENSYU00.TK {sizes['RENSYU00.TK'] / 1024:.1f} KB"))
+    if os.path.exists(os.path.join(site, "tvk_log.wasm")):
+        later = gz(os.path.join(site, "tvk_log.js")) + gz(os.path.join(site, "tvk_log.wasm"))
+        rows.append(("  loaded only when the history panel asks", f"tvk_log.js + tvk_log.wasm {later / 1024:.0f} KB"))
     sections = sorted(wasm_sections(os.path.join(site, "tvk.wasm")), key=lambda s: -s[2])
     rows.append(("  tvk.wasm by section, gzipped alone (KB)",
                  ", ".join(f"{name} {z / 1024:.1f}" for name, _, z in sections if z >= 512)))

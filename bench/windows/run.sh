@@ -73,8 +73,12 @@ dirs=("${dirs_saved[@]}")
 measure "tvk.exe --version" wine "{}/tvk.exe" --version
 measure "tvk-check.exe RENSYU00.TK" wine "{}/tvk-check.exe" RENSYU00.TK
 measure "tvk-log.exe --version" wine "{}/tvk-log.exe" --version
-# 100,000 records as CSV: NUL is a character device that is no console
+# 100,000 records as CSV: NUL is a character device that is no console. The commands are for
+# the inner sh, which is given the program as $0.
 runs=3
+# shellcheck disable=SC2016
 measure "tvk-log.exe --csv > NUL" sh -c 'wine cmd /c "$(winepath -w "$0")" --csv drilllog.dat ">" NUL' "{}/tvk-log.exe"
+# shellcheck disable=SC2016
 measure "tvk-log.exe --csv > file" sh -c 'wine cmd /c "$(winepath -w "$0")" --csv drilllog.dat ">" out.csv' "{}/tvk-log.exe"
+# shellcheck disable=SC2016
 measure "tvk-log.exe --csv | pipe" sh -c 'wine "$0" --csv drilllog.dat | cat >/dev/null' "{}/tvk-log.exe"

@@ -103,6 +103,12 @@ class Engine:
     def console_errors(self, driver):
         return [e["message"] for e in driver.get_log("browser") if e["level"] == "SEVERE"]
 
+    def inject(self, driver, script):
+        return driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})["identifier"]
+
+    def uninject(self, driver, identifier):
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": identifier})
+
 
 class Chromium(Engine):
     """Blink, with the DevTools protocol: real touch input, the accessibility tree."""
@@ -212,6 +218,12 @@ class Firefox(Engine):
 
     def click_point(self, driver, x, y):
         driver.call("mouseClick", x=x, y=y)
+
+    def inject(self, driver, script):
+        return driver.call("inject", source=script)
+
+    def uninject(self, driver, identifier):
+        driver.call("uninject", identifier=identifier)
 
 
 ENGINES = {e.name: e for e in (Chromium(), WebKit(), Firefox())}

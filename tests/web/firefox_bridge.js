@@ -23,6 +23,7 @@ let browser = null;
 const tabs = new Map();  // handle -> {page, errors, dialog, dialogOpened}
 let current = null;
 let nextHandle = 1;
+let viewport = null;  // every tab's, as the first one's
 
 function watch(page) {
   const tab = {page, errors: [], dialog: null};
@@ -52,7 +53,8 @@ async function element(selector) {
 }
 
 // A script as selenium's execute_script takes it: a function body, its arguments in `arguments`.
-const script = (body, args) => `(function () {\n${body}\n}).apply(null, ${JSON.stringify(args || [])})`;
+const script = (body, args) => `(function () {\n${body}\n}).apply(null, ${JSON.stringify(args || [])}.map(
+    (a) => a && typeof a === 'object' && a.tvkSelector ? document.querySelector(a.tvkSelector) : a))`;
 
 const ops = {
   async start({width, height}) {
@@ -71,6 +73,7 @@ const ops = {
         'browser.download.start_downloads_in_tmp_dir': false,
       },
     });
+    viewport = {width, height};
     const pages = await browser.pages();
     current = watch(pages.length ? pages[0] : await browser.newPage());
     return browser.version();
@@ -86,10 +89,11 @@ const ops = {
     return value === undefined ? null : value;
   },
   async errors() { return tab().errors.splice(0); },
-  async newTab() {
-    const handle = watch(await browser.newPage());
-    current = handle;
-    return handle;
+  // a window of its own where asked: a tab behind another is hidden, its frames stopped
+  async newTab({kind}) {
+    current = watch(await browser.newPage(kind === 'window' ? {type: 'window'} : {}));
+    await page().setViewport(viewport);
+    return current;
   },
   async current() { return current; },
   async switchTo({handle}) {
@@ -109,6 +113,13 @@ const ops = {
     const t = tab();
     t.click = e.click().catch(() => {});
     await Promise.race([t.click, t.dialogOpened]);
+  },
+  async inject({source}) { return (await page().evaluateOnNewDocument(source)).identifier; },
+  async uninject({identifier}) { await page().removeScriptToEvaluateOnNewDocument(identifier); },
+  async focus({selector}) { await (await element(selector)).focus(); },
+  async dialogText() {
+    if (!tab().dialog) throw new Error('no dialog open');
+    return tab().dialog.message();
   },
   async upload({selector, file}) { await (await element(selector)).uploadFile(file); },
   async dialog({accept}) {

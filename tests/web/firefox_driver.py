@@ -26,8 +26,12 @@ class Element:
         self.driver.call("click", selector=self.selector)
 
     def send_keys(self, text):
-        # the tests send keys to file inputs only: the file's path
-        self.driver.call("upload", selector=self.selector, file=text)
+        # as selenium has it: a file input takes a file's path, anything else the keys typed
+        if self._read("e.type === 'file'"):
+            self.driver.call("upload", selector=self.selector, file=text)
+        else:
+            self.driver.call("focus", selector=self.selector)
+            self.driver.call("type", text=text.replace("\n", "\r").replace("\ue007", "\r"))
 
     def is_displayed(self):
         return self._read("e.checkVisibility({visibilityProperty: true})")
@@ -49,6 +53,11 @@ class Alert:
     def __init__(self, driver):
         self.driver = driver
 
+    @property
+    def text(self):
+        """The open dialog's message; BridgeError where none is open, as selenium raises."""
+        return self.driver.call("dialogText")
+
     def accept(self):
         self.driver.call("dialog", accept=True)
 
@@ -65,7 +74,7 @@ class SwitchTo:
         return Alert(self.driver)
 
     def new_window(self, kind="tab"):
-        self.driver.call("newTab")
+        self.driver.call("newTab", kind=kind)
 
     def window(self, handle):
         self.driver.call("switchTo", handle=handle)
@@ -105,7 +114,9 @@ class FirefoxDriver:
         self.call("refresh")
 
     def execute_script(self, body, *args):
-        return self.call("execute", body=body, args=list(args))
+        # an element passed on as selenium passes it: found again in the page
+        return self.call("execute", body=body,
+                         args=[{"tvkSelector": a.selector} if isinstance(a, Element) else a for a in args])
 
     def find_element(self, by, value):
         return Element(self, SELECTORS[by].format(value))

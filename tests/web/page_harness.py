@@ -109,10 +109,12 @@ class PageCase(unittest.TestCase):
 
     def inject(self, script):
         """Runs a script before the page's own in every page opened from now; returns its id."""
-        return self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})["identifier"]
+        if self.engine.name == "webkit":
+            self.skipTest("WebKitWebDriver runs no script before the page's own")
+        return self.engine.inject(self.driver, script)
 
     def uninject(self, identifier):
-        self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": identifier})
+        self.engine.uninject(self.driver, identifier)
 
     def clear_history(self):
         self.driver.execute_script("localStorage.clear()")

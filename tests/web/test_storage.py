@@ -8,8 +8,10 @@ import shutil
 import tempfile
 import time
 
+from selenium.webdriver.common.keys import Keys
+
 from mini_drill import LABEL, MINI, MiniDrill
-from page_harness import ASKED, DONE, NEXT_PROMPT, SINGLE, PageCase
+from page_harness import ASKED, DONE, NEXT_PROMPT, SINGLE, PageCase, chromium_only
 
 EARLIER = b" 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n"
 
@@ -63,6 +65,7 @@ class Kept(MiniDrill):
         self.wait_for(lambda: self.exit_status() == "0", what="the end of the run")
 
 
+@chromium_only("site data blocked by the profile's content setting")
 class BlockedStorage(Kept, PageCase):
     """Site data blocked, as a school policy or a privacy setting blocks it."""
 
@@ -280,7 +283,8 @@ class LearnerName(Kept, PageCase):
         self.assertTrue(self.driver.find_element("id", "learner-name").is_displayed())
         screen = self.text()
         self.driver.find_element("id", "learner-name").click()
-        self.driver.find_element("id", "learner-name").send_keys("山田/花子\n")
+        # the Enter key by name: WebKitWebDriver types "\n" as a character
+        self.driver.find_element("id", "learner-name").send_keys("山田/花子" + Keys.ENTER)
         self.assertEqual(self.driver.find_element("id", "learner-value").text, "山田/花子")
         self.assertEqual(self.text(), screen, "the name's keys reached the drill")
 

@@ -226,7 +226,8 @@ class Console(DrillCase):
             self.skipTest("no bind mount here (mount needs root)")
         # lazily: wine's server may still hold the folder a moment after the program ends
         self.addCleanup(subprocess.run, ["umount", "-l", shown])
-        subprocess.run(["mount", "-o", "remount,bind,ro", shown], check=True)
+        if subprocess.run(["mount", "-o", "remount,bind,ro", shown], capture_output=True).returncode != 0:
+            self.skipTest("no read-only remount here")
         # wine reports a read-only file system as access denied, where Windows says a disk is
         # write-protected (named 読み出し専用のディスク / read-only file system)
         self.run_without_history(shown, q, "書き込みの許可がない", "permission denied")

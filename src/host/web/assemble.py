@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Puts the page together: SITE/ (index.html, its scripts, tvk.js and tvk.wasm) for a web
+"""Puts the page together: SITE/ (index.html, its scripts, tvk.js and tvk.wasm, tvk-log's
+tvk_log.js and tvk_log.wasm) for a web
 server, and tvk.html, the same page in one file with the wasm inside, that works from disk.
 page_facts.js, the facts the scripts share with the program, is written into BUILD by the build."""
 import pathlib
@@ -29,7 +30,7 @@ def main(page_dir, build_dir, site_dir, single_html):
 
     for name in PAGE_SCRIPTS + ["page.css"]:
         shutil.copy(source(name), site / name)
-    for name in ["tvk.js", "tvk.wasm"]:
+    for name in ["tvk.js", "tvk.wasm", "tvk_log.js", "tvk_log.wasm"]:
         shutil.copy(build / name, site / name)
     shutil.copy(page.parents[3] / "samples" / "RENSYU00.TK", site / "RENSYU00.TK")
     scripts = "\n".join(f'<script src="{n}"></script>' for n in ["tvk.js"] + PAGE_SCRIPTS)
@@ -42,6 +43,8 @@ def main(page_dir, build_dir, site_dir, single_html):
 
     bundled = [inline((build / "tvk_single.js").read_text(encoding="utf-8"))]
     bundled += [inline(source(n).read_text(encoding="utf-8")) for n in PAGE_SCRIPTS]
+    # here the drill's module carries tvk-log's functions too (history_tools.js)
+    bundled.insert(1, "<script>const createTvkLog = createTvk;</script>")
     html = template.replace("<!--STYLE-->", "<style>\n" + css + "</style>")
     html = html.replace("<!--SCRIPTS-->", "\n".join(bundled))
     pathlib.Path(single_html).write_text(html, encoding="utf-8")

@@ -1,17 +1,29 @@
 // SPDX-License-Identifier: MIT
-// tvk-log's reading of a history, from tvk-log's own code in the module: the view, the
+// tvk-log's reading of a history, from tvk-log's own code in its module: the view, the
 // per-question view, the count of runs, the records an imported file adds. One instance of the
-// module, started without the drill when first asked and kept; its files live in its own
-// /history folder.
+// module, loaded and started when first asked and kept; its files live in its own /history
+// folder.
 'use strict';
 /* exported TvkHistoryTools */
-/* global createTvk */
+/* global createTvkLog */
 
 const TvkHistoryTools = (() => {
+  // tvk_log.js beside the page (the one-file page's own module has tvk-log's functions)
+  function load() {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'tvk_log.js';
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('tvk_log.js'));
+      document.head.appendChild(script);
+    });
+  }
+
   let tools = null;
   function module() {
     if (!tools) {
-      tools = createTvk({noInitialRun: true, print: () => {}, printErr: () => {}}).then((m) => {
+      const started = typeof createTvkLog === 'undefined' ? load() : Promise.resolve();
+      tools = started.then(() => createTvkLog({noInitialRun: true, print: () => {}, printErr: () => {}})).then((m) => {
         m.FS.mkdir('/history');
         m.FS.chdir('/history');
         return m;
@@ -52,14 +64,6 @@ const TvkHistoryTools = (() => {
     return text;
   }
 
-  // The problem files the module carries (the sample), as {file, bytes}.
-  async function bundledDrills() {
-    const m = await module();
-    return m.FS.readdir('/drill')
-        .filter((f) => /\.tk$/i.test(f))
-        .map((f) => ({file: f, bytes: m.FS.readFile('/drill/' + f)}));
-  }
-
   // The records of an imported file that can join the learner's files: {file, records, added,
   // report}, file the one they join (the history or the question file, as the file holds), the
   // report naming the lines left out by the file's own name.
@@ -76,5 +80,5 @@ const TvkHistoryTools = (() => {
     return {file, records, added: Number(added), report: text.slice(at + 1)};
   }
 
-  return {runs, view, questions, bundledDrills, importFile};
+  return {runs, view, questions, importFile};
 })();

@@ -13,6 +13,7 @@
   const keys = $('keys');
   let run = null;  // {input, ended}
   let drill = null;  // {name, bytes} or null for the bundled sample
+  let sample = null;  // the bundled sample as {name, bytes}, once a run's module has it
   // in a course's lesson the learner's history is the one the course keeps
   const inCourse = TvkScorm.connect();
   const History = TvkFacts.HistoryFile, Questions = TvkFacts.QuestionFile;
@@ -142,13 +143,11 @@
   });
   // the questions by their text, from the problem files the page has: the one it runs, a
   // class page's, the sample
-  async function drillsAtHand() {
-    const own = (d) => ({file: d.name + '.TK', bytes: d.bytes});
-    return [...(drill ? [own(drill)] : []), ...pack.map(own), ...(await TvkHistoryTools.bundledDrills())];
+  function drillsAtHand() {
+    return [drill, ...pack, sample].filter((d) => d).map((d) => ({file: d.name + '.TK', bytes: d.bytes}));
   }
   $('show-questions').addEventListener('click', async () => {
-    $('history-view').textContent =
-        await TvkHistoryTools.questions(Questions, files.read(Questions), await drillsAtHand());
+    $('history-view').textContent = await TvkHistoryTools.questions(Questions, files.read(Questions), drillsAtHand());
     $('history-view').hidden = false;
   });
   $('clear').addEventListener('click', async () => {
@@ -198,6 +197,7 @@
     run = thisRun;
     const pc98 = $('machine').value === 'pc98';
     screen.setMachine(pc98);
+    const runsOwn = drill !== null;
     const name = drill ? drill.name : TvkFacts.SampleFile.replace(/\.TK$/, '');
     $('drill-name').textContent = name + '.TK';
     const page = {
@@ -261,8 +261,21 @@
         }
         m.FS.chdir('/drill');
       }],
-    }).catch((e) => say(TvkWords.cannotStart(name + '.TK', String(e))));
+    })
+        .then((m) => {
+          if (!sample && !runsOwn) sample = readSample(m);
+        })
+        .catch((e) => say(TvkWords.cannotStart(name + '.TK', String(e))));
     keys.focus({preventScroll: true});
+  }
+
+  // The sample the drill's module carries, for the question view's text.
+  function readSample(m) {
+    try {
+      return {name: TvkFacts.SampleFile.replace(/\.TK$/, ''), bytes: m.FS.readFile('/drill/' + TvkFacts.SampleFile)};
+    } catch {
+      return null;  // a module without it: the questions are shown by number
+    }
   }
 
   // A name for the drill as the program takes it: the file's own name (Japanese too) without
