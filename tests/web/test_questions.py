@@ -86,8 +86,16 @@ class Questions(Kept, PageCase):
         self.assertEqual(self.history(), b"")
         # told by what it holds: a question file under another name, a history under the
         # question file's
-        self.import_file("results.dat", CLEAN)
+        sample = LINE.replace(LABEL, "RENSYU00 漢字の読みと助詞".encode("cp932"))
+        self.import_file("results.dat", sample)
         history = b" 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n"
         self.import_file("drillq.dat", history)
         self.wait_for(lambda: self.history() == history, what="the history imported")
-        self.assertEqual(self.questions(), LINE + CLEAN + CLEAN)
+        self.assertEqual(self.questions(), LINE + CLEAN + sample)
+
+        # the sample's questions by their text, the others' by number
+        self.open_panel()
+        shown = self.view("show-questions")
+        self.assertIn("(RENSYU00.TK)", shown)
+        self.assertIn("「川」", shown)
+        self.assertIn("MINI 数の読み  (問題ファイルなし", shown)
