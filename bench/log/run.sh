@@ -40,3 +40,5 @@ measure() {
 measure "per drill"
 measure "--by day" --by day
 measure "--csv" --csv
+measure "--by learner" --by learner
+measure "--spreadsheet" --spreadsheet

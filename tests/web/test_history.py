@@ -2,11 +2,12 @@
 after a reload, the download byte for byte, import and clearing."""
 
 import os
+import re
 import tempfile
 import time
 
 from mini_drill import LABEL, MINI, QUESTIONS, MiniDrill, drill_file
-from page_harness import ASKED, PageCase
+from page_harness import ASKED, DONE, NEXT_PROMPT, PageCase
 
 EARLIER = b" 3 3 9 7, 3 3 918,654020025004020 Lesson 1\r\n"
 
@@ -41,6 +42,38 @@ class History(MiniDrill, PageCase):
         self.driver.find_element("id", "show-history").click()
         view = self.driver.find_element("id", "history-view")
         self.wait_for(lambda: "MINI 数の読み" in view.text, what="the drill's block in the view")
+
+    def test_each_runs_questions_are_kept_beside_it_shown_and_downloaded(self):
+        self.open()
+        self.clear_history()
+        self.open()
+        self.open_mini()
+        # 「一」 with a wrong pick first, so it comes back after the other two
+        for mark, picks in [("「一」", "21"), ("「二」", "2"), ("「三」", "3"), ("「一」", "1")]:
+            self.wait_for(lambda: mark in self.text() and ASKED in self.text(), what=mark)
+            for key in picks:
+                self.keys(key)
+                time.sleep(0.5)  # a wrong pick stays in its blank a moment
+            if mark != "「一」" or picks == "21":
+                self.wait_text(NEXT_PROMPT)
+                self.keys("\r")
+        self.wait_text(DONE)
+        self.keys("\r")
+        self.wait_for(lambda: self.exit_status() == "0", what="the end of the run")
+        kept = bytes(self.driver.execute_script("return Array.from(TvkStore.read(TvkFacts.QuestionFile))"))
+        self.assertRegex(kept, re.compile(rb"^.{18}003 1/2/\d+ 2//\d+ 3//\d+ " + re.escape(LABEL) + rb"\r\n$", re.S))
+        self.assertEqual(kept[:18], self.history()[:18], "under its run's dates")
+
+        self.driver.find_element("tag name", "summary").click()
+        self.driver.find_element("id", "show-history").click()
+        view = self.driver.find_element("id", "history-view")
+        self.wait_for(lambda: "「一」の読みは ____ です。" in view.text, what="the question view")
+        self.assertIn("2 に ×1", view.text)
+        self.driver.find_element("id", "download-questions").click()
+        target = os.path.join(self.downloads, "drillq.dat")
+        self.wait_for(lambda: os.path.exists(target) and os.path.getsize(target) == len(kept), what="the download")
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), kept)
 
     def test_a_run_left_at_its_closing_message_is_recorded(self):
         # another drill started while the finished one waits at its closing message

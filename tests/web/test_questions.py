@@ -52,8 +52,8 @@ class Questions(Kept, PageCase):
         self.assertRegex(questions, rb"^.{18}003 1//\d+ 2/1/\d+ 3//\d+ " + re.escape(LABEL) + rb"\r\n$")
         self.assertEqual(questions[:18], log[:18], "the line and the record of one run")
 
-        # tvk-log --by question in the page, with the drill's text
-        shown = self.view("show-questions")
+        # tvk-log --by question in the page's view, with the drill's text
+        shown = self.view("show-history")
         self.assertIn("MINI 数の読み  (MINI.TK)", shown)
         missed = next(line for line in shown.split("\n") if "「二」" in line)
         self.assertRegex(missed, r"^\s+2\s+1/1\s")
@@ -95,7 +95,7 @@ class Questions(Kept, PageCase):
 
         # the sample's questions by their text, the others' by number
         self.open_panel()
-        shown = self.view("show-questions")
+        shown = self.view("show-history")
         self.assertIn("(RENSYU00.TK)", shown)
         self.assertIn("「川」", shown)
         self.assertIn("MINI 数の読み  (問題ファイルなし", shown)

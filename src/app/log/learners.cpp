@@ -9,13 +9,20 @@ namespace tvk::app {
 
 namespace {
 
-std::string runKey(const engine::HistoryRecord& r) {
+// FNV-1a: a class's runs are far too few for two of 64 bits to meet by chance.
+std::uint64_t hashed(const std::string& text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+std::uint64_t runKey(const engine::HistoryRecord& r) {
     char numbers[96];
     std::snprintf(numbers, sizeof numbers, "%d %d %d %d %d %d %d %d %lld %lld %lld %lld %lld ", r.start.month,
                   r.start.day, r.start.hour, r.start.minute, r.end.month, r.end.day, r.end.hour, r.end.minute,
                   static_cast<long long>(r.seconds), static_cast<long long>(r.questions),
                   static_cast<long long>(r.right), static_cast<long long>(r.wrong), static_cast<long long>(r.cells));
-    return numbers + std::string(r.label);
+    return hashed(numbers + std::string(r.label));
 }
 
 }  // namespace
@@ -33,9 +40,9 @@ void LearnerTable::startFile(const std::string& learner) {
 
 void LearnerTable::add(const engine::HistoryRecord& run) {
     if (!current_) return;
-    std::string key = runKey(run);
+    std::uint64_t key = runKey(run);
     if (current_->earlierFiles.count(key)) return;
-    current_->thisFile.insert(std::move(key));
+    current_->thisFile.insert(key);
     if (std::find(labels_.begin(), labels_.end(), run.label) == labels_.end()) labels_.emplace_back(run.label);
     auto it = current_->drills.find(run.label);
     if (it == current_->drills.end()) it = current_->drills.emplace(std::string(run.label), LearnerDrill{}).first;

@@ -3,8 +3,8 @@
 // done that another has.
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/history_reader.h"
@@ -40,7 +40,7 @@ private:
     struct Learner {
         std::string name;
         std::map<std::string, LearnerDrill, std::less<>> drills;
-        std::set<std::string> earlierFiles, thisFile;  // the runs read, as their fields
+        std::unordered_set<std::uint64_t> earlierFiles, thisFile;  // the runs read, as hashes of their fields
     };
     std::vector<Learner> learners_;
     std::vector<std::string> labels_;

@@ -78,11 +78,19 @@ struct LogRun {
         for (const auto& drill : table.drills()) out(drillBlock(drill, style, indent));
     }
 
+    // The workbook's pieces to the sink a megabyte at a time: its rows are not copied whole.
+    Workbook::Sink workbookSink() const {
+        return [this](std::string_view piece) {
+            constexpr std::size_t Chunk = std::size_t{1} << 20;
+            for (std::size_t at = 0; at < piece.size(); at += Chunk) out(std::string(piece.substr(at, Chunk)));
+        };
+    }
+
     void printTable(const TableCells& cells, const char* sheet) const {
         if (line.spreadsheet) {
             Workbook book(cells.header, cells.numeric);
             for (const auto& row : cells.rows) book.addRow(row);
-            out(book.bytes(sheet));
+            book.write(sheet, workbookSink());
             return;
         }
         out(csvLine(cells.header));
@@ -93,7 +101,7 @@ struct LogRun {
         if (line.csv) {
             if (learnerView(line)) printTable(learnerCells(learners), "learners");
             else if (questionView(line)) printTable(questionCells(questions.drills()), "questions");
-            else if (runBook) out(runBook->bytes("runs"));
+            else if (runBook) runBook->write("runs", workbookSink());
             if (damaged.count() > 0) err(damagedLine(damaged, style));
             return;
         }

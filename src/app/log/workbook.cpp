@@ -14,7 +14,8 @@ namespace {
 
 constexpr int WidestColumn = 60;
 
-std::uint32_t crc32(const std::string& data) {
+// Carried on over the pieces of one file: start with 0.
+std::uint32_t crc32(std::uint32_t crc, std::string_view data) {
     static const auto table = [] {
         std::array<std::uint32_t, 256> t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
@@ -24,7 +25,7 @@ std::uint32_t crc32(const std::string& data) {
         }
         return t;
     }();
-    std::uint32_t c = 0xFFFFFFFFu;
+    std::uint32_t c = crc ^ 0xFFFFFFFFu;
     for (unsigned char b : data) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
@@ -87,11 +88,22 @@ constexpr const char* DocRel = "http://schemas.openxmlformats.org/officeDocument
 
 }  // namespace
 
-std::string storedZip(const std::vector<ZipEntry>& entries) {
+void storedZip(const std::vector<ZipEntry>& entries, const Workbook::Sink& out) {
     constexpr std::uint32_t DosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01: the same bytes every time
-    std::string out, directory;
+    std::string directory;
+    std::size_t written = 0;
+    auto send = [&](std::string_view piece) {
+        out(piece);
+        written += piece.size();
+    };
     for (const auto& e : entries) {
-        std::uint32_t crc = crc32(e.data), size = size32(e.data.size()), offset = size32(out.size());
+        std::uint32_t crc = 0;
+        std::size_t length = 0;
+        for (std::string_view piece : e.data) {
+            crc = crc32(crc, piece);
+            length += piece.size();
+        }
+        std::uint32_t size = size32(length), offset = size32(written);
         auto header = [&](std::string& to, bool central) {
             put32(to, central ? 0x02014b50u : 0x04034b50u);
             if (central) put16(to, 20);  // made by
@@ -114,21 +126,23 @@ std::string storedZip(const std::vector<ZipEntry>& entries) {
             }
             to += e.name;
         };
-        header(out, false);
-        out += e.data;
+        std::string local;
+        header(local, false);
+        send(local);
+        for (std::string_view piece : e.data) send(piece);
         header(directory, true);
     }
-    std::uint32_t directoryAt = size32(out.size());
-    out += directory;
-    put32(out, 0x06054b50u);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, size32(entries.size()));
-    put16(out, size32(entries.size()));
-    put32(out, size32(directory.size()));
-    put32(out, directoryAt);
-    put16(out, 0);
-    return out;
+    std::uint32_t directoryAt = size32(written);
+    std::string end = directory;
+    put32(end, 0x06054b50u);
+    put16(end, 0);
+    put16(end, 0);
+    put16(end, size32(entries.size()));
+    put16(end, size32(entries.size()));
+    put32(end, size32(directory.size()));
+    put32(end, directoryAt);
+    put16(end, 0);
+    send(end);
 }
 
 Workbook::Workbook(const std::vector<std::string>& header, std::vector<bool> numeric)
@@ -139,35 +153,46 @@ Workbook::Workbook(const std::vector<std::string>& header, std::vector<bool> num
 void Workbook::addRow(const std::vector<std::string>& cells) { row(cells, false); }
 
 void Workbook::row(const std::vector<std::string>& cells, bool header) {
+    // each cell names its place, since empty cells are left out
     std::string r = std::to_string(++rowCount_);
-    rows_ += "<row r=\"" + r + "\">";
+    rows_ += "<row>";
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (cells[i].empty()) continue;
+        const std::string& cell = cells[i];
+        if (cell.empty()) continue;
         if (i >= widths_.size()) widths_.resize(i + 1, 0);
-        widths_[i] = std::max(widths_[i], std::min(WidestColumn, displayWidth(cells[i])));
-        std::string ref = columnName(i) + r;
-        if (!header && i < numeric_.size() && numeric_[i] && isNumber(cells[i])) {
-            rows_ += "<c r=\"" + ref + "\"><v>" + cells[i] + "</v></c>";
-        } else {
-            rows_ += "<c r=\"" + ref + "\" t=\"inlineStr\"" + (header ? " s=\"1\"" : "") +
-                     "><is><t xml:space=\"preserve\">" + xmlText(cells[i]) + "</t></is></c>";
+        // a long cell widens its column up to the widest; its width is only counted when it may
+        if (widths_[i] < WidestColumn) widths_[i] = std::max(widths_[i], std::min(WidestColumn, displayWidth(cell)));
+        rows_ += "<c r=\"";
+        rows_ += columnName(i);
+        rows_ += r;
+        if (!header && i < numeric_.size() && numeric_[i] && isNumber(cell)) {
+            rows_ += "\"><v>";
+            rows_ += cell;
+            rows_ += "</v></c>";
+            continue;
         }
+        rows_ += header ? "\" t=\"inlineStr\" s=\"1\"><is><t" : "\" t=\"inlineStr\"><is><t";
+        // spaces at either end are kept only where the cell says so
+        if (cell.front() == ' ' || cell.back() == ' ') rows_ += " xml:space=\"preserve\"";
+        rows_ += '>';
+        rows_ += xmlText(cell);
+        rows_ += "</t></is></c>";
     }
     rows_ += "</row>";
 }
 
-std::string Workbook::bytes(const std::string& sheetName) const {
+void Workbook::write(const std::string& sheetName, const Sink& out) const {
     std::string cols;
     for (std::size_t i = 0; i < widths_.size(); ++i) {
         std::string n = std::to_string(i + 1);
         cols += "<col min=\"" + n + "\" max=\"" + n + "\" width=\"" + std::to_string(std::max(widths_[i], 6) + 2) +
                 "\" customWidth=\"1\"/>";
     }
-    std::string sheet = std::string(XmlHead) + "<worksheet xmlns=\"" + MainNs + "\">" +
-                        "<sheetViews><sheetView workbookViewId=\"0\"><pane ySplit=\"1\" topLeftCell=\"A2\" "
-                        "activePane=\"bottomLeft\" state=\"frozen\"/></sheetView></sheetViews>" +
-                        (cols.empty() ? "" : "<cols>" + cols + "</cols>") + "<sheetData>" + rows_ +
-                        "</sheetData></worksheet>";
+    std::string sheetHead = std::string(XmlHead) + "<worksheet xmlns=\"" + MainNs + "\">" +
+                            "<sheetViews><sheetView workbookViewId=\"0\"><pane ySplit=\"1\" topLeftCell=\"A2\" "
+                            "activePane=\"bottomLeft\" state=\"frozen\"/></sheetView></sheetViews>" +
+                            (cols.empty() ? "" : "<cols>" + cols + "</cols>") + "<sheetData>";
+    constexpr std::string_view SheetTail = "</sheetData></worksheet>";
     std::string contentTypes =
         std::string(XmlHead) +
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -202,12 +227,13 @@ std::string Workbook::bytes(const std::string& sheetName) const {
                          "</cellXfs>"
                          "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
                          "</styleSheet>";
-    return storedZip({{"[Content_Types].xml", contentTypes},
-                      {"_rels/.rels", rootRels},
-                      {"xl/workbook.xml", workbook},
-                      {"xl/_rels/workbook.xml.rels", workbookRels},
-                      {"xl/worksheets/sheet1.xml", sheet},
-                      {"xl/styles.xml", styles}});
+    storedZip({{"[Content_Types].xml", {contentTypes}},
+               {"_rels/.rels", {rootRels}},
+               {"xl/workbook.xml", {workbook}},
+               {"xl/_rels/workbook.xml.rels", {workbookRels}},
+               {"xl/worksheets/sheet1.xml", {sheetHead, rows_, SheetTail}},
+               {"xl/styles.xml", {styles}}},
+              out);
 }
 
 }  // namespace tvk::app

@@ -2,7 +2,9 @@
 // tvk-log --spreadsheet: the table as an Excel workbook (.xlsx), which Excel, LibreOffice and
 // other spreadsheet programs open as it is, Japanese and all, with no question of encodings
 // or separators: numbers are numbers, and text is text, never a formula.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tvk::app {
@@ -12,8 +14,9 @@ public:
     // `numeric`: per column, whether its cells hold numbers (an empty cell stays empty).
     Workbook(const std::vector<std::string>& header, std::vector<bool> numeric);
     void addRow(const std::vector<std::string>& cells);  // UTF-8
-    // The .xlsx file's bytes, one sheet of this name.
-    std::string bytes(const std::string& sheetName) const;
+    // The .xlsx file's bytes, one sheet of this name, in pieces: the rows are not copied again.
+    using Sink = std::function<void(std::string_view)>;
+    void write(const std::string& sheetName, const Sink& out) const;
 
 private:
     void row(const std::vector<std::string>& cells, bool header);
@@ -24,10 +27,12 @@ private:
     int rowCount_ = 0;
 };
 
-// The files as a zip archive, stored without compression (names in ASCII).
+// Files as a zip archive, stored without compression (names in ASCII); each file's data in
+// pieces, handed to `out` as they are.
 struct ZipEntry {
-    std::string name, data;
+    std::string name;
+    std::vector<std::string_view> data;
 };
-std::string storedZip(const std::vector<ZipEntry>& entries);
+void storedZip(const std::vector<ZipEntry>& entries, const Workbook::Sink& out);
 
 }  // namespace tvk::app

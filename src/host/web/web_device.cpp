@@ -60,7 +60,7 @@ std::unique_ptr<HostLoop> openPageHost(const std::vector<std::string>& keptFiles
 std::unique_ptr<HostLoop> openHost(std::string& whyNot) { return openPageHost({}, whyNot); }
 
 WebDevice::WebDevice(const std::vector<std::string>& keptFiles) {
-    for (const auto& file : keptFiles) kept_[file] = fileSize(file);
+    for (const auto& path : keptFiles) kept_.push_back({path, fileSize(path)});
 }
 
 std::int64_t WebDevice::steadyMicros() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
@@ -69,10 +69,10 @@ void PageSound::setTone(double hz) { tvk_tone(hz); }
 void PageSound::bell() { tvk_bell(); }
 
 void WebDevice::keepFiles() {
-    for (auto& [file, kept] : kept_) {
-        long long size = fileSize(file);
-        if (size > kept) tvk_keep_history(file.c_str(), static_cast<double>(kept));
-        kept = size;  // a failed append was cut back: nothing of it was kept
+    for (auto& file : kept_) {
+        long long size = fileSize(file.path);
+        if (size > file.kept) tvk_keep_history(file.path.c_str(), static_cast<double>(file.kept));
+        file.kept = size;  // a failed append was cut back: nothing of it was kept
     }
 }
 

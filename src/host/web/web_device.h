@@ -4,7 +4,6 @@
 // tones, and the files the drill appends to (its history) kept in the browser's storage. Every
 // wait suspends the program (Asyncify) until input comes or its deadline passes.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +22,8 @@ public:
     static constexpr int HangUpSignal = 1;
 
     // keptFiles: the files (in the working folder) whose appends the page keeps in the
-    // browser's storage.
+    // browser's storage, each handed over in this order (the history before the question file
+    // beside it).
     explicit WebDevice(const std::vector<std::string>& keptFiles);
 
     void waitInput(std::optional<std::int64_t> deadline) override;
@@ -39,7 +39,11 @@ public:
     void keepFiles();
 
 private:
-    std::map<std::string, long long> kept_;  // each kept file's size as the page's storage holds it
+    struct KeptFile {
+        std::string path;
+        long long kept = 0;  // the file's size the page's storage holds
+    };
+    std::vector<KeptFile> kept_;
     bool hungUp_ = false;
     bool presented_ = false;
     platform::TextScreen lastScreen_;

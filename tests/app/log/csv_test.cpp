@@ -123,9 +123,8 @@ TEST_F(LogTest, SpreadsheetIsAWorkbookOfTypedCells) {
     std::string rows = o.out.substr(sheet, o.out.find("</sheetData>") - sheet);
     EXPECT_NE(rows.find("<c r=\"E2\"><v>654</v></c><c r=\"F2\"><v>20</v></c>"), std::string::npos) << rows;
     EXPECT_NE(rows.find("<c r=\"I2\"><v>86.2</v></c>"), std::string::npos) << rows;
-    EXPECT_NE(rows.find("<c r=\"C2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">03-03 09:07</t>"),
-              std::string::npos);
-    EXPECT_NE(rows.find("<t xml:space=\"preserve\">=1+1 &amp; &lt;b&gt; 日本</t>"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("<c r=\"C2\" t=\"inlineStr\"><is><t>03-03 09:07</t>"), std::string::npos);
+    EXPECT_NE(rows.find("<t>=1+1 &amp; &lt;b&gt; 日本</t>"), std::string::npos) << rows;
     EXPECT_EQ(rows.find("<f>"), std::string::npos);
 }
 

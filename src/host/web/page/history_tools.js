@@ -48,12 +48,18 @@ const TvkHistoryTools = (() => {
     return text;
   }
 
-  // tvk-log --by question over the question file's bytes, each drill's questions shown by
-  // their text where one of `drills` ({file, bytes}: the problem files the page has) is it.
-  async function questions(fileName, bytes, drills) {
+  // tvk-log's question view of a question file, each drill's questions shown by their text
+  // where one of `drills` ({name, bytes}: the problem files the page has) or the module's own
+  // sample is its problem file: put beside the question file for the call.
+  async function questionView(fileName, bytes, drills) {
     const m = await module();
+    const beside = drills.map((d) => ({file: d.name + '.TK', bytes: d.bytes}));
+    if (m.FS.analyzePath('/drill').exists) {
+      for (const f of m.FS.readdir('/drill'))
+        if (/\.tk$/i.test(f)) beside.push({file: f, bytes: m.FS.readFile('/drill/' + f)});
+    }
     const written = [];
-    for (const d of drills) {
+    for (const d of beside) {
       if (written.includes(d.file)) continue;
       m.FS.writeFile(d.file, d.bytes);
       written.push(d.file);
@@ -80,5 +86,5 @@ const TvkHistoryTools = (() => {
     return {file, records, added: Number(added), report: text.slice(at + 1)};
   }
 
-  return {runs, view, questions, importFile};
+  return {runs, view, questionView, importFile};
 })();

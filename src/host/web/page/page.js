@@ -13,34 +13,39 @@
   const keys = $('keys');
   let run = null;  // {input, ended}
   let drill = null;  // {name, bytes} or null for the bundled sample
-  let sample = null;  // the bundled sample as {name, bytes}, once a run's module has it
   // in a course's lesson the learner's history is the one the course keeps
   const inCourse = TvkScorm.connect();
-  const History = TvkFacts.HistoryFile, Questions = TvkFacts.QuestionFile;
-  // The learner's files (drilllog.dat, drillq.dat beside it) in the browser; in a course the
-  // history is the course's and nothing is left in the browser: any other file is kept for
-  // this visit only.
-  function courseFiles() {
-    const visit = new Map();
-    return {
-      read: (file) => (file === History ? TvkScorm.history.read() : visit.get(file) || new Uint8Array(0)),
-      append(file, bytes) {
-        if (file === History) {
-          TvkScorm.history.append(bytes);
-        } else {
-          const kept = visit.get(file) || new Uint8Array(0), joined = new Uint8Array(kept.length + bytes.length);
-          joined.set(kept);
-          joined.set(bytes, kept.length);
-          visit.set(file, joined);
-        }
+  // drilllog.dat where the course keeps it, else in the browser; any other file in the browser
+  const History = TvkFacts.HistoryFile;
+  const Questions = TvkFacts.QuestionFile;  // beside the history: each run's questions
+  // In a course nothing is kept in the browser: the question file beside the course's history
+  // lives with the page, for this visit.
+  const visit = new Map();
+  const inVisit = (file) => inCourse && file !== History;
+  const files = {
+    read(file) {
+      if (inCourse && file === History) return TvkScorm.history.read();
+      return inVisit(file) ? visit.get(file) || new Uint8Array(0) : TvkStore.read(file);
+    },
+    append(file, bytes) {
+      if (inVisit(file)) {
+        const old = files.read(file);
+        const joined = new Uint8Array(old.length + bytes.length);
+        joined.set(old);
+        joined.set(bytes, old.length);
+        visit.set(file, joined);
         return true;
-      },
-      clear: (file) => (file === History ? TvkScorm.history.clear() : visit.delete(file)),
-      names: () => [History, ...visit.keys()],
-    };
-  }
-  const files = inCourse ? courseFiles() :
-                           {read: TvkStore.read, append: TvkStore.append, clear: TvkStore.clear, names: TvkStore.files};
+      }
+      if (!inCourse) return TvkStore.append(file, bytes);
+      TvkScorm.history.append(bytes);
+      return true;
+    },
+    clear(file) {
+      if (inCourse && file === History) return TvkScorm.history.clear();
+      return inVisit(file) ? visit.delete(file) : TvkStore.clear(file);
+    },
+    names: () => [...new Set([...TvkStore.files(), ...(inCourse ? [History, ...visit.keys()] : [])])],
+  };
   if (inCourse) {
     $('import').closest('label').hidden = true;
     $('history-where').textContent = 'この履歴はコースに保存されます。/ This history is kept by the course.';
@@ -137,17 +142,15 @@
     refreshHistory();
   });
   // tvk-log's view, from tvk-log's own code in the module, run without the drill
+  // and its question view, each question by its text where the drill is one the page has
   $('show-history').addEventListener('click', async () => {
-    $('history-view').textContent = await TvkHistoryTools.view(History, files.read(History));
-    $('history-view').hidden = false;
-  });
-  // the questions by their text, from the problem files the page has: the one it runs, a
-  // class page's, the sample
-  function drillsAtHand() {
-    return [drill, ...pack, sample].filter((d) => d).map((d) => ({file: d.name + '.TK', bytes: d.bytes}));
-  }
-  $('show-questions').addEventListener('click', async () => {
-    $('history-view').textContent = await TvkHistoryTools.questions(Questions, files.read(Questions), drillsAtHand());
+    let text = await TvkHistoryTools.view(History, files.read(History));
+    const questions = files.read(Questions);
+    if (questions.length) {
+      const drills = [...pack, ...(drill ? [drill] : [])];
+      text += '\n' + await TvkHistoryTools.questionView(Questions, questions, drills);
+    }
+    $('history-view').textContent = text;
     $('history-view').hidden = false;
   });
   $('clear').addEventListener('click', async () => {
@@ -197,7 +200,6 @@
     run = thisRun;
     const pc98 = $('machine').value === 'pc98';
     screen.setMachine(pc98);
-    const runsOwn = drill !== null;
     const name = drill ? drill.name : TvkFacts.SampleFile.replace(/\.TK$/, '');
     $('drill-name').textContent = name + '.TK';
     const page = {
@@ -218,8 +220,8 @@
         if (run !== thisRun) return;
         spoken.closing();
         document.body.dataset.runOutcome = outcome;
-        if (outcome === 'completed') {  // the record comes with the download
-          $('download').disabled = false;
+        if (outcome === 'completed') {
+          $('download').disabled = false;  // the record comes with the download
           $('download-questions').disabled = false;
         }
       },
@@ -261,21 +263,8 @@
         }
         m.FS.chdir('/drill');
       }],
-    })
-        .then((m) => {
-          if (!sample && !runsOwn) sample = readSample(m);
-        })
-        .catch((e) => say(TvkWords.cannotStart(name + '.TK', String(e))));
+    }).catch((e) => say(TvkWords.cannotStart(name + '.TK', String(e))));
     keys.focus({preventScroll: true});
-  }
-
-  // The sample the drill's module carries, for the question view's text.
-  function readSample(m) {
-    try {
-      return {name: TvkFacts.SampleFile.replace(/\.TK$/, ''), bytes: m.FS.readFile('/drill/' + TvkFacts.SampleFile)};
-    } catch {
-      return null;  // a module without it: the questions are shown by number
-    }
   }
 
   // A name for the drill as the program takes it: the file's own name (Japanese too) without
