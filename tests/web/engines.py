@@ -100,6 +100,22 @@ class Engine:
     def touch(self, driver, x, y, phase):
         driver.execute_script(SYNTHETIC_TOUCH, x, y, phase)
 
+    def move_mouse(self, driver, x, y):
+        actions = ActionBuilder(driver)
+        actions.pointer_action.move_to_location(round(x), round(y))
+        actions.perform()
+
+    def shift_tab(self, driver):
+        ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+
+    def device(self, driver, width, height, touch):
+        """A window of this size; a phone's where touch (in chromium its pixel ratio and touch
+        screen too; elsewhere the size alone, touch being synthetic events)."""
+        driver.set_window_size(width, height)
+
+    def end_device(self, driver):
+        driver.set_window_size(WIDTH, HEIGHT)
+
     def console_errors(self, driver):
         return [e["message"] for e in driver.get_log("browser") if e["level"] == "SEVERE"]
 
@@ -141,6 +157,15 @@ class Chromium(Engine):
         driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=o)
         driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
         return driver
+
+    def device(self, driver, width, height, touch):
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 2 if touch else 1, "mobile": touch})
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
+
+    def end_device(self, driver):
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
     def touch(self, driver, x, y, phase):
         points = [{"x": x, "y": y, "id": 1}] if phase == "down" else []
@@ -208,7 +233,7 @@ class Firefox(Engine):
         return FirefoxDriver(os.path.join(profile, "profile"), downloads, WIDTH, HEIGHT)
 
     def keys(self, driver, text):
-        driver.call("type", text=text)
+        driver.call("type", text=text.replace(Keys.ENTER, "\r"))
 
     def hold_key(self, driver, key, seconds):
         name = {Keys.ESCAPE: "Escape", Keys.ENTER: "Enter"}[key]
@@ -218,6 +243,14 @@ class Firefox(Engine):
 
     def click_point(self, driver, x, y):
         driver.call("mouseClick", x=x, y=y)
+
+    def move_mouse(self, driver, x, y):
+        driver.call("mouseMove", x=x, y=y)
+
+    def shift_tab(self, driver):
+        driver.call("keyDown", key="Shift")
+        driver.call("type", text=Keys.TAB)
+        driver.call("keyUp", key="Shift")
 
     def inject(self, driver, script):
         return driver.call("inject", source=script)

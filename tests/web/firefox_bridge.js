@@ -133,14 +133,17 @@ const ops = {
     if (t.click) await t.click;
   },
   async type({text}) {
+    // selenium's named keys among the characters
+    const named = {'\r': 'Enter', '\ue004': 'Tab', '\ue00c': 'Escape'};
     for (const ch of text) {
-      if (ch === '\r') await page().keyboard.press('Enter');
+      if (named[ch]) await page().keyboard.press(named[ch]);
       else await page().keyboard.type(ch);
     }
   },
   async keyDown({key}) { await page().keyboard.down(key); },
   async keyUp({key}) { await page().keyboard.up(key); },
   async mouseClick({x, y}) { await page().mouse.click(x, y); },
+  async mouseMove({x, y}) { await page().mouse.move(x, y); },
 };
 
 const lines = readline.createInterface({input: process.stdin});

@@ -155,6 +155,25 @@ class PageCase(unittest.TestCase):
         """A mouse click at a point of the window."""
         self.engine.click_point(self.driver, x, y)
 
+    def move_mouse(self, x, y):
+        self.engine.move_mouse(self.driver, x, y)
+
+    def shift_tab(self):
+        self.engine.shift_tab(self.driver)
+
+    def device(self, width, height, touch):
+        """A window of this size, a phone's where touch (engines.py: as near as each engine has it)."""
+        self.engine.device(self.driver, width, height, touch)
+
+    def end_device(self):
+        self.engine.end_device(self.driver)
+
+    def touch_down(self, x, y):
+        self.engine.touch(self.driver, x, y, "down")
+
+    def touch_up(self, x, y):
+        self.engine.touch(self.driver, x, y, "up")
+
     def cell_point(self, row, col):
         r = self.driver.execute_script("return document.getElementById('screen').getBoundingClientRect().toJSON()")
         return r["left"] + (col + 0.5) * r["width"] / 80, r["top"] + (row + 0.5) * r["height"] / 25

@@ -23,11 +23,16 @@ const TvkHistoryTools = (() => {
   function module() {
     if (!tools) {
       const started = typeof createTvkLog === 'undefined' ? load() : Promise.resolve();
-      tools = started.then(() => createTvkLog({noInitialRun: true, print: () => {}, printErr: () => {}})).then((m) => {
-        m.FS.mkdir('/history');
-        m.FS.chdir('/history');
-        return m;
-      });
+      tools = started.then(() => createTvkLog({noInitialRun: true, print: () => {}, printErr: () => {}}))
+                  .then((m) => {
+                    m.FS.mkdir('/history');
+                    m.FS.chdir('/history');
+                    return m;
+                  })
+                  .catch((e) => {
+                    tools = null;  // asked again, loaded again
+                    throw e;
+                  });
     }
     return tools;
   }

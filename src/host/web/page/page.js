@@ -94,8 +94,13 @@
     $('download').disabled = bytes.length === 0;
     $('download-questions').disabled = files.read(Questions).length === 0;
     const asked = ++counted;
-    const runs = bytes.length ? await TvkHistoryTools.runs(bytes) : 0;
-    if (asked === counted) $('history-count').textContent = String(runs);
+    let runs = '?';  // tvk-log's module not loaded (the page going as it loads, say): no count
+    try {
+      runs = String(bytes.length ? await TvkHistoryTools.runs(bytes) : 0);
+    } catch {
+      // the count stays unknown
+    }
+    if (asked === counted) $('history-count').textContent = runs;
   }
   function saveFile(file) {
     const blob = new Blob([files.read(file)], {type: 'application/octet-stream'});
