@@ -19,7 +19,7 @@ missing=""
 [ -n "$python" ] || missing="python3-selenium"
 case "$TVK_WEB_ENGINE" in
   chromium) command -v chromium >/dev/null && command -v chromedriver >/dev/null || missing="$missing chromium chromium-driver" ;;
-  webkit) command -v WebKitWebDriver >/dev/null && command -v xvfb-run >/dev/null || missing="$missing webkit2gtk-driver xvfb" ;;
+  webkit) command -v WebKitWebDriver >/dev/null && command -v Xvfb >/dev/null || missing="$missing webkit2gtk-driver xvfb" ;;
   firefox) command -v firefox-esr >/dev/null && [ -d "$here/../../node_modules/puppeteer-core" ] || missing="$missing firefox-esr puppeteer-core" ;;
   *) echo "web: no engine $TVK_WEB_ENGINE" >&2; exit 2 ;;
 esac
@@ -34,7 +34,20 @@ if [ -n "$missing" ]; then
 fi
 cd "$here"
 if [ "$TVK_WEB_ENGINE" = webkit ]; then
-  # WebKitGTK has no headless mode: a display of its own, 24-bit like a real one
-  exec xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" "$python" -m unittest -v "${3%.py}"
+  # WebKitGTK has no headless mode: a display of its own, 24-bit like a real one, its number
+  # chosen by Xvfb itself (-displayfd), so that tests started together never take the same one
+  displayfile="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+  xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null; rm -f "$displayfile"' EXIT
+  for _ in $(seq 100); do
+    [ -s "$displayfile" ] && break
+    sleep 0.1
+  done
+  [ -s "$displayfile" ] || { echo "web: Xvfb did not start" >&2; exit 1; }
+  DISPLAY=":$(head -n1 "$displayfile")"
+  export DISPLAY
+  "$python" -m unittest -v "${3%.py}"
+  exit
 fi
 exec "$python" -m unittest -v "${3%.py}"
