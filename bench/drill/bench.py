@@ -711,6 +711,56 @@ def yes(ok):
     return "yes" if ok else "**no**"
 
 
+def beside_rows(picks, starts_off, starts_c):
+    """The rows that set tvk beside the C programs measured in the same run."""
+    rows = []
+    if picks and picks["echo"]:
+        tvk_med, c_med = statistics.median(picks["lat"]), statistics.median(picks["echo"])
+        rows.append(("Key to screen beside a raw-mode C echo (raw_echo.c), PC/AT",
+                     f"{len(picks['lat'])} picks, each followed by a key to the echo",
+                     f"{ms(tvk_med)} against {ms(c_med)}: {tvk_med / c_med:.2f} ×", "≤ 1.2 ×",
+                     yes(tvk_med <= 1.2 * c_med)))
+    if starts_off and starts_c:
+        med_net, c_med = statistics.median(s["net"] for s in starts_off), statistics.median(starts_c)
+        rows.append(("Start-up beside a C program that draws a screen (first_screen.c)",
+                     f"medians of {len(starts_off)} and {len(starts_c)}, sound off",
+                     f"{ms(med_net)} against {ms(c_med)}: {med_net / c_med:.2f} ×", "≤ 2 ×",
+                     yes(med_net <= 2 * c_med)))
+    return rows
+
+
+def quick(args, tvk, drill, layout, rng, say):
+    """The phases --only names, with the same measurements as the full run, printed only."""
+    phases = set(args.only.split(","))
+    unknown = phases - {"startup", "echo"}
+    if unknown:
+        raise SystemExit(f"bench.py: --only knows startup and echo, not {', '.join(sorted(unknown))}")
+    picks, starts_off, starts_c = None, [], []
+    if "echo" in phases:
+        if not args.echo:
+            raise SystemExit("bench.py: --only echo needs --echo")
+        say(f"key to screen beside raw_echo.c: {args.picks} picks ...")
+        echo = Echo(os.path.abspath(args.echo))
+        try:
+            picks = pick_run(tvk, drill, layout, args.picks, rng, echo=echo)
+        finally:
+            echo.close()
+    if "startup" in phases:
+        if not args.screen:
+            raise SystemExit("bench.py: --only startup needs --screen")
+        say(f"start-up: {args.starts} runs each ...")
+        for _ in range(args.starts):
+            starts_off.append(start_run(tvk, drill, "off"))
+            starts_c.append(screen_start_run(os.path.abspath(args.screen)))
+    rows = beside_rows(picks, starts_off, starts_c)
+    if starts_off:
+        rows.append(("&nbsp;&nbsp;exec to the file name / pause end to the question", "medians",
+                     f"{ms(statistics.median(s['to_name'] for s in starts_off))} / "
+                     f"{ms(statistics.median(s['after_pause'] for s in starts_off))}", "", ""))
+    table = ["| Figure | Over | Measured | Aim | Met |", "|---|---|---|---|---|"]
+    print("\n".join(table + [f"| {' | '.join(r)} |" for r in rows]))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("tvk")
@@ -724,6 +774,8 @@ def main():
     ap.add_argument("--starts", type=int, default=15)
     ap.add_argument("--no-dosbox", action="store_true")
     ap.add_argument("--label", default="", help="what was measured, for the results file")
+    ap.add_argument("--only", help="a quick run of some phases, its table printed, results.md kept: "
+                    "a comma list of startup (beside first_screen.c) and echo (key to screen beside raw_echo.c)")
     ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "results.md"))
     args = ap.parse_args()
     tvk = os.path.abspath(args.tvk)
@@ -736,6 +788,9 @@ def main():
 
     def say(what):
         print(what, file=sys.stderr, flush=True)
+
+    if args.only:
+        return quick(args, tvk, drill, layout, rng, say)
 
     say(f"key to screen: {args.picks} picks (seed {seed}) ...")
     echo = Echo(os.path.abspath(args.echo)) if args.echo else None
@@ -872,18 +927,9 @@ def main():
         ("&nbsp;&nbsp;a PortAudio stream open (ALSA's null device)", "two picks",
          f"{mb(rss['card'])} (+{mb(rss['card'] - rss['off'])})", "", ""),
     ]
-    if picks["echo"]:
-        tvk_med, c_med = statistics.median(picks["lat"]), statistics.median(picks["echo"])
-        rows.append(("Key to screen beside a raw-mode C echo (raw_echo.c), PC/AT",
-                     f"{len(picks['lat'])} picks, each followed by a key to the echo",
-                     f"{ms(tvk_med)} against {ms(c_med)}: {tvk_med / c_med:.2f} ×", "≤ 1.2 ×",
-                     yes(tvk_med <= 1.2 * c_med)))
+    rows += beside_rows(picks, starts_off, starts_c)
     if starts_c:
         c_med = statistics.median(starts_c)
-        rows.append(("Start-up beside a C program that draws a screen (first_screen.c)",
-                     f"medians of {len(starts_off)} and {len(starts_c)}, sound off",
-                     f"{ms(med_net)} against {ms(c_med)}: {med_net / c_med:.2f} ×", "≤ 2 ×",
-                     yes(med_net <= 2 * c_med)))
         rows.append(("&nbsp;&nbsp;default sound", f"median of {len(starts_default)}",
                      f"{ms(med_default)}: {med_default / c_med:.2f} ×", "", ""))
     if idle.get("dosbox_rss_kb"):

@@ -4,6 +4,8 @@
 # and CPU at a question beside vim, less and DOSBox, bytes per pick, start-up, peak memory. The
 # table goes to standard output and to bench/drill/results.md.
 #   bench/drill/run.sh [BUILD-DIR] [bench.py options: --picks N --picks98 N --idle S --starts N --seed N --no-dosbox]
+#   bench/drill/run.sh --only startup,echo --picks 60 --starts 31: tvk beside the C programs alone,
+#   in under a minute; the table is printed, results.md kept.
 # BUILD-DIR defaults to build-bench (RelWithDebInfo). As root, missing tools are installed
 # with apt-get; otherwise the script says which to install.
 set -e

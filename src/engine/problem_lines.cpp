@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/unfilled_room.h"
 #include "text/text_conversion.h"
 
 namespace tvk::engine {
@@ -58,9 +59,10 @@ std::string textMode(std::string_view bytes, EndMark* endMark) {
 }
 
 // The bytes a file holds up to the limit and one more, so a larger file shows itself as one.
+// The room is taken first (where memory runs out, this is what fails), and left unfilled.
 bool readLimited(machine::DosFile& file, std::string& bytes, LoadFault& fault) {
-    bytes.resize(ProblemFileLimit + 1);
-    bytes.resize(machine::fileRead(bytes.data(), bytes.size(), file));
+    auto room = platform::unfilledRoom(ProblemFileLimit + 1);
+    bytes.assign(room.get(), machine::fileRead(room.get(), ProblemFileLimit + 1, file));
     if (machine::fileError(file)) {
         fault = {LoadFaultKind::Unreadable, 0};
         return false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/path_text.h"
+#include "platform/unfilled_room.h"
 
 namespace tvk::platform {
 
@@ -36,15 +37,13 @@ DosFile::~DosFile() {
 bool DosFile::refill() {
     data_.clear();
     pos_ = 0;
-    while (!atEnd_) {
-        data_.resize(ChunkSize);
-        std::int64_t n = file_->read(data_.data(), ChunkSize);
-        data_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-        if (n < 0) failed_ = true;
-        if (n <= 0) atEnd_ = true;
-        return n > 0;
-    }
-    return false;
+    if (atEnd_) return false;
+    auto room = unfilledRoom(ChunkSize);  // most files are a few kilobytes of it
+    std::int64_t n = file_->read(room.get(), ChunkSize);
+    if (n > 0) data_.assign(room.get(), static_cast<std::size_t>(n));
+    if (n < 0) failed_ = true;
+    if (n <= 0) atEnd_ = true;
+    return n > 0;
 }
 
 bool DosFile::next(char& c) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -76,10 +79,14 @@ Decoded decodeTable(const ByteTable& t, std::string_view s) {
 
 // The encoder: the decoder read backwards, the lowest code of each character, where no
 // override says otherwise. Every character of the tables is in the basic plane, so one slot
-// a code point holds its code (0: none; U+0000 is the byte 0 in every codeset).
+// a code point holds its code (0: none; U+0000 is the byte 0 in every codeset). The slots come
+// from calloc, whose fresh pages are zero already: a table filled with zeros first touched all
+// 256 KB, the largest piece of start-up before the first screen.
 class Encoder {
 public:
-    explicit Encoder(const ByteTable& t) : codes_(0x10000, 0) {
+    explicit Encoder(const ByteTable& t)
+        : codes_(static_cast<std::uint32_t*>(std::calloc(Slots, sizeof(std::uint32_t)))) {
+        if (!codes_) throw std::bad_alloc();
         for (auto run = t.runs.rbegin(); run != t.runs.rend(); ++run)
             for (std::uint32_t i = run->count; i-- > 0;) {
                 char32_t point = run->linear ? run->base + i : t.points[run->base + i];
@@ -89,7 +96,7 @@ public:
     }
 
     bool encode(char32_t point, std::string& out) const {
-        if (point >= codes_.size() || (codes_[point] == 0 && point != 0)) return false;
+        if (point >= Slots || (codes_[point] == 0 && point != 0)) return false;
         std::uint32_t code = codes_[point];
         for (int shift = code > 0xFFFF ? 16 : code > 0xFF ? 8 : 0; shift >= 0; shift -= 8)
             out += static_cast<char>(code >> shift & 0xFF);
@@ -97,7 +104,11 @@ public:
     }
 
 private:
-    std::vector<std::uint32_t> codes_;
+    static constexpr std::size_t Slots = 0x10000;
+    struct Free {
+        void operator()(std::uint32_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint32_t[], Free> codes_;
 };
 
 const Encoder& cp932Encoder() {

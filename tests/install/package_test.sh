@@ -41,7 +41,9 @@ field() { dpkg-deb -f "${deb[0]}" "$1"; }
 description="$(field Description)"
 [[ "$description" == *fill-in-the-blank* ]] || fail "Description: $description"
 depends="$(field Depends)"
-wanted=(libc6 libstdc++6)
+# the C++ runtime is linked into the programs (cmake/static_runtime.cmake): the loop below finds
+# any shared library they still need that Depends leaves out
+wanted=(libc6)
 [ "$card" = 1 ] && wanted+=(libportaudio2)
 for package in "${wanted[@]}"; do
   [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] || fail "Depends lacks $package: $depends"

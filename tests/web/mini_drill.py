@@ -46,3 +46,23 @@ class MiniDrill:
                 self.wait_text(NEXT_PROMPT)
                 self.keys("\r")
         self.wait_text(DONE)
+
+    def run_mini_missing(self, mark, wrong):
+        """To the closing message, the question marked `mark` first picked wrong with the key
+        `wrong` (the drill asks it again later)."""
+        missed = False
+        while True:
+            self.wait_for(lambda: ASKED in self.text() or DONE in self.text(), what="a question or the end")
+            if DONE in self.text():
+                return
+            here, key = next((m, k) for m, k in QUESTIONS if m in self.text())
+            if here == mark and not missed:  # shown in its blank, then erased; keys meanwhile count for nothing
+                missed = True
+                self.keys(wrong)
+                self.wait_for(lambda: "____" not in self.text(), what="the wrong pick in its blank")
+                self.wait_for(lambda: "____" in self.text(), what="the blank again")
+            self.keys(key)
+            self.wait_for(lambda: NEXT_PROMPT in self.text() or DONE in self.text(), what="the pick taken")
+            if DONE not in self.text():
+                self.keys("\r")
+                self.wait_for(lambda: NEXT_PROMPT not in self.text(), what="the next question")

@@ -89,6 +89,12 @@ class BlockedStorage(Kept, PageCase):
         self.assertEqual(record.count(b"\r\n"), 1, record)
         self.assertTrue(record.endswith(LABEL + b"\r\n"), record)
         self.wait_for(lambda: self.count() == "1", what="the run counted")
+        # its question line beside it
+        self.driver.find_element("id", "save-run-questions").click()
+        line = self.downloaded("drillq.dat")
+        self.assertEqual(line.count(b"\r\n"), 1, line)
+        self.assertEqual(line[:18], record[:18])
+        self.assertTrue(line.endswith(LABEL + b"\r\n"), line)
 
 
 class FullStorage(Kept, PageCase):

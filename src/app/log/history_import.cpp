@@ -1,9 +1,12 @@
 #include "app/log/history_import.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 
 #include "engine/history_reader.h"
+#include "engine/question_reader.h"
 #include "text/text_conversion.h"
 
 namespace tvk::app {
@@ -42,6 +45,45 @@ std::string recordLine(const engine::HistoryRecord& r, const std::string& label)
     return head + label + "\r\n";
 }
 
+// The question line rebuilt from what its reader read, as the drill writes it.
+std::string questionLine(const engine::QuestionRecord& r, const std::string& label) {
+    char head[32];
+    std::snprintf(head, sizeof head, "%2d%2d%2d%2d,%2d%2d%2d%2d,%03d", r.start.month, r.start.day, r.start.hour,
+                  r.start.minute, r.end.month, r.end.day, r.end.hour, r.end.minute, static_cast<int>(r.items.size()));
+    std::string line = head;
+    for (const auto& item : r.items)
+        line += ' ' + std::to_string(item.question) + '/' + std::string(item.wrongKeys) + (item.moreKeys ? "+" : "") +
+                '/' + std::to_string(item.seconds);
+    return line + ' ' + label + "\r\n";
+}
+
+// Each record's label in Shift-JIS, else the line named: the lines a reader passes over named.
+template <class Record>
+void takeRecord(ImportedRecords& out, const std::string& name, const Record& r,
+                std::string (*rebuilt)(const Record&, const std::string&)) {
+    if (!r.wellFormed) {
+        out.damaged.add(name, r.lineNumber);
+        return;
+    }
+    std::optional<std::string> label = sjisLabel(r.label);
+    if (!label) {
+        out.unconvertible.add(name, r.lineNumber);
+        return;
+    }
+    out.records += rebuilt(r, *label);
+    ++out.added;
+}
+
+// drillq.dat, drillq-aki.dat, DRILLQ.DAT, drillq (1).dat: the stem before the learner's name
+bool namedAsQuestions(const std::string& name) {
+    std::string base = name.substr(name.find_last_of("/\\") + 1);
+    std::string stem = "drillq";
+    if (base.size() < stem.size()) return false;
+    return std::equal(stem.begin(), stem.end(), base.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }) &&
+           (base.size() == stem.size() || !std::isalpha(static_cast<unsigned char>(base[stem.size()])));
+}
+
 std::string places(const DamagedLines& lines) {
     std::string text;
     for (const auto& place : lines.named()) text += (text.empty() ? "" : ", ") + place;
@@ -54,26 +96,33 @@ std::string places(const DamagedLines& lines) {
 
 ImportedRecords importRecords(std::string_view bytes, const std::string& name) {
     ImportedRecords out;
-    engine::readHistoryText(bytes, [&](const engine::HistoryRecord& r) {
-        if (!r.wellFormed) {
-            out.damaged.add(name, r.lineNumber);
-            return;
-        }
-        std::optional<std::string> label = sjisLabel(r.label);
-        if (!label) {
-            out.unconvertible.add(name, r.lineNumber);
-            return;
-        }
-        out.records += recordLine(r, *label);
-        ++out.added;
-    });
+    engine::readHistoryText(bytes, [&](const engine::HistoryRecord& r) { takeRecord(out, name, r, recordLine); });
     return out;
+}
+
+ImportedRecords importQuestionLines(std::string_view bytes, const std::string& name) {
+    ImportedRecords out;
+    out.kind = ImportedKind::Questions;
+    engine::readQuestionText(bytes, [&](const engine::QuestionRecord& r) { takeRecord(out, name, r, questionLine); });
+    return out;
+}
+
+ImportedRecords importHistoryFile(std::string_view bytes, const std::string& name) {
+    ImportedRecords history = importRecords(bytes, name);
+    ImportedRecords questions = importQuestionLines(bytes, name);
+    auto runs = [](const ImportedRecords& r) { return r.added + r.unconvertible.count(); };
+    if (runs(questions) != runs(history)) return runs(questions) > runs(history) ? questions : history;
+    return namedAsQuestions(name) ? questions : history;
 }
 
 std::string importReport(const ImportedRecords& imported, const LogStyle& style) {
     auto n = std::to_string(imported.added);
-    std::string report = style.text("学習履歴に " + n + " 件を加えました (" + n +
-                                    (imported.added == 1 ? " record" : " records") + " added to the history)\n");
+    bool one = imported.added == 1;
+    std::string report = imported.kind == ImportedKind::Questions
+                             ? style.text("問題ごとの記録に " + n + " 件を加えました (" + n + (one ? " run" : " runs") +
+                                          " added to the question results)\n")
+                             : style.text("学習履歴に " + n + " 件を加えました (" + n + (one ? " record" : " records") +
+                                          " added to the history)\n");
     if (imported.damaged.count() > 0) report += damagedLine(imported.damaged, style);
     if (imported.unconvertible.count() > 0) {
         auto m = std::to_string(imported.unconvertible.count());

@@ -11,6 +11,8 @@
 #include "app/common/quiet_host.h"
 #include "app/log/history_import.h"
 #include "app/log/run.h"
+#include "engine/history.h"
+#include "engine/question_log.h"
 #include "platform/pc.h"
 
 namespace {
@@ -64,15 +66,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE double tvk_history_runs(const char* path) {
     return static_cast<double>(tvk::app::countRuns(fileBytes(path)));
 }
 
-// The records of the file at `from` (named `name` in the messages) that can join a history,
-// written to `to`; returns the message for the learner in UTF-8, its first line the number
-// of records added. Valid until the next call.
+// The records of the file at `from` (named `name` in the messages) that can join the
+// learner's files, a history's records or a question file's lines as it holds, written to
+// `to`; returns the message for the learner in UTF-8, its first line the file they join
+// (drilllog.dat or drillq.dat), a space and the number of records added. Valid until the next
+// call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tvk_history_import(const char* from, const char* name, const char* to) {
     using namespace tvk;
     static std::string report;
-    app::ImportedRecords imported = app::importRecords(fileBytes(from), name);
+    app::ImportedRecords imported = app::importHistoryFile(fileBytes(from), name);
     std::ofstream(to, std::ios::binary) << imported.records;
     app::LocaleText locale;
-    report = std::to_string(imported.added) + "\n" + app::importReport(imported, {locale, false, true});
+    const char* joins =
+        imported.kind == app::ImportedKind::Questions ? engine::QuestionFileName : engine::HistoryFileName;
+    report = std::string(joins) + " " + std::to_string(imported.added) + "\n" +
+             app::importReport(imported, {locale, false, true});
     return report.c_str();
 }

@@ -1,4 +1,4 @@
-// tvk in a browser page: the page puts the drill and the history in the working folder,
+// tvk in a browser page: the page puts the drill and its history files in the working folder,
 // passes the drill's arguments and TVK_MACHINE / TVK_MOUSE, and is told the exit status.
 #include <cstdio>
 #include <exception>
@@ -6,8 +6,10 @@
 
 #include "engine/drill_main.h"
 #include "engine/drill_news.h"
+#include "engine/history.h"
+#include "engine/question_log.h"
 #include "engine/run_sequence.h"
-#include "host/core/open_host.h"
+#include "host/web/web_device.h"
 #include "text/text_conversion.h"
 
 extern "C" {
@@ -24,7 +26,8 @@ namespace {
 int runDrill(int argc, char** argv) {
     using namespace tvk;
     std::string error;
-    auto host = host::openHost(error);
+    // the files the drill appends to in its folder, kept by the page
+    auto host = host::openPageHost({engine::HistoryFileName, engine::QuestionFileName}, error);
     if (!host) {
         std::fprintf(stderr, "tvk: %s\n", error.c_str());
         return 2;

@@ -43,6 +43,7 @@ void VtRenderer::setColours(ColourMode mode, bool pc98, ColourDepth depth) {
     colours_ = mode;
     depth_ = depth;
     pc98_ = pc98;
+    memoFor_.reset();
     whole_ = true;
 }
 
@@ -100,22 +101,38 @@ void VtRenderer::remember(const platform::ScreenView& view, std::int64_t phase) 
     lastValid_ = true;
 }
 
-void VtRenderer::desired(const platform::ScreenView& view, bool blinkHidden, Grid& grid) {
+// A row the last frame drew from the same cells, with the pointer neither in it nor gone from
+// it and no blink of its turned, stands on the terminal as it should: a pick redraws a few
+// rows, not the whole screen's worth of cells.
+VtRenderer::Rows VtRenderer::rowsToDraw(const platform::ScreenView& view, std::int64_t phase) const {
+    Rows rows;
+    rows.fill(true);
+    if (!lastValid_ || whole_) return rows;
+    constexpr std::size_t rowBytes = sizeof(platform::Cell) * TextScreen::Cols;
+    for (int r = 0; r < TextScreen::Rows; ++r) {
+        rows[r] = r == view.pointerRow || r == lastPointerRow_ || (rowBlinks_[r] && phase != lastPhase_) ||
+                  std::memcmp(&view.screen.at(r, 0), &lastScreen_.at(r, 0), rowBytes) != 0;
+    }
+    return rows;
+}
+
+void VtRenderer::desired(const platform::ScreenView& view, bool blinkHidden, const Rows& rows, Grid& grid) {
     const auto& s = view.screen;
-    blinking_ = false;
     auto attrs = [](const platform::Cell& c, Shown& d) {
         d.colour = c.colour;
         d.blink = c.blink;
         d.box = c.box;
     };
     for (int r = 0; r < TextScreen::Rows; ++r) {
+        if (!rows[r]) continue;
+        rowBlinks_[r] = false;
         for (int c = 0; c < TextScreen::Cols; ++c) {
             const auto& cell = s.at(r, c);
             Shown& d = grid[r * TextScreen::Cols + c];
             d = Shown{};
             attrs(cell, d);
             bool pointer = r == view.pointerRow && c == view.pointerCol;
-            blinking_ = blinking_ || cell.blink;
+            rowBlinks_[r] = rowBlinks_[r] || cell.blink;
             if (cell.blink && blinkHidden) {  // the glyph is away, its colours stay
                 d.inverse = pointer;
                 continue;
@@ -147,10 +164,14 @@ void VtRenderer::moveTo(std::string& out, int row, int col, bool force) {
 }
 
 void VtRenderer::setAttributes(std::string& out, const Shown& s) {
-    std::string p = cellSgr(colours_, pc98_, s.colour, s.box, s.inverse, depth_);
-    if (p == sgr_) return;
-    out += p;
-    sgr_ = std::move(p);
+    SgrFor key{s.colour, s.box, s.inverse};
+    if (memoFor_ != key) {
+        memo_ = cellSgr(colours_, pc98_, s.colour, s.box, s.inverse, depth_);
+        memoFor_ = key;
+    }
+    if (memo_ == sgr_) return;
+    out += memo_;
+    sgr_ = memo_;
 }
 
 void VtRenderer::draw(std::string& out, int row, int col, const Shown& s) {
@@ -236,6 +257,7 @@ std::string VtRenderer::render(const platform::ScreenView& view, std::int64_t no
     } else if (sameAsLast(view, phase)) {
         return out;
     } else {
+        Rows fresh = rowsToDraw(view, phase);
         remember(view, phase);
         if (whole_) {
             out += "\x1b[0m\x1b[H\x1b[2J";
@@ -247,7 +269,8 @@ std::string VtRenderer::render(const platform::ScreenView& view, std::int64_t no
             noticeShown_ = false;
         }
         Grid want;
-        desired(view, phase % 2 == 1, want);
+        desired(view, phase % 2 == 1, fresh, want);
+        blinking_ = std::find(rowBlinks_.begin(), rowBlinks_.end(), true) != rowBlinks_.end();
         int rows = std::min(rows_, TextScreen::Rows);
         const auto& scr = view.screen;
         bool cursorWanted = scr.cursorVisible && scr.cursorRow >= 0 && scr.cursorRow < rows && scr.cursorCol >= 0 &&
@@ -263,6 +286,7 @@ std::string VtRenderer::render(const platform::ScreenView& view, std::int64_t no
                 below.emplace_back(r + 1, c);
         };
         for (int r = 0; r < rows; ++r) {
+            if (!fresh[r]) continue;
             for (int c = 0; c < TextScreen::Cols; ++c) {
                 int i = r * TextScreen::Cols + c;
                 const Shown& d = want[i];

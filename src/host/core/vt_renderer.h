@@ -67,7 +67,9 @@ private:
 
     bool sameAsLast(const platform::ScreenView& view, std::int64_t phase) const;
     void remember(const platform::ScreenView& view, std::int64_t phase);
-    void desired(const platform::ScreenView& view, bool blinkHidden, Grid& grid);
+    using Rows = std::array<bool, platform::TextScreen::Rows>;
+    Rows rowsToDraw(const platform::ScreenView& view, std::int64_t phase) const;
+    void desired(const platform::ScreenView& view, bool blinkHidden, const Rows& rows, Grid& grid);
     void notice(std::string& out);
     void draw(std::string& out, int row, int col, const Shown& s);
     void moveTo(std::string& out, int row, int col, bool force = false);
@@ -95,9 +97,20 @@ private:
     bool lastValid_ = false;
     std::int64_t lastPhase_ = 0;  // blink half-periods since the clock's start
     bool blinking_ = false;  // the last frame has blinking cells
+    Rows rowBlinks_{};  // and in which rows
     // What the terminal is known to be at; -1 unknown.
     int curRow_ = -1, curCol_ = -1;
     std::string sgr_;  // the attributes last set; empty when unknown
+    // The sequence of the cell last drawn: neighbouring cells mostly share theirs, and building
+    // one per cell was most of a full redraw's work.
+    struct SgrFor {
+        std::uint8_t colour = 0;
+        std::int8_t box = -1;
+        bool inverse = false;
+        bool operator==(const SgrFor&) const = default;
+    };
+    std::optional<SgrFor> memoFor_;
+    std::string memo_;
     int cursorShown_ = -1;
 };
 

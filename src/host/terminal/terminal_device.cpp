@@ -65,7 +65,9 @@ std::unique_ptr<HostLoop> openHost(std::string& whyNot) {
                                 "standard input and output must be a terminal");
         return nullptr;
     }
-    if (auto unfit = terminalUnfit(std::getenv("TERM"))) {
+    const char* term = std::getenv("TERM");
+    TerminfoEntry entry = readTerminfo(term);
+    if (auto unfit = terminalUnfit(term, entry)) {
         whyNot = *unfit;
         return nullptr;
     }
@@ -77,9 +79,8 @@ std::unique_ptr<HostLoop> openHost(std::string& whyNot) {
         return nullptr;
     }
     const char* mlterm = std::getenv("MLTERM");  // mlterm's version, set for its children
-    const char* term = std::getenv("TERM");
     const char* colorterm = std::getenv("COLORTERM");
-    ColourDepth colours = colourDepthFor(terminfoColours(term), colorterm ? colorterm : "");
+    ColourDepth colours = colourDepthFor(terminfoColours(entry), colorterm ? colorterm : "");
     TerminalSide side{STDIN_FILENO, STDOUT_FILENO, platform::localeCodeset(), mlterm && *mlterm, colours};
     return openTerminalHost(side, *settings, std::move(sound));
 }

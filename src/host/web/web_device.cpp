@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
-#include <iterator>
 
 #include <emscripten.h>
 
@@ -50,22 +49,18 @@ long long fileSize(const std::string& path) {
     return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
 }
 
-// The drill's history and the question file beside it, by the names the drill gives them (the
-// engine, above this layer, owns them; page_facts.cpp hands the same names to the page).
-constexpr const char* KeptFiles[] = {"drilllog.dat", "drillq.dat"};
-
 }  // namespace
 
-std::unique_ptr<HostLoop> openHost(std::string& whyNot) {
+std::unique_ptr<HostLoop> openPageHost(const std::vector<std::string>& keptFiles, std::string& whyNot) {
     auto settings = hostSettingsFromEnvironment(whyNot);
     if (!settings) return nullptr;
-    return std::make_unique<HostLoop>(
-        std::make_unique<WebDevice>(std::vector<std::string>(std::begin(KeptFiles), std::end(KeptFiles))), *settings,
-        std::make_unique<PageSound>());
+    return std::make_unique<HostLoop>(std::make_unique<WebDevice>(keptFiles), *settings, std::make_unique<PageSound>());
 }
 
-WebDevice::WebDevice(std::vector<std::string> keptFiles) {
-    for (auto& path : keptFiles) kept_.push_back({path, fileSize(path)});
+std::unique_ptr<HostLoop> openHost(std::string& whyNot) { return openPageHost({}, whyNot); }
+
+WebDevice::WebDevice(const std::vector<std::string>& keptFiles) {
+    for (const auto& path : keptFiles) kept_.push_back({path, fileSize(path)});
 }
 
 std::int64_t WebDevice::steadyMicros() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
@@ -73,7 +68,7 @@ std::int64_t WebDevice::steadyMicros() { return static_cast<std::int64_t>(emscri
 void PageSound::setTone(double hz) { tvk_tone(hz); }
 void PageSound::bell() { tvk_bell(); }
 
-void WebDevice::keepHistory() {
+void WebDevice::keepFiles() {
     for (auto& file : kept_) {
         long long size = fileSize(file.path);
         if (size > file.kept) tvk_keep_history(file.path.c_str(), static_cast<double>(file.kept));
@@ -112,7 +107,7 @@ void WebDevice::present(const platform::ScreenView& view) {
 }
 
 void WebDevice::takeInput(std::int64_t, std::vector<InputEvent>& out) {
-    keepHistory();
+    keepFiles();
     constexpr int Batch = 64;
     std::array<int, web_input::EventInts * Batch> events{};
     for (int n; (n = tvk_take_input(events.data(), static_cast<int>(events.size())) / web_input::EventInts) > 0;) {

@@ -1,12 +1,15 @@
 #pragma once
 // The device of the browser page's host (emscripten): the emulated screen handed to the
 // page's canvas and its text mirror, keys, pointer and touch from the page, Web Audio for the
-// tones, and the history file kept in the browser's storage. Every wait suspends the program
-// (Asyncify) until input comes or its deadline passes.
+// tones, and the files the drill appends to (its history) kept in the browser's storage. Every
+// wait suspends the program (Asyncify) until input comes or its deadline passes.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/core/host_loop.h"
 
 #include "host/core/host_device.h"
 #include "host/core/sound/sound_output.h"
@@ -18,9 +21,10 @@ class WebDevice final : public HostDevice {
 public:
     static constexpr int HangUpSignal = 1;
 
-    // keptFiles: the files whose appends the page keeps in the browser's storage, each handed
-    // over in this order (the history before the question file beside it).
-    explicit WebDevice(std::vector<std::string> keptFiles);
+    // keptFiles: the files (in the working folder) whose appends the page keeps in the
+    // browser's storage, each handed over in this order (the history before the question file
+    // beside it).
+    explicit WebDevice(const std::vector<std::string>& keptFiles);
 
     void waitInput(std::optional<std::int64_t> deadline) override;
     void takeInput(std::int64_t now, std::vector<InputEvent>& out) override;
@@ -29,10 +33,10 @@ public:
     bool reportsReleases() const override { return true; }  // keyup is a real release
     // The page is going away (the tab closed or reloaded).
     int endedBy() const override { return hungUp_ ? HangUpSignal : 0; }
-    void handBack() override { keepHistory(); }  // the last screen stays on the page
+    void handBack() override { keepFiles(); }  // the last screen stays on the page
 
     // Hands the appends made to the kept files since the last look to the page's storage.
-    void keepHistory();
+    void keepFiles();
 
 private:
     struct KeptFile {
@@ -45,6 +49,10 @@ private:
     platform::TextScreen lastScreen_;
     int lastPointerRow_ = -2, lastPointerCol_ = -2;
 };
+
+// The page's host, keeping the appends to `keptFiles` (the program's history files, in the
+// folder it runs in) in the browser's storage. openHost keeps none.
+std::unique_ptr<HostLoop> openPageHost(const std::vector<std::string>& keptFiles, std::string& whyNot);
 
 // Web Audio through the page, for the tones and the console's BEL.
 class PageSound final : public SoundOutput {

@@ -15,7 +15,8 @@ void tvk_present(const char* glyphs, int glyphBytes, const std::uint8_t* cells, 
                  int pointerCol);
 void tvk_tone(double hz);
 void tvk_bell();
-// The bytes of the file at `path` from `from` on were appended: into the browser's storage.
+// The bytes of the history file at `path` (drilllog.dat, drillq.dat) from `from` on were
+// appended: into the browser's storage.
 void tvk_keep_history(const char* path, double from);
 }
 

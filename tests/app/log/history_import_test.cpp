@@ -2,6 +2,7 @@
 // is not taken named in the file's own name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -23,6 +24,12 @@ std::string rec(const std::string& label, int seconds = 654) {
 std::string bare(const std::string& label) {
     std::string r = rec(label);
     return r.substr(0, r.size() - 2);
+}
+
+// A question file's line: question 1 with wrong picks 2 and (no choice) in 12 s, question 2
+// with more wrong picks than kept, question 3 right at once.
+std::string qline(const std::string& label, const char* end = "\r\n") {
+    return " 3 3 9 7, 3 3 918,003 1/2-/12 2/123456789+/30 3//4 " + label + end;
 }
 
 TEST(HistoryImport, TakesWholeRecordsInShiftJisAndNamesTheLinesLeftOut) {
@@ -80,6 +87,65 @@ TEST(HistoryImport, RandomBytesAddOnlyRecords) {
         EXPECT_EQ(got.added, trial % 2);
         EXPECT_EQ(app::importRecords(got.records, "again").records, got.records);
         EXPECT_EQ(app::importRecords(got.records, "again").damaged.count(), 0);
+        // as either kind: what is taken reads back the same
+        app::ImportedRecords any = app::importHistoryFile(bytes + qline("B"), "noise.bin");
+        EXPECT_EQ(app::importHistoryFile(any.records, "again").records, any.records);
+    }
+}
+
+TEST(HistoryImport, TakesQuestionLinesAsTheDrillWritesThem) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string records;
+        std::vector<std::string> damaged, unconvertible;
+    };
+    const Case cases[] = {
+        {"CR LF lines as they are", qline("A") + qline(Kanji), qline("A") + qline(Kanji), {}, {}},
+        {"LF only, the last without its end", qline("A", "\n") + qline("B", ""), qline("A") + qline("B"), {}, {}},
+        {"a UTF-8 label converted", qline(KanjiUtf8), qline(Kanji), {}, {}},
+        {"an empty label kept", qline(""), qline(""), {}, {}},
+        {"a line with fewer questions than its count",
+         qline("A") + " 3 3 9 7, 3 3 918,002 1/2/12 B\r\n" + qline("C"),
+         qline("A") + qline("C"),
+         {"drillq.dat:2"},
+         {}},
+        {"a history record is no question line", rec("A") + qline("B"), qline("B"), {"drillq.dat:1"}, {}},
+        {"a label with no Shift-JIS form", qline("\xF0\x9F\x98\x80"), "", {}, {"drillq.dat:1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::ImportedRecords got = app::importQuestionLines(c.file, "drillq.dat");
+        EXPECT_EQ(got.kind, app::ImportedKind::Questions);
+        EXPECT_EQ(got.records, c.records);
+        EXPECT_EQ(got.added, static_cast<std::int64_t>(
+                                 c.records.empty() ? 0 : std::count(c.records.begin(), c.records.end(), '\n')));
+        EXPECT_EQ(got.damaged.named(), c.damaged);
+        EXPECT_EQ(got.unconvertible.named(), c.unconvertible);
+    }
+}
+
+TEST(HistoryImport, AFileIsTakenAsWhatItHolds) {
+    using K = app::ImportedKind;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        K kind;
+    };
+    const Case cases[] = {
+        {"drillq-aki.dat", qline("A"), K::Questions},
+        {"renamed by the mail.dat", qline("A") + "junk\r\n", K::Questions},
+        {"drillq.dat", rec("A") + rec("B") + qline("C"), K::History},  // more records than lines
+        {"DRILLQ (1).DAT", "junk\r\n", K::Questions},  // nothing readable: by its name
+        {"drillqz.dat", "junk\r\n", K::History},
+        {"drilllog-aki.dat", "", K::History},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::ImportedRecords got = app::importHistoryFile(c.bytes, c.name);
+        EXPECT_EQ(got.kind, c.kind);
+        EXPECT_EQ(got.added, c.kind == K::Questions ? app::importQuestionLines(c.bytes, c.name).added
+                                                    : app::importRecords(c.bytes, c.name).added);
     }
 }
 
@@ -91,6 +157,11 @@ TEST(HistoryImport, ReportNamesTheCountAndThePlaces) {
     EXPECT_NE(report.find("1 record added"), std::string::npos) << report;
     EXPECT_NE(report.find("mine.dat:2"), std::string::npos) << report;
     EXPECT_NE(report.find("mine.dat:3"), std::string::npos) << report;
+
+    report = app::importReport(app::importHistoryFile(qline("A") + qline("B") + "junk\r\n", "drillq-aki.dat"), style);
+    EXPECT_NE(report.find("問題ごとの記録に 2 件"), std::string::npos) << report;
+    EXPECT_NE(report.find("2 runs added to the question results"), std::string::npos) << report;
+    EXPECT_NE(report.find("drillq-aki.dat:3"), std::string::npos) << report;
 }
 
 }  // namespace

@@ -164,8 +164,8 @@ const TvkStore = (() => {
     for (const k of keysOf(file, store)) store.removeItem(k);
   }
 
-  // Records that are only in this visit's memory.
-  const heldCount = () => [...held.values()].reduce((n, rs) => n + rs.length, 0);
+  // Records of `file` that are only in this visit's memory.
+  const heldCount = (file) => (held.get(file) || []).length;
 
   // Asks the browser not to drop the origin's storage when space runs short.
   function persist() {

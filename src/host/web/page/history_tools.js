@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// tvk-log's reading of a history, from tvk-log's own code in its module: the view, the count
-// of runs, the records an imported file adds. One instance of the module, loaded and started
-// when first asked and kept; its files live in its own /history folder.
+// tvk-log's reading of a history, from tvk-log's own code in its module: the view, the
+// per-question view, the count of runs, the records an imported file adds. One instance of the
+// module, loaded and started when first asked and kept; its files live in its own /history
+// folder.
 'use strict';
 /* exported TvkHistoryTools */
 /* global createTvkLog */
@@ -52,26 +53,30 @@ const TvkHistoryTools = (() => {
     return text;
   }
 
-  // tvk-log's question view of a question file, with the drills' problem files beside it so
-  // that each question shows its text: the module's own sample in /drill, and `drills`, a list
-  // of {name, bytes}, put there for the call.
+  // tvk-log's question view of a question file, each drill's questions shown by their text
+  // where one of `drills` ({name, bytes}: the problem files the page has) or the module's own
+  // sample is its problem file: put beside the question file for the call.
   async function questionView(fileName, bytes, drills) {
     const m = await module();
+    const beside = drills.map((d) => ({file: d.name + '.TK', bytes: d.bytes}));
+    if (m.FS.analyzePath('/drill').exists) {
+      for (const f of m.FS.readdir('/drill'))
+        if (/\.tk$/i.test(f)) beside.push({file: f, bytes: m.FS.readFile('/drill/' + f)});
+    }
     const written = [];
-    const put = (name, data) => {
-      if (m.FS.analyzePath(name).exists) return;
-      m.FS.writeFile(name, data);
-      written.push(name);
-    };
-    if (!m.FS.analyzePath('/drill').exists) m.FS.mkdir('/drill');
-    put('/drill/' + fileName, bytes);
-    for (const d of drills) put('/drill/' + d.name + '.TK', d.bytes);
-    const text = m.ccall('tvk_question_view', 'string', ['string'], ['/drill/' + fileName]);
-    for (const name of written) m.FS.unlink(name);
+    for (const d of beside) {
+      if (written.includes(d.file)) continue;
+      m.FS.writeFile(d.file, d.bytes);
+      written.push(d.file);
+    }
+    m.FS.writeFile(fileName, bytes);
+    const text = m.ccall('tvk_question_view', 'string', ['string'], [fileName]);
+    for (const file of [...written, fileName]) m.FS.unlink(file);
     return text;
   }
 
-  // The records of an imported file that can join a history: {records, added, report}, the
+  // The records of an imported file that can join the learner's files: {file, records, added,
+  // report}, file the one they join (the history or the question file, as the file holds), the
   // report naming the lines left out by the file's own name.
   async function importFile(fileName, bytes) {
     const m = await module();
@@ -82,7 +87,8 @@ const TvkHistoryTools = (() => {
     m.FS.unlink('import.in');
     m.FS.unlink('import.out');
     const at = text.indexOf('\n');
-    return {records, added: Number(text.slice(0, at)), report: text.slice(at + 1)};
+    const [file, added] = text.slice(0, at).split(' ');
+    return {file, records, added: Number(added), report: text.slice(at + 1)};
   }
 
   return {runs, view, questionView, importFile};

@@ -119,15 +119,16 @@
     run.input.push(0, 13);
     return run.done;
   }
-  $('download').addEventListener('click', async () => {
-    await endClosingWait();
-    saveFile(History);
-  });
-  $('download-questions').addEventListener('click', async () => {
-    await endClosingWait();
-    saveFile(Questions);
-  });
+  // One file a click: a browser may ask before a page's second download at once, and a learner
+  // who says no there loses the file without knowing.
+  for (const [button, file] of [['download', History], ['download-questions', Questions]]) {
+    $(button).addEventListener('click', async () => {
+      await endClosingWait();
+      saveFile(file);
+    });
+  }
   $('save-run').addEventListener('click', () => saveFile(History));
+  $('save-run-questions').addEventListener('click', () => saveFile(Questions));
   let importReady = Promise.resolve();
   $('import').addEventListener('click', () => {
     importReady = endClosingWait();
@@ -138,10 +139,11 @@
     if (!file) return;
     await importReady;
     await endClosingWait();  // a file handed in without a click
+    // a history or a question file, as its lines are
     const got = await TvkHistoryTools.importFile(file.name, new Uint8Array(await file.arrayBuffer()));
     for (const line of got.report.split('\n'))
       if (line) say(`${file.name}: ${line}`);
-    if (got.added && !files.append(History, got.records)) tellRefusal();
+    if (got.added && !files.append(got.file, got.records)) tellRefusal();
     refreshHistory();
   });
   // tvk-log's view, from tvk-log's own code in the module, run without the drill
@@ -158,7 +160,8 @@
   });
   $('clear').addEventListener('click', async () => {
     await endClosingWait();
-    if (!confirm('学習履歴をすべて消しますか？ / Delete the whole history?')) return;
+    if (!confirm('学習履歴と問題ごとの記録をすべて消しますか？ / Delete the whole history and the question results?'))
+      return;
     files.clear(History);
     files.clear(Questions);
     $('history-view').hidden = true;
@@ -177,9 +180,9 @@
     if (!refusal) return;
     const notice = $('storage-notice');
     notice.textContent = 'この回の学習の記録はブラウザに保存できません: ' + Refusals[refusal.why] + '。' +
-        '終わったら「この回の記録をダウンロード」で保存してください。 / ' +
+        '終わったら「この回の記録をダウンロード」と「この回の問題ごとの記録」で保存してください。 / ' +
         'This run\'s record cannot be kept in the browser: ' + Refusals[refusal.why].split(' / ')[1] + '. ' +
-        'When the drill ends, save it with "Download this run\'s record".';
+        'When the drill ends, save it with "Download this run\'s record" and "This run\'s question results".';
     notice.hidden = false;
     document.body.dataset.storage = refusal.why;
   }
@@ -241,7 +244,8 @@
         if (run !== thisRun) return;
         $('end-words').textContent = TvkWords.end(thisRun.outcome || 'ended');
         spoken.say($('end-words').textContent);
-        $('save-run').hidden = TvkStore.heldCount() === 0;
+        $('save-run').hidden = TvkStore.heldCount(History) === 0;
+        $('save-run-questions').hidden = TvkStore.heldCount(Questions) === 0;
         $('end').hidden = false;
         document.body.dataset.runOutcome = thisRun.outcome || 'ended';
         document.body.dataset.exitStatus = String(status);

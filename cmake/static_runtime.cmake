@@ -1,0 +1,10 @@
+# SPDX-License-Identifier: MIT
+# The C++ runtime linked into the programs of the optimised native builds: loading and binding
+# libstdc++ and libgcc_s was a third of tvk's start-up to its first screen. The package's
+# dependencies follow from the programs as built (dpkg-shlibdeps), so they lose those two.
+# Not in the sanitizer or fuzz builds, whose runtimes expect the shared ones, nor for Windows
+# (its own toolchain file) or the browser.
+if(NOT TVK_SANITIZE AND NOT TVK_FUZZ AND NOT WIN32 AND NOT EMSCRIPTEN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_link_options($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-static-libstdc++>
+                   $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-static-libgcc>)
+endif()
