@@ -1,14 +1,13 @@
 #!/usr/bin/env python3
 """Figures of the real tvk in a pseudo-terminal: key-to-screen latency and the pauses on both
-machine forms, wake-ups and CPU at a question (beside vim, less, a bare 60 Hz loop and DOSBox
-at its DOS prompt), bytes per pick against a full redraw, start-up time and peak memory.
+machine forms, wake-ups and CPU at a question (beside vim, less and a bare 60 Hz
+loop), bytes per pick against a full redraw, start-up time and peak memory.
 Prints a Markdown table and writes it to bench/drill/results.md.
 
 Usage: bench/drill/bench.py TVK [--picks N] [--picks98 N] [--idle SECONDS] [--starts N] [--seed N]
        [--out FILE]
 Needs a python3 that can import pyte (Debian's /usr/bin/python3 with python3-pyte), GNU time
-(/usr/bin/time), vim and less and, for the comparison, Debian's dosbox. bench/drill/run.sh sees
-to these.
+(/usr/bin/time), vim and less. bench/drill/run.sh sees to these.
 
 Timing is taken on raw reads of the pseudo-terminal's master side: each chunk is stamped on
 the monotonic clock as soon as read() returns, before pyte (used only to recognise what is on
@@ -25,7 +24,6 @@ import shutil
 import signal
 import statistics
 import struct
-import subprocess
 import sys
 import tempfile
 import termios
@@ -472,7 +470,7 @@ def cue_run(tvk, drill, layout):
         work.remove()
 
 
-# -- CPU at a question, beside DOSBox -----------------------------------------------------------
+# -- CPU at a question, beside vim ------------------------------------------------------------
 
 def sample_redraw(tvk):
     """A full redraw of the bundled sample's first question: a sparser screen than the bench's."""
@@ -491,23 +489,10 @@ def sample_redraw(tvk):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def start_dosbox():
-    dosbox = shutil.which("dosbox")
-    if not dosbox:
-        return None, None
-    home = tempfile.mkdtemp(prefix="tvk-bench-dosbox-")
-    env = dict(os.environ, HOME=home, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    proc = subprocess.Popen([dosbox], cwd=home, env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return proc, home
-
-
-def idle_run(tvk, drill, seconds, floor=None, with_dosbox=True):
+def idle_run(tvk, drill, seconds, floor=None):
     """CPU and wake-ups over the same seconds: tvk at its first question on both machine
     forms, vim and less in the same kind of pseudo-terminal, a program that only waits for
-    each frame boundary (bench/drill/frame_floor.c), and DOSBox at its DOS prompt."""
-    dosbox, dosbox_home = start_dosbox() if with_dosbox else (None, None)
-    dosbox_start = time.monotonic()
+    each frame boundary (bench/drill/frame_floor.c)."""
     work = Workdir(drill)
     text = os.path.join(work.path, "text.txt")
     with open(text, "w") as f:
@@ -528,13 +513,7 @@ def idle_run(tvk, drill, seconds, floor=None, with_dosbox=True):
         while time.monotonic() < end:
             for q in all_ptys:
                 q.read(0.01)
-        if dosbox:  # at its prompt by now
-            time.sleep(max(0.0, 3.0 - (time.monotonic() - dosbox_start)))
-            if dosbox.poll() is not None:
-                dosbox = None
         watched = {name: q.pid for name, q in list(ptys.items()) + list(others.items())}
-        if dosbox:
-            watched["dosbox"] = dosbox.pid
         written = len(ptys["tvk"].raw), len(ptys["tvk98"].raw)
         drawn = ptys["tvk98"].reads
         w0, s0 = time.monotonic_ns(), {n: sched(pid) for n, pid in watched.items()}
@@ -554,9 +533,6 @@ def idle_run(tvk, drill, seconds, floor=None, with_dosbox=True):
             cpu, runs = s1[n][0] - s0[n][0], s1[n][1] - s0[n][1]
             result[n] = {"cpu": cpu / (w1 - w0), "wakeups": runs / wall,
                          "per_wakeup_us": cpu / runs / 1e3 if runs else None}
-        if dosbox:
-            with open(f"/proc/{dosbox.pid}/status") as st:
-                result["dosbox_rss_kb"] = int(re.search(r"VmHWM:\s+(\d+)", st.read()).group(1))
         for q in ptys.values():
             quit_run(q)
         return result
@@ -564,15 +540,6 @@ def idle_run(tvk, drill, seconds, floor=None, with_dosbox=True):
         for q in list(ptys.values()) + list(others.values()):
             q.close()
         work.remove()
-        if dosbox:
-            dosbox.terminate()
-            try:
-                dosbox.wait(5)
-            except subprocess.TimeoutExpired:
-                dosbox.kill()
-                dosbox.wait()
-        if dosbox_home:
-            shutil.rmtree(dosbox_home, ignore_errors=True)
 
 
 # -- start-up ---------------------------------------------------------------------------------
@@ -772,7 +739,6 @@ def main():
     ap.add_argument("--idle", type=float, default=30.0)
     ap.add_argument("--seed", type=int, help="for the key phases; from the clock by default")
     ap.add_argument("--starts", type=int, default=15)
-    ap.add_argument("--no-dosbox", action="store_true")
     ap.add_argument("--label", default="", help="what was measured, for the results file")
     ap.add_argument("--only", help="a quick run of some phases, its table printed, results.md kept: "
                     "a comma list of startup (beside first_screen.c) and echo (key to screen beside raw_echo.c)")
@@ -810,7 +776,7 @@ def main():
     bare = pick_run(tvk, drill, layout, 2 * per_question, rng, sync=False, click_every=0)
     sample = sample_redraw(tvk)
     say(f"CPU and wake-ups at a question: {args.idle:g} s ...")
-    idle = idle_run(tvk, drill, args.idle, floor, not args.no_dosbox)
+    idle = idle_run(tvk, drill, args.idle, floor)
     say(f"start-up: {args.starts} runs each ...")
     starts_off, starts_default, starts_c = [], [], []
     for _ in range(args.starts):  # side by side, so that each shares the load of the moment
@@ -877,7 +843,6 @@ def main():
         idle_row("&nbsp;&nbsp;vim in the same kind of pseudo-terminal", "vim"),
         idle_row("&nbsp;&nbsp;less", "less"),
         idle_row("&nbsp;&nbsp;a bare 60 Hz frame wait (frame_floor.c)", "floor"),
-        idle_row("&nbsp;&nbsp;DOSBox at its DOS prompt, headless", "dosbox"),
         ("Bytes written while idle at a question", f"{idle['seconds']:.0f} s",
          f"{idle['idle_bytes'][0]} B PC/AT, {idle['idle_bytes'][1]} B PC-98", "", ""),
     ]
@@ -932,8 +897,6 @@ def main():
         c_med = statistics.median(starts_c)
         rows.append(("&nbsp;&nbsp;default sound", f"median of {len(starts_default)}",
                      f"{ms(med_default)}: {med_default / c_med:.2f} ×", "", ""))
-    if idle.get("dosbox_rss_kb"):
-        rows.append(("Peak memory of DOSBox at its prompt", "", mb(idle["dosbox_rss_kb"]), "", ""))
 
     table = ["| Figure | Over | Measured | Aim | Met |", "|---|---|---|---|---|"]
     table += [f"| {' | '.join(r)} |" for r in rows]

@@ -1,9 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Builds tvk and measures it in a pseudo-terminal: key-to-screen latency and the pauses, wake-ups
-# and CPU at a question beside vim, less and DOSBox, bytes per pick, start-up, peak memory. The
+# and CPU at a question beside vim and less, bytes per pick, start-up, peak memory. The
 # table goes to standard output and to bench/drill/results.md.
-#   bench/drill/run.sh [BUILD-DIR] [bench.py options: --picks N --picks98 N --idle S --starts N --seed N --no-dosbox]
+#   bench/drill/run.sh [BUILD-DIR] [bench.py options: --picks N --picks98 N --idle S --starts N --seed N]
 #   bench/drill/run.sh --only startup,echo --picks 60 --starts 31: tvk beside the C programs alone,
 #   in under a minute; the table is printed, results.md kept.
 # BUILD-DIR defaults to build-bench (RelWithDebInfo). As root, missing tools are installed
@@ -18,7 +18,6 @@ need=""
 [ -x /usr/bin/time ] || need="$need time"
 command -v cc >/dev/null 2>&1 || need="$need gcc"
 command -v cmake >/dev/null 2>&1 || need="$need cmake"
-command -v dosbox >/dev/null 2>&1 || need="$need dosbox"
 command -v vim >/dev/null 2>&1 || need="$need vim"
 command -v less >/dev/null 2>&1 || need="$need less"
 if [ -n "$need" ]; then
