@@ -55,9 +55,9 @@ def repo_lines(repo):
     return lines
 
 
-def encodable(text):
+def encodable(text, codecs=CODECS.values()):
     try:
-        for codec in CODECS.values():
+        for codec in codecs:
             text.encode(codec)
         return True
     except UnicodeEncodeError:

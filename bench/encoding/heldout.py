@@ -21,7 +21,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from corpus import drill, half_width, half_width_table  # noqa: E402
+from corpus import drill, encodable, half_width, half_width_table  # noqa: E402
 
 KANJI_WORD = re.compile(r"(?<![\u3005\u4e00-\u9fff])[\u3005\u4e00-\u9fff]{2,5}(?![\u3005\u4e00-\u9fff])")
 KATAKANA_WORD = re.compile(r"(?<![\u30a1-\u30fc])[\u30a1-\u30fa\u30fc]{2,}(?![\u30a1-\u30fc])")
@@ -59,15 +59,6 @@ def words(text):
     return kanji, katakana
 
 
-def encodable(text):
-    try:
-        for codec in CODECS.values():
-            text.encode(codec)
-        return True
-    except UnicodeEncodeError:
-        return False
-
-
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
@@ -84,7 +75,7 @@ def main():
             cases = [(f"{source}: kanji alone", w) for w in sorted(kanji)]
             cases += [(f"{source}: katakana, half-width", half_width(w, table)) for w in sorted(kana)]
             for name, title in cases:
-                if not encodable(title):
+                if not encodable(title, CODECS.values()):
                     continue
                 for enc, codec in CODECS.items():
                     n += 1

@@ -47,16 +47,17 @@ class MiniDrill:
                 self.keys("\r")
         self.wait_text(DONE)
 
-    def run_mini_missing(self, mark, wrong):
-        """To the closing message, the question marked `mark` first picked wrong with the key
-        `wrong` (the drill asks it again later)."""
-        missed = False
+    def run_mini_missing(self, mark=None, wrong=None):
+        """To the closing message in whatever order the drill asks; with `wrong`, the question
+        marked `mark` (the first asked, without one) is first picked wrong with that key (the
+        drill asks it again later)."""
+        missed = wrong is None
         while True:
             self.wait_for(lambda: ASKED in self.text() or DONE in self.text(), what="a question or the end")
             if DONE in self.text():
                 return
             here, key = next((m, k) for m, k in QUESTIONS if m in self.text())
-            if here == mark and not missed:  # shown in its blank, then erased; keys meanwhile count for nothing
+            if not missed and mark in (None, here):  # shown in its blank, then erased; keys meanwhile count for nothing
                 missed = True
                 self.keys(wrong)
                 self.wait_for(lambda: "____" not in self.text(), what="the wrong pick in its blank")

@@ -215,3 +215,24 @@ class PageCase(unittest.TestCase):
             if first.strip() in self.text():
                 return first, answers
         self.fail("no known question on the screen:\n" + self.text())
+
+
+class SiteCase(PageCase):
+    """The site copied with the test's own drills beside the page, on a server of its own."""
+    drills = {}  # file name: (text, encoding)
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.folder = tempfile.mkdtemp(prefix="tvk-site-")
+        shutil.copytree(SITE, cls.folder, dirs_exist_ok=True)
+        for name, (text, encoding) in cls.drills.items():
+            with open(os.path.join(cls.folder, name), "wb") as f:
+                f.write(text.replace("\n", "\r\n").encode(encoding))
+        cls.beside = Server(cls.folder)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.beside.close()
+        shutil.rmtree(cls.folder, True)
+        super().tearDownClass()

@@ -1,29 +1,12 @@
 """Drills and options from the address: ?drill=NAME beside the page, the machine form and the
 drill's options (what a name that is no drill's gets: test_words)."""
 
-import os
-import shutil
-import tempfile
-
-from page_harness import ASKED, SITE, PageCase, Server
+from page_harness import ASKED, SiteCase
 from test_history import MINI
 
 
-class Options(PageCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.folder = tempfile.mkdtemp(prefix="tvk-site-")
-        shutil.copytree(SITE, cls.folder, dirs_exist_ok=True)
-        with open(os.path.join(cls.folder, "MINI.TK"), "wb") as f:
-            f.write(MINI.replace("\n", "\r\n").encode("euc-jp"))
-        cls.beside = Server(cls.folder)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.beside.close()
-        shutil.rmtree(cls.folder, True)
-        super().tearDownClass()
+class Options(SiteCase):
+    drills = {"MINI.TK": (MINI, "euc-jp")}
 
     def test_named_drill_on_the_pc98_screen(self):
         self.driver.get(self.beside.url + "index.html?drill=MINI&machine=pc98&N=6")

@@ -13,8 +13,8 @@ import xml.etree.ElementTree as ET
 import zipfile
 from urllib.parse import quote
 
-from page_harness import ASKED, DONE, NEXT_PROMPT, PageCase, Server
-from test_history import MINI, QUESTIONS
+from mini_drill import MINI, MiniDrill
+from page_harness import ASKED, DONE, PageCase, Server
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PACK = os.path.join(HERE, "..", "..", "src", "host", "web", "pack.py")
@@ -108,7 +108,7 @@ class Manifest(unittest.TestCase):
 
 
 @unittest.skipUnless(os.path.exists(LMS_SCRIPT) or os.environ.get("CI"), "no scorm-again (scripts/web installs it)")
-class Lesson(PageCase):
+class Lesson(MiniDrill, PageCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
@@ -152,22 +152,7 @@ class Lesson(PageCase):
     def run_mini(self, wrong_first=False):
         """To the end of the run; with wrong_first, the first pick is wrong (and the question
         comes again at the end)."""
-        wrong = wrong_first
-        while True:
-            self.wait_for(lambda: ASKED in self.text() or DONE in self.text(), what="a question or the end")
-            if DONE in self.text():
-                break
-            mark, key = next((m, k) for m, k in QUESTIONS if m in self.text())
-            if wrong:  # shown in its blank, then erased; keys meanwhile count for nothing
-                wrong = False
-                self.keys("3")
-                self.wait_for(lambda: "____" not in self.text(), what="the wrong pick in its blank")
-                self.wait_for(lambda: "____" in self.text(), what="the blank again")
-            self.keys(key)
-            self.wait_for(lambda: NEXT_PROMPT in self.text() or DONE in self.text(), what="the pick taken")
-            if DONE not in self.text():
-                self.keys("\r")
-                self.wait_for(lambda: NEXT_PROMPT not in self.text(), what="the next question")
+        self.run_mini_missing(wrong="3" if wrong_first else None)
         self.keys("\r")
         self.wait_for(lambda: self.exit_status() == "0", what="the end of the run")
 
@@ -204,12 +189,7 @@ class Lesson(PageCase):
 
     def test_closed_at_the_closing_message_the_run_reaches_the_lms_before_the_end(self):
         self.open_course()
-        for mark, key in QUESTIONS:
-            self.wait_for(lambda: mark in self.text() and ASKED in self.text(), what=mark)
-            self.keys(key)
-            self.wait_for(lambda: NEXT_PROMPT in self.text() or DONE in self.text(), what="the pick taken")
-            if DONE not in self.text():
-                self.keys("\r")
+        self.run_mini_missing()
         self.wait_text(DONE)
         self.driver.switch_to.default_content()
         self.driver.execute_script("document.getElementById('lesson').src = 'about:blank'")

@@ -3,32 +3,16 @@ polite live region that tells each question with its choices, each pick right or
 choice's text, the progress and the end, while the canvas and the 25-row mirror say nothing of
 their own."""
 
-import os
-import shutil
 import time
-import tempfile
 
-from page_harness import ASKED, NEXT_PROMPT, SITE, PageCase, Server
+from page_harness import ASKED, NEXT_PROMPT, SiteCase
 
 TWO = ("二問のドリル\nTWO\n「一」の読みは ____ です。\n#いち#に#さん\n1\n"
        "「二」の読みは ____ です。\n#いち#に#さん\n2\n")
 
 
-class Spoken(PageCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.folder = tempfile.mkdtemp(prefix="tvk-site-")
-        shutil.copytree(SITE, cls.folder, dirs_exist_ok=True)
-        with open(os.path.join(cls.folder, "TWO.TK"), "wb") as f:
-            f.write(TWO.replace("\n", "\r\n").encode("cp932"))
-        cls.beside = Server(cls.folder)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.beside.close()
-        shutil.rmtree(cls.folder, True)
-        super().tearDownClass()
+class Spoken(SiteCase):
+    drills = {"TWO.TK": (TWO, "cp932")}
 
     def tree(self):
         return self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]

@@ -2,31 +2,14 @@
 a server that minds case, a Japanese file name kept, messages in both languages with the
 file's name, the end bar in words."""
 
-import os
-import shutil
-import tempfile
 
-from page_harness import ASKED, GIVE_UP, SITE, PageCase, Server
+from page_harness import ASKED, GIVE_UP, SiteCase
 
 SMALL = "小さなドリル\nSMALL\n「一」の読みは ____ です。\n#いち#に#さん\n1\n"
 
 
-class Words(PageCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.folder = tempfile.mkdtemp(prefix="tvk-site-")
-        shutil.copytree(SITE, cls.folder, dirs_exist_ok=True)
-        for name in ("K3T1.TK", "練習.TK"):
-            with open(os.path.join(cls.folder, name), "wb") as f:
-                f.write(SMALL.replace("\n", "\r\n").encode("cp932"))
-        cls.beside = Server(cls.folder)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.beside.close()
-        shutil.rmtree(cls.folder, True)
-        super().tearDownClass()
+class Words(SiteCase):
+    drills = {name: (SMALL, "cp932") for name in ("K3T1.TK", "練習.TK")}
 
     def messages(self):
         return self.driver.find_element("id", "messages").get_attribute("textContent")
