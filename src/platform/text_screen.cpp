@@ -1,6 +1,15 @@
 #include "platform/text_screen.h"
 
+#include <cstring>
+
 namespace tvk::platform {
+
+static_assert(sizeof(Cell) == 5, "a cell has no padding: equal bytes are equal cells");
+
+bool TextScreen::operator==(const TextScreen& o) const {
+    return cursorRow == o.cursorRow && cursorCol == o.cursorCol && cursorVisible == o.cursorVisible &&
+           functionKeyLine == o.functionKeyLine && std::memcmp(cells.data(), o.cells.data(), sizeof cells) == 0;
+}
 
 void TextScreen::clear() { cells.fill(Cell{}); }
 

@@ -28,7 +28,8 @@ struct TextScreen {
     bool cursorVisible = true;
     bool functionKeyLine = true;  // PC-98 row 24 key labels, ESC[>1h hides
 
-    bool operator==(const TextScreen&) const = default;
+    // Every frame compares the whole screen: the cells as bytes, not field by field.
+    bool operator==(const TextScreen& o) const;
 
     Cell& at(int row, int col) { return cells[row * Cols + col]; }
     const Cell& at(int row, int col) const { return cells[row * Cols + col]; }
