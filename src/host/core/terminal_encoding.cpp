@@ -93,8 +93,7 @@ Glyph GlyphEncoder::fromUtf8(const std::string& utf8, bool twoCells) {
 
 const Glyph& GlyphEncoder::single(std::uint8_t b) {
     std::uint16_t key = printable(b) ? b : ' ';
-    auto it = cache_.find(key);
-    if (it != cache_.end()) return it->second;
+    if (!slot_.empty() && slot_[key] != 0) return glyphs_[slot_[key] - 1U];
     Glyph g;
     if (charset_ == TerminalCharset::ShiftJis || key < 0x80) {
         g = {std::string(1, static_cast<char>(key)), 1};
@@ -102,13 +101,12 @@ const Glyph& GlyphEncoder::single(std::uint8_t b) {
         std::string utf8 = sjisUtf8(std::string(1, static_cast<char>(key)));
         g = fromUtf8(utf8.empty() ? std::string("?") : utf8, false);
     }
-    return cache_.emplace(key, std::move(g)).first->second;
+    return cached(key, std::move(g));
 }
 
 const Glyph& GlyphEncoder::pair(std::uint8_t lead, std::uint8_t trail) {
     std::uint16_t key = static_cast<std::uint16_t>(lead << 8 | trail);
-    auto it = cache_.find(key);
-    if (it != cache_.end()) return it->second;
+    if (!slot_.empty() && slot_[key] != 0) return glyphs_[slot_[key] - 1U];
     const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
     std::string utf8 = sjisUtf8(std::string_view(in, 2));
     bool valid = !utf8.empty();
@@ -119,7 +117,14 @@ const Glyph& GlyphEncoder::pair(std::uint8_t lead, std::uint8_t trail) {
     } else {
         g = fromUtf8(valid ? utf8 : std::string("\xEF\xBC\x9F"), true);
     }
-    return cache_.emplace(key, std::move(g)).first->second;
+    return cached(key, std::move(g));
+}
+
+const Glyph& GlyphEncoder::cached(std::uint16_t key, Glyph g) {
+    if (slot_.empty()) slot_.resize(std::size_t{1} << 16);
+    glyphs_.push_back(std::move(g));
+    slot_[key] = static_cast<std::uint32_t>(glyphs_.size());
+    return glyphs_.back();
 }
 
 std::string GlyphEncoder::text(std::string_view utf8) { return inTerminal(utf8).value_or(std::string()); }

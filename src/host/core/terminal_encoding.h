@@ -2,10 +2,11 @@
 // The terminal's character encoding: Shift-JIS cells out to it, its typed text back to
 // Shift-JIS keys.
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "text/text_conversion.h"
 
@@ -43,8 +44,13 @@ private:
     Glyph fromUtf8(const std::string& utf8, bool twoCells);
     std::optional<std::string> inTerminal(std::string_view utf8) const;
 
+    const Glyph& cached(std::uint16_t key, Glyph g);
+
     TerminalCharset charset_;
-    std::unordered_map<std::uint16_t, Glyph> cache_;
+    // Every cell of a frame looks its glyph up: a flat index by the cell's bytes (single bytes
+    // under 0x100, pairs lead << 8 | trail) into glyphs that stay where they are.
+    std::vector<std::uint32_t> slot_;  // 0: not converted yet, else position + 1
+    std::deque<Glyph> glyphs_;
 };
 
 // Text typed in the terminal, byte by byte, to the Shift-JIS bytes the program reads as keys.

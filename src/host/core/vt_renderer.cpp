@@ -1,6 +1,7 @@
 #include "host/core/vt_renderer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -15,6 +16,13 @@ using platform::CellPart;
 using platform::TextScreen;
 
 std::string num(int n) { return std::to_string(n); }
+
+// Cursor moves come several to a frame: their digits go straight into the frame.
+void appendNum(std::string& out, int n) {
+    char buf[12];
+    auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    out.append(buf, end);
+}
 
 // A frame this short reaches the terminal in one piece and cannot be seen half drawn; the two
 // mode switches would be a fifth of a pick.
@@ -93,8 +101,20 @@ bool VtRenderer::sameAsLast(const platform::ScreenView& view, std::int64_t phase
            std::memcmp(s.cells.data(), lastScreen_.cells.data(), sizeof s.cells) == 0;
 }
 
-void VtRenderer::remember(const platform::ScreenView& view, std::int64_t phase) {
-    lastScreen_ = view.screen;
+// Only the rows drawn afresh can differ from what is kept.
+void VtRenderer::remember(const platform::ScreenView& view, std::int64_t phase, const Rows& fresh) {
+    const auto& s = view.screen;
+    if (!lastValid_) {
+        lastScreen_ = s;
+    } else {
+        for (int r = 0; r < TextScreen::Rows; ++r) {
+            if (fresh[r]) std::copy_n(&s.at(r, 0), TextScreen::Cols, &lastScreen_.at(r, 0));
+        }
+        lastScreen_.cursorRow = s.cursorRow;
+        lastScreen_.cursorCol = s.cursorCol;
+        lastScreen_.cursorVisible = s.cursorVisible;
+        lastScreen_.functionKeyLine = s.functionKeyLine;
+    }
     lastPhase_ = phase;
     lastPointerRow_ = view.pointerRow;
     lastPointerCol_ = view.pointerCol;
@@ -157,8 +177,13 @@ void VtRenderer::desired(const platform::ScreenView& view, bool blinkHidden, con
 
 void VtRenderer::moveTo(std::string& out, int row, int col, bool force) {
     if (!force && row == curRow_ && col == curCol_) return;
-    if (row == curRow_) out += "\x1b[" + (col ? num(col + 1) : std::string()) + "G";
-    else out += "\x1b[" + num(row + 1) + (col ? ";" + num(col + 1) : std::string()) + "H";
+    out += "\x1b[";
+    if (row != curRow_) {
+        appendNum(out, row + 1);
+        if (col) out += ';';
+    }
+    if (col) appendNum(out, col + 1);
+    out += row == curRow_ ? 'G' : 'H';
     curRow_ = row;
     curCol_ = col;
 }
@@ -258,7 +283,7 @@ std::string VtRenderer::render(const platform::ScreenView& view, std::int64_t no
         return out;
     } else {
         Rows fresh = rowsToDraw(view, phase);
-        remember(view, phase);
+        remember(view, phase, fresh);
         if (whole_) {
             out += "\x1b[0m\x1b[H\x1b[2J";
             // the terminal's background is not the DOS screen's: every cell is drawn anew

@@ -66,8 +66,8 @@ private:
     static const Shown Undrawn;  // equal to no cell the screen can hold
 
     bool sameAsLast(const platform::ScreenView& view, std::int64_t phase) const;
-    void remember(const platform::ScreenView& view, std::int64_t phase);
     using Rows = std::array<bool, platform::TextScreen::Rows>;
+    void remember(const platform::ScreenView& view, std::int64_t phase, const Rows& fresh);
     Rows rowsToDraw(const platform::ScreenView& view, std::int64_t phase) const;
     void desired(const platform::ScreenView& view, bool blinkHidden, const Rows& rows, Grid& grid);
     void notice(std::string& out);
