@@ -78,13 +78,15 @@ class Controls(PageCase):
         x, y = r["left"] + r["width"] / 2, r["top"] + r["height"] / 2
         self.touch_down(x, y)
         fill = "return document.querySelector('#esc .fill').getBoundingClientRect().width"
-        widths = []
-        for _ in range(3):
-            time.sleep(0.12)
+        # sampled over the hold: a loaded machine may draw fewer frames, never a shrinking fill
+        widths, held = [], time.monotonic()
+        while time.monotonic() - held < 0.45:
+            time.sleep(0.05)
             widths.append(self.driver.execute_script(fill))
-        time.sleep(0.5)
+        time.sleep(max(0.0, 0.9 - (time.monotonic() - held)))
         self.touch_up(x, y)
-        self.assertTrue(0 < widths[0] < widths[1] < widths[2] <= r["width"] + 0.5, widths)
+        self.assertEqual(widths, sorted(widths))
+        self.assertTrue(0 < widths[0] and len(set(widths)) > 1 and widths[-1] <= r["width"] + 0.5, widths)
         self.wait_text(GIVE_UP)
 
     def test_touch_targets_are_44_css_pixels(self):
