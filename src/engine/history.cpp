@@ -171,28 +171,32 @@ void showHistoryTotals() {
     dosPrintf("\x1b[%dm", 0);
 }
 
-int appendHistory() {
-    std::string record = historyRecord();
-    historyLine = record;
-    std::string name = historyName();
-    machine::FileHandle file = machine::fileOpen(name.c_str(), "a");
-    if (file) {
-        machine::filePrintf(*file, "%s", record.c_str());
-        if (machine::fileClose(file) == 0) return 0;
-    }
-    int error = machine::fileErrno();
-    lostRecord = {record, name, error};
-    showAppendFault(name, error);
-    return 1;
-}
-
-void showAppendFault(const std::string& name, int error) {
-    // over the whole closing line, with the file and why
+// Over the whole closing line: "ファイルが開けません", the file a line could not be appended to,
+// and why.
+static void showAppendFault(const std::string& name, int error) {
     std::string message =
         std::string(sjis("ファイルが開けません")) + " " + machine::screenName(name) + reasonText(error);
     constexpr std::size_t LineCells = 80 - 14;  // a Shift-JIS byte is a cell
     if (message.size() < LineCells) message.append(LineCells - message.size(), ' ');
     dosPrintf("\x1b[%d;%dH%s", 22, 15, message.c_str());
+}
+
+int appendHistory() {
+    std::string record = historyRecord();
+    historyLine = record;
+    return appendWhole(historyName(), record, lostRecord);
+}
+
+int appendWhole(const std::string& name, const std::string& line, LostRecord& lost) {
+    machine::FileHandle file = machine::fileOpen(name.c_str(), "a");
+    if (file) {
+        machine::filePrintf(*file, "%s", line.c_str());
+        if (machine::fileClose(file) == 0) return 0;
+    }
+    int error = machine::fileErrno();
+    lost = {line, name, error};
+    showAppendFault(name, error);
+    return 1;
 }
 
 void showCompletion() {

@@ -60,8 +60,9 @@ void showHistoryTotals();
 // showing the message with the file and why, and keeping the record in lostRecord. Nothing
 // is left in the file of a record that was not written.
 int appendHistory();
-// The closing line's "ファイルが開けません" with the file a record could not be appended to and why.
-void showAppendFault(const std::string& name, int error);
+// One append of a whole line to the file `name`: 0 when written; else 1, after the closing
+// line's "ファイルが開けません" with the file and why, the line kept in `lost`.
+int appendWhole(const std::string& name, const std::string& line, LostRecord& lost);
 void showCompletion();
 void showGiveUp();
 

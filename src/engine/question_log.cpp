@@ -68,17 +68,7 @@ std::string questionLine() {
 }
 
 int appendQuestionLog() {
-    std::string line = questionLine();
-    std::string name = machine::findDosName(QuestionFileName).name;
-    machine::FileHandle file = machine::fileOpen(name.c_str(), "a");
-    if (file) {
-        machine::filePrintf(*file, "%s", line.c_str());
-        if (machine::fileClose(file) == 0) return 0;
-    }
-    int error = machine::fileErrno();
-    lostQuestions = {line, name, error};
-    showAppendFault(name, error);
-    return 1;
+    return appendWhole(machine::findDosName(QuestionFileName).name, questionLine(), lostQuestions);
 }
 
 void holdQuestionLog() { lostQuestions = {questionLine(), machine::findDosName(QuestionFileName).name, 0}; }
