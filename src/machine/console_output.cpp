@@ -28,12 +28,15 @@ void putChar(int c) {
     platform::pc().console().put(static_cast<std::uint8_t>(c));
 }
 
+// A pick prints a few short lines: they are formatted once, on the stack.
 std::string formatText(const char* format, va_list args) {
+    char line[256];
     va_list copy;
     va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
+    int n = std::vsnprintf(line, sizeof line, format, copy);
     va_end(copy);
     if (n <= 0) return {};
+    if (static_cast<std::size_t>(n) < sizeof line) return std::string(line, static_cast<std::size_t>(n));
     std::vector<char> buf(static_cast<std::size_t>(n) + 1);
     std::vsnprintf(buf.data(), buf.size(), format, args);
     return std::string(buf.data(), static_cast<std::size_t>(n));
