@@ -68,9 +68,11 @@ bool HostLoop::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
     const bool idle = how == FrameWait::Idle && feed_.idle();
     std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
     bool boundOnRedraw = false;
-    for (;;) {
+    for (bool woke = false;; woke = true) {
         settle();
+        // input for the program is drawn with what it does about it, one frame for both
         if (arrived_ && how != FrameWait::Full) return true;
+        if (woke && idle && pc_) present(pc_->view());  // a blink, a new window size
         std::int64_t now = steadyMicros();
         auto redraw = idle ? device_->redrawDeadline() : std::nullopt;
         if (redraw && *redraw > until && !boundOnRedraw) {
@@ -85,7 +87,6 @@ bool HostLoop::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
         if (auto look = device_->inputDeadline()) wake = std::min(wake, *look);
         if (redraw) wake = std::min(wake, *redraw);
         waitInput(wake);
-        if (idle && pc_) present(pc_->view());  // a blink, a new window size
     }
 }
 

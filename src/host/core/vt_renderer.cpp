@@ -18,13 +18,6 @@ using platform::TextScreen;
 
 std::string num(int n) { return std::to_string(n); }
 
-// Cursor moves come several to a frame: their digits go straight into the frame.
-void appendNum(std::string& out, int n) {
-    char buf[12];
-    auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
-    out.append(buf, end);
-}
-
 // The first and the last byte at which two runs of bytes differ, which they do somewhere; a
 // word at a time, `n` being a whole number of words.
 std::pair<std::size_t, std::size_t> differingBytes(const void* a, const void* b, std::size_t n) {
@@ -230,15 +223,18 @@ void VtRenderer::desired(const platform::ScreenView& view, bool blinkHidden, int
     }
 }
 
+// Several to a frame: built whole, then added at once.
 void VtRenderer::moveTo(std::string& out, int row, int col, bool force) {
     if (!force && row == curRow_ && col == curCol_) return;
-    out += "\x1b[";
+    char seq[16] = "\x1b[";
+    char* end = seq + 2;
     if (row != curRow_) {
-        appendNum(out, row + 1);
-        if (col) out += ';';
+        end = std::to_chars(end, seq + sizeof seq, row + 1).ptr;
+        if (col) *end++ = ';';
     }
-    if (col) appendNum(out, col + 1);
-    out += row == curRow_ ? 'G' : 'H';
+    if (col) end = std::to_chars(end, seq + sizeof seq, col + 1).ptr;
+    *end++ = row == curRow_ ? 'G' : 'H';
+    out.append(seq, end);
     curRow_ = row;
     curCol_ = col;
 }
@@ -246,7 +242,8 @@ void VtRenderer::moveTo(std::string& out, int row, int col, bool force) {
 void VtRenderer::setAttributes(std::string& out, const Shown& s) {
     SgrFor key{s.colour, s.box, s.inverse};
     if (memoFor_ != key) {
-        auto known = std::find_if(sequences_.begin(), sequences_.end(), [&key](const auto& e) { return e.first == key; });
+        auto known =
+            std::find_if(sequences_.begin(), sequences_.end(), [&key](const auto& e) { return e.first == key; });
         if (known == sequences_.end()) {
             if (sequences_.size() >= MaxSequences) sequences_.clear();
             sequences_.emplace_back(key, cellSgr(colours_, pc98_, s.colour, s.box, s.inverse, depth_));
@@ -377,7 +374,7 @@ std::string VtRenderer::render(const platform::ScreenView& view, std::int64_t no
             if (underscoreResidue_ && r + 1 < rows && was.part == CellPart::Single && was.ch == '_')
                 below.emplace_back(r + 1, c);
         };
-        Row want;
+        Row& want = want_;
         for (int r = 0; r < rows; ++r) {
             const Span& span = spans[r];
             if (span.first == span.last) continue;

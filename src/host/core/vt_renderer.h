@@ -101,6 +101,7 @@ private:
     bool wideIsTwo_ = false;
     bool underscoreResidue_ = false;
     Grid shown_{};
+    Row want_;  // a row as it should show: only the span drawn fills it
     // The input of the last frame drawn, to tell an unchanged screen at a glance.
     platform::TextScreen lastScreen_;
     int lastPointerRow_ = -1, lastPointerCol_ = -1;

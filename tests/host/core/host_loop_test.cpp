@@ -130,7 +130,9 @@ TEST_F(LoopFixture, WaitsEndAsTheirKindSays) {
         bool inputEnded = false;
         std::int64_t endsAt = 0;
         std::vector<std::int64_t> waits = {};
-        int presents = 0;  // an idle wait presents after each wake-up: a blink, a new window size
+        // an idle wait presents after each wake-up that brings the program nothing (a blink, a
+        // new window size); what the program does about input it draws itself
+        int presents = 0;
         int ended = 0;  // the signal ProgramEnded carries
     } cases[] = {
         {"a pause keeps its length though a key comes",
@@ -188,8 +190,7 @@ TEST_F(LoopFixture, WaitsEndAsTheirKindSays) {
          0,
          true,
          1'000'000,
-         {Bound},
-         1},
+         {Bound}},
         {"a timed ESC keeps idle frames on time",
          false,
          FrameWait::Idle,
@@ -272,7 +273,7 @@ TEST_F(LoopFixture, WaitsEndAsTheirKindSays) {
          false,
          2'000'000,
          {Bound},
-         1,
+         0,
          1},
         {"a wait for a key has no deadline",
          true,
