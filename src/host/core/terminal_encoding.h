@@ -1,8 +1,10 @@
 #pragma once
 // The terminal's character encoding: Shift-JIS cells out to it, its typed text back to
 // Shift-JIS keys.
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,12 +46,16 @@ private:
     Glyph fromUtf8(const std::string& utf8, bool twoCells);
     std::optional<std::string> inTerminal(std::string_view utf8) const;
 
+    const Glyph* known(std::uint16_t key) const;
     const Glyph& cached(std::uint16_t key, Glyph g);
 
     TerminalCharset charset_;
-    // Every cell of a frame looks its glyph up: a flat index by the cell's bytes (single bytes
-    // under 0x100, pairs lead << 8 | trail) into glyphs that stay where they are.
-    std::vector<std::uint32_t> slot_;  // 0: not converted yet, else position + 1
+    // Every cell of a frame looks its glyph up by the cell's bytes (single bytes under 0x100,
+    // pairs lead << 8 | trail), in glyphs that stay where they are. A page of 256 keys is made
+    // when one of them is first drawn: a screen uses a few lead bytes, and a flat index of
+    // every key was the largest piece of start-up before the first frame.
+    using Page = std::array<const Glyph*, 256>;
+    std::array<std::unique_ptr<Page>, 256> pages_;
     std::deque<Glyph> glyphs_;
 };
 
