@@ -91,9 +91,7 @@ Glyph GlyphEncoder::fromUtf8(const std::string& utf8, bool twoCells) {
     return {twoCells ? "??" : "?", twoCells ? 2 : 1};  // two narrow marks keep the two columns exactly
 }
 
-const Glyph& GlyphEncoder::single(std::uint8_t b) {
-    std::uint16_t key = printable(b) ? b : ' ';
-    if (const Glyph* g = known(key)) return *g;
+const Glyph& GlyphEncoder::convertSingle(std::uint16_t key) {
     Glyph g;
     if (charset_ == TerminalCharset::ShiftJis || key < 0x80) {
         g = {std::string(1, static_cast<char>(key)), 1};
@@ -104,9 +102,8 @@ const Glyph& GlyphEncoder::single(std::uint8_t b) {
     return cached(key, std::move(g));
 }
 
-const Glyph& GlyphEncoder::pair(std::uint8_t lead, std::uint8_t trail) {
-    std::uint16_t key = static_cast<std::uint16_t>(lead << 8 | trail);
-    if (const Glyph* g = known(key)) return *g;
+const Glyph& GlyphEncoder::convertPair(std::uint8_t lead, std::uint8_t trail) {
+    auto key = static_cast<std::uint16_t>(lead << 8 | trail);
     const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
     std::string utf8 = sjisUtf8(std::string_view(in, 2));
     bool valid = !utf8.empty();
@@ -118,11 +115,6 @@ const Glyph& GlyphEncoder::pair(std::uint8_t lead, std::uint8_t trail) {
         g = fromUtf8(valid ? utf8 : std::string("\xEF\xBC\x9F"), true);
     }
     return cached(key, std::move(g));
-}
-
-const Glyph* GlyphEncoder::known(std::uint16_t key) const {
-    const auto& page = pages_[key >> 8];
-    return page ? (*page)[key & 0xFF] : nullptr;
 }
 
 const Glyph& GlyphEncoder::cached(std::uint16_t key, Glyph g) {
