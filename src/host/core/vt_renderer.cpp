@@ -70,6 +70,7 @@ void VtRenderer::setColours(ColourMode mode, bool pc98, ColourDepth depth) {
     pc98_ = pc98;
     memoFor_.reset();
     sequences_.clear();
+    setFor_.reset();
     whole_ = true;
 }
 
@@ -224,8 +225,7 @@ void VtRenderer::desired(const platform::ScreenView& view, bool blinkHidden, int
 }
 
 // Several to a frame: built whole, then added at once.
-void VtRenderer::moveTo(std::string& out, int row, int col, bool force) {
-    if (!force && row == curRow_ && col == curCol_) return;
+void VtRenderer::placeCursor(std::string& out, int row, int col) {
     char seq[16] = "\x1b[";
     char* end = seq + 2;
     if (row != curRow_) {
@@ -239,33 +239,26 @@ void VtRenderer::moveTo(std::string& out, int row, int col, bool force) {
     curCol_ = col;
 }
 
-void VtRenderer::setAttributes(std::string& out, const Shown& s) {
-    SgrFor key{s.colour, s.box, s.inverse};
+void VtRenderer::changeAttributes(std::string& out, const SgrFor& key) {
     if (memoFor_ != key) {
         auto known =
             std::find_if(sequences_.begin(), sequences_.end(), [&key](const auto& e) { return e.first == key; });
         if (known == sequences_.end()) {
             if (sequences_.size() >= MaxSequences) sequences_.clear();
-            sequences_.emplace_back(key, cellSgr(colours_, pc98_, s.colour, s.box, s.inverse, depth_));
+            sequences_.emplace_back(key, cellSgr(colours_, pc98_, key.colour, key.box, key.inverse, depth_));
             known = sequences_.end() - 1;
         }
         memo_ = static_cast<std::size_t>(known - sequences_.begin());
         memoFor_ = key;
     }
+    setFor_ = key;
     const std::string& sequence = sequences_[memo_].second;
     if (sequence == sgr_) return;
     out += sequence;
     sgr_ = sequence;
 }
 
-void VtRenderer::draw(std::string& out, int row, int col, const Shown& s) {
-    if (s.part != CellPart::Lead) {
-        moveTo(out, row, col);
-        setAttributes(out, s);
-        out += glyphs_.single(s.ch).bytes;
-        curCol_ = col + 1 < TextScreen::Cols ? col + 1 : -1;  // at the edge the terminal waits to wrap
-        return;
-    }
+void VtRenderer::drawPair(std::string& out, int row, int col, const Shown& s) {
     const Glyph& g = glyphs_.pair(s.ch, s.trail);
     int cells = g.width == 0 ? ambiguousWidth_ : wideIsTwo_ ? 2 : 0;
     if (cells == 0) {
@@ -322,6 +315,7 @@ void VtRenderer::notice(std::string& out) {
     out += "\x1b[?25l";
     cursorShown_ = 0;
     sgr_ = "\x1b[0m";
+    setFor_.reset();
     curRow_ = curCol_ = -1;
     noticeShown_ = true;
     whole_ = true;  // the screen comes back whole when the window fits
@@ -349,6 +343,7 @@ std::string VtRenderer::render(const platform::ScreenView& view, std::int64_t no
             // the terminal's background is not the DOS screen's: every cell is drawn anew
             shown_.fill(paintsBackground(colours_, depth_) ? Undrawn : Shown{});
             sgr_ = "\x1b[0m";
+            setFor_.reset();
             curRow_ = curCol_ = 0;
             whole_ = false;
             noticeShown_ = false;
@@ -392,7 +387,7 @@ std::string VtRenderer::render(const platform::ScreenView& view, std::int64_t no
                     }
                     ++c;
                 } else if (d != shown_[i]) {
-                    if (d.ch != '_') underscoreGoes(r, c, i);
+                    if (underscoreResidue_ && d.ch != '_') underscoreGoes(r, c, i);
                     draw(out, r, c, d);
                     shown_[i] = d;
                 }
