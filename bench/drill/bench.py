@@ -313,8 +313,9 @@ def pick_run(tvk, drill, layout, picks, rng, sync=True, machine=None, click_ever
     a random pause before each key puts it at any phase of the frame. Every `click_every`-th
     right pick is a click on the choice's number instead. Under GNU time, for the peak memory
     of the whole run (the fork that runs tvk would count the parent's pages). With `echo`, a key
-    typed into that C program after each pick, the two in turns. The collector is off meanwhile,
-    so that none of its pauses falls between a key and the read that shows it."""
+    typed into that C program before or after each pick, by lot, so that neither has the other's
+    place in the pair. The collector is off meanwhile, so that none of its pauses falls between
+    a key and the read that shows it."""
     work = Workdir(drill)
     report = os.path.join(work.path, "time.out")
     p = Pty(["/usr/bin/time", "-f", "%M", "-o", report, tvk, "BENCH", "-B0"], work.path,
@@ -342,6 +343,9 @@ def pick_run(tvk, drill, layout, picks, rng, sync=True, machine=None, click_ever
                             return p.text(FACE_ROW, FACE_COL, 5) == face and p.text(PROMPT_ROW, ECHO_COL, 1) == key
                     assert not shown()
                     clicked = key == answer and click_every and (rights := rights + 1) % click_every == 0
+                    echo_first = echo and not clicked and rng.random() < 0.5
+                    if echo_first:
+                        echo_ns = echo.key(rng)
                     time.sleep(rng.uniform(0.030, 0.030 + 2 * FRAME_S))  # any phase of the frame
                     before = len(p.raw)
                     t_key = p.send(click_bytes(*choice_cell(p, key)) if clicked else key.encode())
@@ -353,7 +357,7 @@ def pick_run(tvk, drill, layout, picks, rng, sync=True, machine=None, click_ever
                     r["lat"].append(t_seen - t_key)
                     r["floor"].append(boundary_ns(t_key) - t_key)
                     if echo:
-                        r["echo"].append(echo.key(rng))
+                        r["echo"].append(echo_ns if echo_first else echo.key(rng))
                     kind = "end_bytes" if ends else "wrong_bytes" if key == wrong else "right_bytes"
                     r[kind].append(len(p.raw) - before)
                     echoed = key
