@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <new>
 #include <utility>
-#include <vector>
 
 #include "text/text_tables.h"
 
@@ -77,48 +73,17 @@ Decoded decodeTable(const ByteTable& t, std::string_view s) {
     return {DecodeStatus::Ok, point, length};
 }
 
-// The encoder: the decoder read backwards, the lowest code of each character, where no
-// override says otherwise. Every character of the tables is in the basic plane, so one slot
-// a code point holds its code (0: none; U+0000 is the byte 0 in every codeset). The slots come
-// from calloc, whose fresh pages are zero already: a table filled with zeros first touched all
-// 256 KB, the largest piece of start-up before the first screen.
-class Encoder {
-public:
-    explicit Encoder(const ByteTable& t)
-        : codes_(static_cast<std::uint32_t*>(std::calloc(Slots, sizeof(std::uint32_t)))) {
-        if (!codes_) throw std::bad_alloc();
-        for (auto run = t.runs.rbegin(); run != t.runs.rend(); ++run)
-            for (std::uint32_t i = run->count; i-- > 0;) {
-                char32_t point = run->linear ? run->base + i : t.points[run->base + i];
-                if (point != 0) codes_[point] = run->first + i;
-            }
-        for (const CodeOverride& o : t.overrides) codes_[o.point] = o.code;
-    }
-
-    bool encode(char32_t point, std::string& out) const {
-        if (point >= Slots || (codes_[point] == 0 && point != 0)) return false;
-        std::uint32_t code = codes_[point];
-        for (int shift = code > 0xFFFF ? 16 : code > 0xFF ? 8 : 0; shift >= 0; shift -= 8)
-            out += static_cast<char>(code >> shift & 0xFF);
-        return true;
-    }
-
-private:
-    static constexpr std::size_t Slots = 0x10000;
-    struct Free {
-        void operator()(std::uint32_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<std::uint32_t[], Free> codes_;
-};
-
-const Encoder& cp932Encoder() {
-    static const Encoder encoder(cp932Table);
-    return encoder;
-}
-
-const Encoder& eucJpMsEncoder() {
-    static const Encoder encoder(eucJpMsTable);
-    return encoder;
+// The encoder: the tables' codes by code point, found by halving, so that nothing is built
+// before the first character is converted (a table by code point, filled on the first
+// conversion, was most of what ran before main and 256 KB of fresh pages).
+bool encodeTable(const ByteTable& t, char32_t point, std::string& out) {
+    if (point > 0xFFFF) return false;
+    auto at = std::lower_bound(t.encodedPoints.begin(), t.encodedPoints.end(), point);
+    if (at == t.encodedPoints.end() || *at != point) return false;
+    std::uint32_t code = t.encodedCodes[static_cast<std::size_t>(at - t.encodedPoints.begin())];
+    for (int shift = code > 0xFFFF ? 16 : code > 0xFF ? 8 : 0; shift >= 0; shift -= 8)
+        out += static_cast<char>(code >> shift & 0xFF);
+    return true;
 }
 
 void appendUtf16(char32_t point, bool littleEndian, std::string& out) {
@@ -183,8 +148,8 @@ bool encodeChar(char32_t point, Encoding to, std::string& out) {
     // to a codeset that has no such thing
     bool tag = point >= 0xE0000 && point <= 0xE007F;
     switch (to) {
-    case Encoding::Cp932: return tag || cp932Encoder().encode(point, out);
-    case Encoding::EucJpMs: return tag || eucJpMsEncoder().encode(point, out);
+    case Encoding::Cp932: return tag || encodeTable(cp932Table, point, out);
+    case Encoding::EucJpMs: return tag || encodeTable(eucJpMsTable, point, out);
     case Encoding::Utf8: appendUtf8(point, out); return true;
     case Encoding::Utf16Le: appendUtf16(point, true, out); return true;
     case Encoding::Utf16Be: appendUtf16(point, false, out); return true;
