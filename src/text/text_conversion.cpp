@@ -1,6 +1,7 @@
 #include "text/text_conversion.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <utility>
@@ -48,10 +49,38 @@ Decoded decodeUtf16(std::string_view s, bool littleEndian) {
     return {DecodeStatus::Ok, 0x10000 + ((first - 0xD800) << 10 | (second - 0xDC00)), 4};
 }
 
+// For each first byte of a two-byte code, the first run that starts at or after its codes: a
+// code is looked for among its own first byte's runs and the one before them, not all runs.
+using RunIndex = std::array<std::uint16_t, 257>;
+
+RunIndex runIndex(const ByteTable& t) {
+    RunIndex index{};
+    std::size_t run = 0;
+    for (std::uint32_t b = 0; b <= 256; ++b) {
+        while (run < t.runs.size() && t.runs[run].first < b << 8) ++run;
+        index[b] = static_cast<std::uint16_t>(run);
+    }
+    return index;
+}
+
+const RunIndex& runIndexOf(const ByteTable& t) {
+    if (&t == &cp932Table) {
+        static const RunIndex cp932 = runIndex(cp932Table);
+        return cp932;
+    }
+    static const RunIndex eucJpMs = runIndex(eucJpMsTable);
+    return eucJpMs;
+}
+
 char32_t tablePoint(const ByteTable& t, std::uint32_t code) {
-    auto run = std::upper_bound(t.runs.begin(), t.runs.end(), code,
-                                [](std::uint32_t c, const CodeRun& r) { return c < r.first; });
-    if (run == t.runs.begin()) return 0;
+    auto from = t.runs.begin(), to = t.runs.end();
+    if (code <= 0xFFFF) {
+        const RunIndex& index = runIndexOf(t);
+        from += std::max(index[code >> 8], std::uint16_t{1}) - 1;
+        to = t.runs.begin() + index[(code >> 8) + 1];
+    }
+    auto run = std::upper_bound(from, to, code, [](std::uint32_t c, const CodeRun& r) { return c < r.first; });
+    if (run == from) return 0;
     --run;
     std::uint32_t i = code - run->first;
     if (i >= run->count) return 0;
