@@ -349,9 +349,13 @@ std::string VtRenderer::render(const platform::ScreenView& view, std::int64_t no
             noticeShown_ = false;
         }
         for (int r = 0; r < TextScreen::Rows; ++r) {
-            if (!spans[r].cells) continue;
+            const Span& span = spans[r];
+            if (!span.cells) continue;
+            // a row without a blink gets one only among the cells that changed
             const platform::Cell* cells = &view.screen.at(r, 0);
-            rowBlinks_[r] = std::any_of(cells, cells + TextScreen::Cols, [](const auto& c) { return c.blink; });
+            auto from = rowBlinks_[r] ? cells : cells + span.first;
+            auto to = rowBlinks_[r] ? cells + TextScreen::Cols : cells + span.last;
+            rowBlinks_[r] = std::any_of(from, to, [](const auto& c) { return c.blink; });
         }
         blinking_ = std::find(rowBlinks_.begin(), rowBlinks_.end(), true) != rowBlinks_.end();
         const bool blinkHidden = phase % 2 == 1;
