@@ -66,24 +66,30 @@ bool HostLoop::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
     programAt_ = -1;
     // a timed ESC needs the frames to come on time
     const bool idle = how == FrameWait::Idle && feed_.idle();
-    std::int64_t until = idle ? std::max(deadline, steadyMicros() + platform::IdleWaitBoundMicros) : deadline;
+    std::optional<std::int64_t> bound = idle ? device_->idleBound() : std::nullopt;
+    // none: an idle wait without a bound, until input or the device's own deadlines
+    std::optional<std::int64_t> until = deadline;
+    if (idle) until = bound ? std::optional(std::max(deadline, steadyMicros() + *bound)) : std::nullopt;
     bool boundOnRedraw = false;
     for (;;) {
         settle();
         if (arrived_ && how != FrameWait::Full) return true;
         std::int64_t now = steadyMicros();
         auto redraw = idle ? device_->redrawDeadline() : std::nullopt;
-        if (redraw && *redraw > until && !boundOnRedraw) {
+        if (redraw && until && *redraw > *until && !boundOnRedraw) {
             until = *redraw;  // the bound shares the wake-up of the redraw after it
             boundOnRedraw = true;
         }
-        if (now >= until) {
-            programAt_ = until;  // a wake-up late by load is not the program's delay
+        if (until && now >= *until) {
+            programAt_ = *until;  // a wake-up late by load is not the program's delay
             return false;
         }
-        std::int64_t wake = until;
-        if (auto look = device_->inputDeadline()) wake = std::min(wake, *look);
-        if (redraw) wake = std::min(wake, *redraw);
+        std::optional<std::int64_t> wake = until;
+        auto sooner = [&wake](std::optional<std::int64_t> t) {
+            if (t && (!wake || *t < *wake)) wake = t;
+        };
+        sooner(device_->inputDeadline());
+        sooner(redraw);
         waitInput(wake);
         if (idle && pc_) present(pc_->view());  // a blink, a new window size
     }

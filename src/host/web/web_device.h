@@ -31,6 +31,9 @@ public:
     std::int64_t steadyMicros() override;
     void present(const platform::ScreenView& view) override;
     bool reportsReleases() const override { return true; }  // keyup is a real release
+    // The page's handlers queue input and resume the suspended wait themselves: no wake-up
+    // can be missed, so an idle wait needs no bound and the page sleeps until something comes.
+    std::optional<std::int64_t> idleBound() const override { return std::nullopt; }
     // The page is going away (the tab closed or reloaded).
     int endedBy() const override { return hungUp_ ? HangUpSignal : 0; }
     void handBack() override { keepFiles(); }  // the last screen stays on the page
