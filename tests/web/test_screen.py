@@ -1,5 +1,5 @@
 """The canvas as a person sees it: □ drawn whole over its two cells, the screen fitted to the
-window, the PC-98 blink."""
+window, the PC-98 blink; and a still screen that wakes nothing."""
 
 import time
 
@@ -69,3 +69,44 @@ class Blink(PageCase):
                     time.sleep(0.25)
                 # a quarter of a second apart: of four pictures, some two differ on the PC-98
                 self.assertEqual(len(set(shots)) > 1, blinks)
+
+
+# Every timer and animation frame the page asks for and that has not yet run or been cancelled.
+PENDING = r"""
+(() => {
+  const pending = window.tvkPending = new Map();
+  const wrap = (set, clear, once) => {
+    const realSet = window[set], realClear = window[clear];
+    window[set] = function (fn, ...rest) {
+      const id = realSet.call(window, function (...a) {
+        if (once) pending.delete(id);
+        return fn.apply(this, a);
+      }, ...rest);
+      pending.set(id, set + ' ' + (rest[0] ?? ''));
+      return id;
+    };
+    window[clear] = function (id) {
+      pending.delete(id);
+      return realClear.call(window, id);
+    };
+  };
+  wrap('setTimeout', 'clearTimeout', true);
+  wrap('setInterval', 'clearInterval', false);
+  wrap('requestAnimationFrame', 'cancelAnimationFrame', true);
+})();
+"""
+
+
+class Asleep(PageCase):
+    def test_a_still_question_leaves_nothing_to_wake_the_page_but_the_pc98_blink(self):
+        probe = self.inject(PENDING)
+        try:
+            for query, wakers in [("", 0), ("?machine=pc98", 1)]:
+                with self.subTest(query=query):
+                    self.open(query)
+                    self.wait_text(ASKED)
+                    time.sleep(0.6)  # past the frames after the question's last change
+                    pending = self.driver.execute_script("return [...window.tvkPending.values()]")
+                    self.assertEqual(len(pending), wakers, pending)
+        finally:
+            self.uninject(probe)

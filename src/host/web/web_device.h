@@ -47,10 +47,16 @@ private:
         long long kept = 0;  // the file's size the page's storage holds
     };
     std::vector<KeptFile> kept_;
+    std::uint64_t keptAfter_ = 0;  // DosFile::appendsClosed at the last look
     bool hungUp_ = false;
     bool presented_ = false;
+    bool lastPc98_ = false;
     platform::TextScreen lastScreen_;
     int lastPointerRow_ = -2, lastPointerCol_ = -2;
+    // what the last present handed over, kept to spare an allocation each frame
+    std::string glyphs_;
+    std::vector<std::uint16_t> changed_;
+    std::vector<std::uint8_t> cellBytes_;
 };
 
 // The page's host, keeping the appends to `keptFiles` (the program's history files, in the

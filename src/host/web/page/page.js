@@ -210,9 +210,9 @@
     const page = {
       wait: (micros, wakeUp) => input.wait(micros, wakeUp),
       takeInput: (capacity) => input.take(capacity),
-      present: (glyphs, cells, row, col) => {
+      present: (glyphs, changed, cells, row, col) => {
         if (run !== thisRun) return;
-        screen.update(glyphs, cells, row, col);
+        screen.update(glyphs, changed, cells, row, col);
         if (!counted) refreshHistory();  // the count's reader loads once the first screen is up
         spoken.presented();
       },
