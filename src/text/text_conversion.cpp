@@ -164,6 +164,9 @@ std::optional<Encoding> encodingNamed(std::string_view name) {
 
 Decoded decodeFirst(std::string_view text, Encoding from) {
     if (text.empty()) return {DecodeStatus::Incomplete, 0, 0};
+    // ASCII is itself in every byte codeset here, and most of a drill's bytes are ASCII
+    std::uint8_t first = byteAt(text, 0);
+    if (first < 0x80 && from != Encoding::Utf16Le && from != Encoding::Utf16Be) return {DecodeStatus::Ok, first, 1};
     switch (from) {
     case Encoding::Cp932: return decodeTable(cp932Table, text);
     case Encoding::EucJpMs: return decodeTable(eucJpMsTable, text);
