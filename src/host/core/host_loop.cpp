@@ -1,6 +1,7 @@
 #include "host/core/host_loop.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace tvk::host {
@@ -66,25 +67,29 @@ bool HostLoop::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
     programAt_ = -1;
     // a timed ESC needs the frames to come on time
     const bool idle = how == FrameWait::Idle && feed_.idle();
-    std::optional<std::int64_t> bound = idle ? device_->idleBound() : std::nullopt;
-    // none: an idle wait without a bound, until input or the device's own deadlines
-    std::optional<std::int64_t> until = deadline;
-    if (idle) until = bound ? std::optional(std::max(deadline, steadyMicros() + *bound)) : std::nullopt;
+    constexpr std::int64_t Never = std::numeric_limits<std::int64_t>::max();
+    std::int64_t until = deadline;
+    if (idle) {
+        // without a bound: until input or the device's own deadlines
+        auto bound = device_->idleBound();
+        until = bound ? std::max(deadline, steadyMicros() + *bound) : Never;
+    }
     bool boundOnRedraw = false;
     for (;;) {
         settle();
         if (arrived_ && how != FrameWait::Full) return true;
         std::int64_t now = steadyMicros();
         auto redraw = idle ? device_->redrawDeadline() : std::nullopt;
-        if (redraw && until && *redraw > *until && !boundOnRedraw) {
+        if (redraw && until != Never && *redraw > until && !boundOnRedraw) {
             until = *redraw;  // the bound shares the wake-up of the redraw after it
             boundOnRedraw = true;
         }
-        if (until && now >= *until) {
-            programAt_ = *until;  // a wake-up late by load is not the program's delay
+        if (now >= until) {
+            programAt_ = until;  // a wake-up late by load is not the program's delay
             return false;
         }
-        std::optional<std::int64_t> wake = until;
+        std::optional<std::int64_t> wake;
+        if (until != Never) wake = until;
         auto sooner = [&wake](std::optional<std::int64_t> t) {
             if (t && (!wake || *t < *wake)) wake = t;
         };
