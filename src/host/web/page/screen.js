@@ -53,12 +53,16 @@ const TvkScreen = (() => {
         this.rowNodes.push(textElement.appendChild(document.createTextNode('')));
       }
       this.cellHeightUnits = PcAtCellHeight;
+      // sized at the first run (setMachine), when the page around it is all there: one layout
+      this.cw = 0;
+      this.drawn = false;  // nothing to draw before the first update
       new ResizeObserver(() => this.fit()).observe(canvas.parentElement);
-      this.fit();
     }
 
     setMachine(pc98) {
-      this.cellHeightUnits = pc98 ? Pc98CellHeight : PcAtCellHeight;
+      const units = pc98 ? Pc98CellHeight : PcAtCellHeight;
+      if (units === this.cellHeightUnits && this.cw) return;
+      this.cellHeightUnits = units;
       this.fit();
     }
 
@@ -77,18 +81,23 @@ const TvkScreen = (() => {
       }
       w = Math.max(Math.floor(w), Cols);
       h = Math.max(Math.floor(h), Rows);
+      const dpr = window.devicePixelRatio || 1;
+      const width = Math.round(w * dpr), height = Math.round(h * dpr);
+      // a canvas given its size again is cleared: only a new size is set and drawn
+      if (this.cw && this.canvas.style.width === w + 'px' && this.canvas.style.height === h + 'px' &&
+          this.canvas.width === width && this.canvas.height === height)
+        return;
       this.canvas.style.width = w + 'px';
       this.canvas.style.height = h + 'px';
-      const dpr = window.devicePixelRatio || 1;
-      this.canvas.width = Math.round(w * dpr);
-      this.canvas.height = Math.round(h * dpr);
+      this.canvas.width = width;
+      this.canvas.height = height;
       this.cw = this.canvas.width / Cols;
       this.ch = this.canvas.height / Rows;
       this.ctx = this.canvas.getContext('2d');
       this.ctx.textBaseline = 'middle';
       this.ctx.textAlign = 'center';
       this.fontSize = null;  // a canvas resized is set up anew
-      this.drawAll();
+      if (this.drawn) this.drawAll();
     }
 
     // The cell under a point of the page, or null outside the screen.
@@ -102,6 +111,8 @@ const TvkScreen = (() => {
 
     // The cells that changed (tvk_present): their indices, glyphs and CellBytes bytes each.
     update(glyphText, changed, cells, pointerRow, pointerCol) {
+      if (!this.cw) this.fit();
+      this.drawn = true;
       const glyphs = glyphText.split('\x1f');
       const draw = new Set(), rows = new Set();
       for (let k = 0; k < changed.length; ++k) {
@@ -120,12 +131,12 @@ const TvkScreen = (() => {
       this.pointerCol = pointerCol;
       if (oldRow >= 0) draw.add(oldRow * Cols + oldCol);
       if (pointerRow >= 0) draw.add(pointerRow * Cols + pointerCol);
-      const drawn = new Set();
+      const done = new Set();
       for (const i of draw) {
         // a double-byte glyph is drawn once, from its lead half
         const at = (this.cells[i * 3 + 2] & FlagTrail) && i % Cols > 0 ? i - 1 : i;
-        if (drawn.has(at)) continue;
-        drawn.add(at);
+        if (done.has(at)) continue;
+        done.add(at);
         this.drawCell(Math.floor(at / Cols), at % Cols);
       }
       for (const r of rows) {
