@@ -204,15 +204,15 @@
       })
     };
     run = thisRun;
-    // The screen takes the focus with its first frame, a focus that would lay the page out
-    // before it: where the focus is now, unless the learner has moved it meanwhile.
+    // The screen takes the focus once its first frame is shown, from a page laid out by then (a
+    // focus lays the page out): where the focus is now, unless the learner has moved it meanwhile.
     let focusFrom = document.activeElement;
     const focusAfterFrame = () => {
       const from = focusFrom;
       focusFrom = undefined;
-      requestAnimationFrame(() => {
-        if (run === thisRun && document.activeElement === from) keys.focus({preventScroll: true});
-      });
+      requestAnimationFrame(() => setTimeout(() => {
+                              if (run === thisRun && document.activeElement === from) keys.focus({preventScroll: true});
+                            }));
     };
     const pc98 = $('machine').value === 'pc98';
     screen.setMachine(pc98);
