@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <utility>
@@ -102,16 +103,24 @@ Decoded decodeTable(const ByteTable& t, std::string_view s) {
     return {DecodeStatus::Ok, point, length};
 }
 
-// The encoder: the tables' codes by code point, found by halving, so that nothing is built
-// before the first character is converted (a table by code point, filled on the first
-// conversion, was most of what ran before main and 256 KB of fresh pages).
+// The encoder: a code point's code found in place, by its bit and the bits below it, so that
+// nothing is built before the first character is converted (a table by code point, filled on
+// the first conversion, was most of what ran before main and 256 KB of fresh pages).
 bool encodeTable(const ByteTable& t, char32_t point, std::string& out) {
     if (point > 0xFFFF) return false;
-    auto at = std::lower_bound(t.encodedPoints.begin(), t.encodedPoints.end(), point);
-    if (at == t.encodedPoints.end() || *at != point) return false;
-    std::uint32_t code = t.encodedCodes[static_cast<std::size_t>(at - t.encodedPoints.begin())];
-    for (int shift = code > 0xFFFF ? 16 : code > 0xFF ? 8 : 0; shift >= 0; shift -= 8)
-        out += static_cast<char>(code >> shift & 0xFF);
+    std::uint64_t word = t.encodedBits[point >> 6], bit = std::uint64_t{1} << (point & 63);
+    if ((word & bit) == 0) return false;
+    std::uint16_t code = t.encodedCodes[t.encodedBefore[point >> 6] + std::popcount(word & (bit - 1))];
+    if (code <= 0xFF) {
+        out += static_cast<char>(code);
+    } else if (code < 0x8000) {
+        out += '\x8F';
+        out += static_cast<char>(code >> 8 | 0x80);
+        out += static_cast<char>(code & 0xFF);
+    } else {
+        out += static_cast<char>(code >> 8);
+        out += static_cast<char>(code & 0xFF);
+    }
     return true;
 }
 

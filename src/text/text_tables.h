@@ -19,9 +19,13 @@ struct ByteTable {
     const std::uint8_t (&leadLength)[256];  // a character's length by its first byte; 0: none
     std::span<const CodeRun> runs;  // sorted by code
     std::span<const std::uint16_t> points;
-    // The encoder: each character's code (its bytes as one big-endian number), by code point.
-    std::span<const std::uint16_t> encodedPoints;  // sorted
-    std::span<const std::uint32_t> encodedCodes;
+    // The encoder: a bit for each code point of the basic plane that has a code, how many of
+    // them lie below each word, and their codes in code point order (a code's bytes as one
+    // big-endian number; 0x100..0x7FFF, which no code of ours is, stands for 0x8F, then the
+    // first byte less 0x80, then the second).
+    const std::uint64_t (&encodedBits)[1024];
+    const std::uint16_t (&encodedBefore)[1024];
+    std::span<const std::uint16_t> encodedCodes;
     const std::uint32_t (&threeByteSecond)[8];  // second bytes that leave a three-byte start incomplete
 };
 
