@@ -5,7 +5,9 @@
 #include <bit>
 #include <cctype>
 #include <cstdint>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "text/text_tables.h"
 
@@ -106,11 +108,38 @@ Decoded decodeTable(const ByteTable& t, std::string_view s) {
 // The encoder: a code point's code found in place, by its bit and the bits below it, so that
 // nothing is built before the first character is converted (a table by code point, filled on
 // the first conversion, was most of what ran before main and 256 KB of fresh pages).
+std::size_t encodedIndex(const ByteTable& t, char32_t point) {
+    std::uint64_t word = t.encodedBits[point >> 6], bit = std::uint64_t{1} << (point & 63);
+    return (word & bit) == 0 ? SIZE_MAX : t.encodedBefore[point >> 6] + std::popcount(word & (bit - 1));
+}
+
+// A table that keeps no codes has them read back from its decoder on first use, where a
+// point's first code is its code unless listed otherwise.
+std::vector<std::uint16_t> readBack(const ByteTable& t) {
+    std::vector<std::uint16_t> codes(t.encodedBefore[1023] + std::popcount(t.encodedBits[1023]));
+    for (auto run = t.runs.rbegin(); run != t.runs.rend(); ++run)
+        for (std::uint32_t i = run->count; i-- > 0;) {
+            std::uint32_t code = run->first + i;
+            char32_t point = run->linear ? run->base + i : t.points[run->base + i];
+            if (point == 0 && code != 0) continue;
+            codes[encodedIndex(t, point)] = static_cast<std::uint16_t>(code > 0xFFFF ? code & 0x7FFF : code);
+        }
+    for (CodeException e : t.encodedExceptions) codes[encodedIndex(t, e.point)] = e.code;
+    return codes;
+}
+
+std::span<const std::uint16_t> encodedCodes(const ByteTable& t) {
+    if (!t.encodedCodes.empty()) return t.encodedCodes;
+    // EUC-JP-MS's alone: only a terminal in EUC-JP encodes to it
+    static const std::vector<std::uint16_t> eucJpMs = readBack(eucJpMsTable);
+    return eucJpMs;
+}
+
 bool encodeTable(const ByteTable& t, char32_t point, std::string& out) {
     if (point > 0xFFFF) return false;
-    std::uint64_t word = t.encodedBits[point >> 6], bit = std::uint64_t{1} << (point & 63);
-    if ((word & bit) == 0) return false;
-    std::uint16_t code = t.encodedCodes[t.encodedBefore[point >> 6] + std::popcount(word & (bit - 1))];
+    std::size_t index = encodedIndex(t, point);
+    if (index == SIZE_MAX) return false;
+    std::uint16_t code = encodedCodes(t)[index];
     if (code <= 0xFF) {
         out += static_cast<char>(code);
     } else if (code < 0x8000) {

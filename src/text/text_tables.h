@@ -15,6 +15,11 @@ struct CodeRun {
     std::uint32_t base;
 };
 
+struct CodeException {
+    std::uint16_t point;
+    std::uint16_t code;  // as in ByteTable::encodedCodes
+};
+
 struct ByteTable {
     const std::uint8_t (&leadLength)[256];  // a character's length by its first byte; 0: none
     std::span<const CodeRun> runs;  // sorted by code
@@ -26,6 +31,9 @@ struct ByteTable {
     const std::uint64_t (&encodedBits)[1024];
     const std::uint16_t (&encodedBefore)[1024];
     std::span<const std::uint16_t> encodedCodes;
+    // Where encodedCodes is empty, they are the decoder's read back: each point's first code,
+    // short of these.
+    std::span<const CodeException> encodedExceptions;
     const std::uint32_t (&threeByteSecond)[8];  // second bytes that leave a three-byte start incomplete
 };
 
