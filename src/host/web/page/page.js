@@ -224,6 +224,7 @@
         thisRun.outcome = outcome;
         if (run !== thisRun) return;
         spoken.closing();
+        window.addEventListener('beforeunload', endAtClosing);
         document.body.dataset.runOutcome = outcome;
         if (outcome === 'completed') {
           $('download').disabled = false;  // the record comes with the download
@@ -242,6 +243,7 @@
         sound.tone(0);
         finished();
         if (run !== thisRun) return;
+        window.removeEventListener('beforeunload', endAtClosing);
         $('end-words').textContent = TvkWords.end(thisRun.outcome || 'ended');
         spoken.say($('end-words').textContent);
         $('save-run').hidden = TvkStore.heldCount(History) === 0;
@@ -427,7 +429,14 @@
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, () => sound.start(), true);
   window.addEventListener('blur', relay.escUp);
-  // The tab closing or reloading: the run ends as a hang-up would end it, now.
+  // The tab closing or reloading: the run ends as a hang-up would end it, now. At the closing
+  // message that is at beforeunload, which every engine lets run to its end: Firefox stops a
+  // closing tab's script a few milliseconds into pagehide, before the program has written the
+  // record. (Only while a run waits there: a page with no such listener stays in the back and
+  // forward cache.)
+  function endAtClosing() {
+    if (current() && run.outcome) current().hangUp();
+  }
   window.addEventListener('pagehide', () => {
     if (current()) current().hangUp();
     TvkScorm.finish();
