@@ -6,15 +6,15 @@
 
 # shellcheck disable=SC2034 # read by name in tvk_install
 # building tvk, tvk-check and tvk-log
-tvk_packages_drill=(cmake g++ make pkg-config portaudio19-dev libncurses-dev)
+tvk_packages_drill=(cmake g++ make pkg-config portaudio19-dev)
 # the tests: GoogleTest, the terminal model of the end-to-end tests, the terminfo entries of
-# every colour count, the packaging tools, clang (the clang build, fuzzing) with clang-tidy and
+# every colour count and tic to compile entries of their own, the packaging tools, clang (the clang build, fuzzing) with clang-tidy and
 # clang-format, and ninja for fuzzing; real terminals under a virtual X display
 # (tests/e2e/real), kitty drawing with Mesa's software renderer, a CJK font, ImageMagick to
 # measure glyphs on screenshots; the manual pages rendered as man shows them (col from
 # bsdextrautils); LibreOffice without its desktop, to read tvk-log's workbooks back as a
 # teacher opens them
-tvk_packages_tests=(libgtest-dev python3 python3-pyte tmux ncurses-term locales dpkg-dev lintian clang clang-tidy
+tvk_packages_tests=(libgtest-dev python3 python3-pyte tmux ncurses-term ncurses-bin locales dpkg-dev lintian clang clang-tidy
   clang-format ninja-build xvfb xterm kitty mlterm xdotool libgl1-mesa-dri fonts-vlgothic imagemagick man-db groff
   bsdextrautils libreoffice-calc-nogui)
 # the linters (scripts/lint): flake8, shellcheck, and npm to install the pinned eslint

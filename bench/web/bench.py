@@ -12,13 +12,13 @@ import collections
 import gzip
 import json
 import os
+import re
 import shutil
 import statistics
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "host", "web"))
 
 # Watches the page from its first script on: when the first question is on the screen, the
 # keydown-to-change and keydown-to-next-frame times, and every timer callback that runs.
@@ -123,7 +123,6 @@ def main():
     os.environ["TVK_WEB_BUILD"] = os.path.abspath(args.build)
     import time
     import page_harness as h
-    from assemble import PAGE_SCRIPTS
 
     class Bench(h.PageCase):
         def runTest(self):
@@ -216,16 +215,20 @@ def main():
         rows.append((f"timer wake-ups a second at a question, {label}", f"{per_second:.2f} over {args.idle:.0f} s"))
 
     site = os.path.join(args.build, "site")
-    served = ["index.html", "page.css", "tvk.js", "tvk.wasm", *PAGE_SCRIPTS, "RENSYU00.TK"]
+    served = ["index.html", "tvk.js", "tvk.wasm", "RENSYU00.TK"]
     sizes = {f: gz(os.path.join(site, f)) for f in served}
+    with open(os.path.join(site, "index.html"), encoding="utf-8") as f:
+        page_html = f.read()
+    # index.html holds the page's scripts and style: their share, each set gzipped alone
+    inside = {kind: gz_bytes("".join(re.findall(rf"<{kind}>(.*?)</{kind}>", page_html, re.S)).encode("utf-8"))
+              for kind in ("script", "style")}
     total = sum(sizes.values())
     floor_total = sum(gz(os.path.join(args.build, "bench-hello", f)) for f in ("hello.html", "hello.js", "hello.wasm"))
     rows.append(("bytes transferred, site/ gzipped",
                  f"{total / 1024:.0f} KB; the floor {floor_total / 1024:.0f} KB ({total / floor_total:.1f} ×)"))
-    scripts = sum(sizes[f] for f in PAGE_SCRIPTS)
     rows.append(("  of which", f"tvk.wasm {sizes['tvk.wasm'] / 1024:.0f} KB, tvk.js (emscripten's runtime) "
-                 f"{sizes['tvk.js'] / 1024:.0f} KB, the page's scripts {scripts / 1024:.0f} KB, "
-                 f"index.html + page.css {(sizes['index.html'] + sizes['page.css']) / 1024:.1f} KB, "
+                 f"{sizes['tvk.js'] / 1024:.0f} KB, index.html {sizes['index.html'] / 1024:.1f} KB (the page's "
+                 f"scripts {inside['script'] / 1024:.1f} KB and style {inside['style'] / 1024:.1f} KB inside), "
                  f"RENSYU00.TK {sizes['RENSYU00.TK'] / 1024:.1f} KB"))
     if os.path.exists(os.path.join(site, "tvk_log.wasm")):
         later = gz(os.path.join(site, "tvk_log.js")) + gz(os.path.join(site, "tvk_log.wasm"))

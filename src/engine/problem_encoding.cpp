@@ -41,6 +41,7 @@ Reading readingOf(std::string_view s, TextEncoding encoding) {
                     : encoding == TextEncoding::EucJp  ? Encoding::EucJpMs
                                                        : Encoding::Utf8;
     Reading r;
+    r.chars.reserve(s.size());
     std::string sjis;
     for (std::size_t i = 0; i < s.size();) {
         text::Decoded d = text::decodeFirst(s.substr(i), from);

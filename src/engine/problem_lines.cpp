@@ -23,18 +23,17 @@ int lineOf(std::string_view text, std::size_t at) {
 std::string lineEnds(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r') {
-            text += bytes[i];
-            continue;
-        }
-        std::size_t end = std::min(bytes.find_first_not_of('\r', i), bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t cr = std::min(bytes.find('\r', i), bytes.size());
+        text.append(bytes.substr(i, cr - i));  // a line at a time
+        if (cr == bytes.size()) break;
+        std::size_t end = std::min(bytes.find_first_not_of('\r', cr), bytes.size());
         if (end < bytes.size() && bytes[end] == '\n') {
             text += '\n';
-            i = end;
+            i = end + 1;
         } else {
-            text.append(end - i, '\n');
-            i = end - 1;
+            text.append(end - cr, '\n');
+            i = end;
         }
     }
     return text;

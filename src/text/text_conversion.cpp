@@ -1,13 +1,10 @@
 #include "text/text_conversion.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <new>
 #include <utility>
-#include <vector>
 
 #include "text/text_tables.h"
 
@@ -52,10 +49,38 @@ Decoded decodeUtf16(std::string_view s, bool littleEndian) {
     return {DecodeStatus::Ok, 0x10000 + ((first - 0xD800) << 10 | (second - 0xDC00)), 4};
 }
 
+// For each first byte of a two-byte code, the first run that starts at or after its codes: a
+// code is looked for among its own first byte's runs and the one before them, not all runs.
+using RunIndex = std::array<std::uint16_t, 257>;
+
+RunIndex runIndex(const ByteTable& t) {
+    RunIndex index{};
+    std::size_t run = 0;
+    for (std::uint32_t b = 0; b <= 256; ++b) {
+        while (run < t.runs.size() && t.runs[run].first < b << 8) ++run;
+        index[b] = static_cast<std::uint16_t>(run);
+    }
+    return index;
+}
+
+const RunIndex& runIndexOf(const ByteTable& t) {
+    if (&t == &cp932Table) {
+        static const RunIndex cp932 = runIndex(cp932Table);
+        return cp932;
+    }
+    static const RunIndex eucJpMs = runIndex(eucJpMsTable);
+    return eucJpMs;
+}
+
 char32_t tablePoint(const ByteTable& t, std::uint32_t code) {
-    auto run = std::upper_bound(t.runs.begin(), t.runs.end(), code,
-                                [](std::uint32_t c, const CodeRun& r) { return c < r.first; });
-    if (run == t.runs.begin()) return 0;
+    auto from = t.runs.begin(), to = t.runs.end();
+    if (code <= 0xFFFF) {
+        const RunIndex& index = runIndexOf(t);
+        from += std::max(index[code >> 8], std::uint16_t{1}) - 1;
+        to = t.runs.begin() + index[(code >> 8) + 1];
+    }
+    auto run = std::upper_bound(from, to, code, [](std::uint32_t c, const CodeRun& r) { return c < r.first; });
+    if (run == from) return 0;
     --run;
     std::uint32_t i = code - run->first;
     if (i >= run->count) return 0;
@@ -77,48 +102,17 @@ Decoded decodeTable(const ByteTable& t, std::string_view s) {
     return {DecodeStatus::Ok, point, length};
 }
 
-// The encoder: the decoder read backwards, the lowest code of each character, where no
-// override says otherwise. Every character of the tables is in the basic plane, so one slot
-// a code point holds its code (0: none; U+0000 is the byte 0 in every codeset). The slots come
-// from calloc, whose fresh pages are zero already: a table filled with zeros first touched all
-// 256 KB, the largest piece of start-up before the first screen.
-class Encoder {
-public:
-    explicit Encoder(const ByteTable& t)
-        : codes_(static_cast<std::uint32_t*>(std::calloc(Slots, sizeof(std::uint32_t)))) {
-        if (!codes_) throw std::bad_alloc();
-        for (auto run = t.runs.rbegin(); run != t.runs.rend(); ++run)
-            for (std::uint32_t i = run->count; i-- > 0;) {
-                char32_t point = run->linear ? run->base + i : t.points[run->base + i];
-                if (point != 0) codes_[point] = run->first + i;
-            }
-        for (const CodeOverride& o : t.overrides) codes_[o.point] = o.code;
-    }
-
-    bool encode(char32_t point, std::string& out) const {
-        if (point >= Slots || (codes_[point] == 0 && point != 0)) return false;
-        std::uint32_t code = codes_[point];
-        for (int shift = code > 0xFFFF ? 16 : code > 0xFF ? 8 : 0; shift >= 0; shift -= 8)
-            out += static_cast<char>(code >> shift & 0xFF);
-        return true;
-    }
-
-private:
-    static constexpr std::size_t Slots = 0x10000;
-    struct Free {
-        void operator()(std::uint32_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<std::uint32_t[], Free> codes_;
-};
-
-const Encoder& cp932Encoder() {
-    static const Encoder encoder(cp932Table);
-    return encoder;
-}
-
-const Encoder& eucJpMsEncoder() {
-    static const Encoder encoder(eucJpMsTable);
-    return encoder;
+// The encoder: the tables' codes by code point, found by halving, so that nothing is built
+// before the first character is converted (a table by code point, filled on the first
+// conversion, was most of what ran before main and 256 KB of fresh pages).
+bool encodeTable(const ByteTable& t, char32_t point, std::string& out) {
+    if (point > 0xFFFF) return false;
+    auto at = std::lower_bound(t.encodedPoints.begin(), t.encodedPoints.end(), point);
+    if (at == t.encodedPoints.end() || *at != point) return false;
+    std::uint32_t code = t.encodedCodes[static_cast<std::size_t>(at - t.encodedPoints.begin())];
+    for (int shift = code > 0xFFFF ? 16 : code > 0xFF ? 8 : 0; shift >= 0; shift -= 8)
+        out += static_cast<char>(code >> shift & 0xFF);
+    return true;
 }
 
 void appendUtf16(char32_t point, bool littleEndian, std::string& out) {
@@ -164,6 +158,9 @@ std::optional<Encoding> encodingNamed(std::string_view name) {
 
 Decoded decodeFirst(std::string_view text, Encoding from) {
     if (text.empty()) return {DecodeStatus::Incomplete, 0, 0};
+    // ASCII is itself in every byte codeset here, and most of a drill's bytes are ASCII
+    std::uint8_t first = byteAt(text, 0);
+    if (first < 0x80 && from != Encoding::Utf16Le && from != Encoding::Utf16Be) return {DecodeStatus::Ok, first, 1};
     switch (from) {
     case Encoding::Cp932: return decodeTable(cp932Table, text);
     case Encoding::EucJpMs: return decodeTable(eucJpMsTable, text);
@@ -180,8 +177,8 @@ bool encodeChar(char32_t point, Encoding to, std::string& out) {
     // to a codeset that has no such thing
     bool tag = point >= 0xE0000 && point <= 0xE007F;
     switch (to) {
-    case Encoding::Cp932: return tag || cp932Encoder().encode(point, out);
-    case Encoding::EucJpMs: return tag || eucJpMsEncoder().encode(point, out);
+    case Encoding::Cp932: return tag || encodeTable(cp932Table, point, out);
+    case Encoding::EucJpMs: return tag || encodeTable(eucJpMsTable, point, out);
     case Encoding::Utf8: appendUtf8(point, out); return true;
     case Encoding::Utf16Le: appendUtf16(point, true, out); return true;
     case Encoding::Utf16Be: appendUtf16(point, false, out); return true;

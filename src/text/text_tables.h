@@ -15,17 +15,13 @@ struct CodeRun {
     std::uint32_t base;
 };
 
-// Where the encoder differs from the decoder read backwards (lowest code first); code 0: none.
-struct CodeOverride {
-    std::uint16_t point;
-    std::uint32_t code;
-};
-
 struct ByteTable {
     const std::uint8_t (&leadLength)[256];  // a character's length by its first byte; 0: none
     std::span<const CodeRun> runs;  // sorted by code
     std::span<const std::uint16_t> points;
-    std::span<const CodeOverride> overrides;  // sorted by point
+    // The encoder: each character's code (its bytes as one big-endian number), by code point.
+    std::span<const std::uint16_t> encodedPoints;  // sorted
+    std::span<const std::uint32_t> encodedCodes;
     const std::uint32_t (&threeByteSecond)[8];  // second bytes that leave a three-byte start incomplete
 };
 

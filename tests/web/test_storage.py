@@ -103,6 +103,9 @@ class FullStorage(Kept, PageCase):
             "a write refused": "Storage.prototype.setItem = function () {"
                                " throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };",
             "no room left by the estimate": "navigator.storage.estimate = async () => ({quota: 5000, usage: 4990});",
+            # the drill starts without waiting for it, but asks no question before it is known
+            "no room, said late": "navigator.storage.estimate = () => new Promise((done) =>"
+                                  " setTimeout(() => done({quota: 5000, usage: 4990}), 1500));",
         }
         for way, script in ways.items():
             with self.subTest(way=way):

@@ -91,9 +91,7 @@ Glyph GlyphEncoder::fromUtf8(const std::string& utf8, bool twoCells) {
     return {twoCells ? "??" : "?", twoCells ? 2 : 1};  // two narrow marks keep the two columns exactly
 }
 
-const Glyph& GlyphEncoder::single(std::uint8_t b) {
-    std::uint16_t key = printable(b) ? b : ' ';
-    if (!slot_.empty() && slot_[key] != 0) return glyphs_[slot_[key] - 1U];
+const Glyph& GlyphEncoder::convertSingle(std::uint16_t key) {
     Glyph g;
     if (charset_ == TerminalCharset::ShiftJis || key < 0x80) {
         g = {std::string(1, static_cast<char>(key)), 1};
@@ -104,9 +102,8 @@ const Glyph& GlyphEncoder::single(std::uint8_t b) {
     return cached(key, std::move(g));
 }
 
-const Glyph& GlyphEncoder::pair(std::uint8_t lead, std::uint8_t trail) {
-    std::uint16_t key = static_cast<std::uint16_t>(lead << 8 | trail);
-    if (!slot_.empty() && slot_[key] != 0) return glyphs_[slot_[key] - 1U];
+const Glyph& GlyphEncoder::convertPair(std::uint8_t lead, std::uint8_t trail) {
+    auto key = static_cast<std::uint16_t>(lead << 8 | trail);
     const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
     std::string utf8 = sjisUtf8(std::string_view(in, 2));
     bool valid = !utf8.empty();
@@ -121,10 +118,10 @@ const Glyph& GlyphEncoder::pair(std::uint8_t lead, std::uint8_t trail) {
 }
 
 const Glyph& GlyphEncoder::cached(std::uint16_t key, Glyph g) {
-    if (slot_.empty()) slot_.resize(std::size_t{1} << 16);
+    auto& page = pages_[key >> 8];
+    if (!page) page = std::make_unique<Page>();
     glyphs_.push_back(std::move(g));
-    slot_[key] = static_cast<std::uint32_t>(glyphs_.size());
-    return glyphs_.back();
+    return *((*page)[key & 0xFF] = &glyphs_.back());
 }
 
 std::string GlyphEncoder::text(std::string_view utf8) { return inTerminal(utf8).value_or(std::string()); }

@@ -1,8 +1,10 @@
 #pragma once
 // The terminal's character encoding: Shift-JIS cells out to it, its typed text back to
 // Shift-JIS keys.
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,9 +36,17 @@ public:
 
     // ASCII and half-width katakana; every other single byte is drawn as a space.
     static bool printable(std::uint8_t b) { return (b >= 0x20 && b < 0x7F) || (b >= 0xA1 && b <= 0xDF); }
-    const Glyph& single(std::uint8_t b);
+    // Looked up for every cell of a frame: the conversion is apart, done once a glyph.
+    const Glyph& single(std::uint8_t b) {
+        std::uint16_t key = printable(b) ? b : ' ';
+        const Glyph* g = known(key);
+        return g ? *g : convertSingle(key);
+    }
     // A double-byte character; one with no glyph shows as a full-width question mark.
-    const Glyph& pair(std::uint8_t lead, std::uint8_t trail);
+    const Glyph& pair(std::uint8_t lead, std::uint8_t trail) {
+        const Glyph* g = known(static_cast<std::uint16_t>(lead << 8 | trail));
+        return g ? *g : convertPair(lead, trail);
+    }
     // A UTF-8 text of our own in the terminal's encoding; empty when it cannot be shown.
     std::string text(std::string_view utf8);
 
@@ -44,12 +54,21 @@ private:
     Glyph fromUtf8(const std::string& utf8, bool twoCells);
     std::optional<std::string> inTerminal(std::string_view utf8) const;
 
+    const Glyph* known(std::uint16_t key) const {
+        const auto& page = pages_[key >> 8];
+        return page ? (*page)[key & 0xFF] : nullptr;
+    }
+    const Glyph& convertSingle(std::uint16_t key);
+    const Glyph& convertPair(std::uint8_t lead, std::uint8_t trail);
     const Glyph& cached(std::uint16_t key, Glyph g);
 
     TerminalCharset charset_;
-    // Every cell of a frame looks its glyph up: a flat index by the cell's bytes (single bytes
-    // under 0x100, pairs lead << 8 | trail) into glyphs that stay where they are.
-    std::vector<std::uint32_t> slot_;  // 0: not converted yet, else position + 1
+    // Every cell of a frame looks its glyph up by the cell's bytes (single bytes under 0x100,
+    // pairs lead << 8 | trail), in glyphs that stay where they are. A page of 256 keys is made
+    // when one of them is first drawn: a screen uses a few lead bytes, and a flat index of
+    // every key was the largest piece of start-up before the first frame.
+    using Page = std::array<const Glyph*, 256>;
+    std::array<std::unique_ptr<Page>, 256> pages_;
     std::deque<Glyph> glyphs_;
 };
 

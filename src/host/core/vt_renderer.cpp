@@ -52,6 +52,7 @@ void VtRenderer::setColours(ColourMode mode, bool pc98, ColourDepth depth) {
     depth_ = depth;
     pc98_ = pc98;
     memoFor_.reset();
+    setFor_.reset();
     whole_ = true;
 }
 
@@ -175,8 +176,7 @@ void VtRenderer::desired(const platform::ScreenView& view, bool blinkHidden, con
     }
 }
 
-void VtRenderer::moveTo(std::string& out, int row, int col, bool force) {
-    if (!force && row == curRow_ && col == curCol_) return;
+void VtRenderer::placeCursor(std::string& out, int row, int col) {
     out += "\x1b[";
     if (row != curRow_) {
         appendNum(out, row + 1);
@@ -188,25 +188,18 @@ void VtRenderer::moveTo(std::string& out, int row, int col, bool force) {
     curCol_ = col;
 }
 
-void VtRenderer::setAttributes(std::string& out, const Shown& s) {
-    SgrFor key{s.colour, s.box, s.inverse};
+void VtRenderer::changeAttributes(std::string& out, const SgrFor& key) {
     if (memoFor_ != key) {
-        memo_ = cellSgr(colours_, pc98_, s.colour, s.box, s.inverse, depth_);
+        memo_ = cellSgr(colours_, pc98_, key.colour, key.box, key.inverse, depth_);
         memoFor_ = key;
     }
+    setFor_ = key;
     if (memo_ == sgr_) return;
     out += memo_;
     sgr_ = memo_;
 }
 
-void VtRenderer::draw(std::string& out, int row, int col, const Shown& s) {
-    if (s.part != CellPart::Lead) {
-        moveTo(out, row, col);
-        setAttributes(out, s);
-        out += glyphs_.single(s.ch).bytes;
-        curCol_ = col + 1 < TextScreen::Cols ? col + 1 : -1;  // at the edge the terminal waits to wrap
-        return;
-    }
+void VtRenderer::drawPair(std::string& out, int row, int col, const Shown& s) {
     const Glyph& g = glyphs_.pair(s.ch, s.trail);
     int cells = g.width == 0 ? ambiguousWidth_ : wideIsTwo_ ? 2 : 0;
     if (cells == 0) {
@@ -263,6 +256,7 @@ void VtRenderer::notice(std::string& out) {
     out += "\x1b[?25l";
     cursorShown_ = 0;
     sgr_ = "\x1b[0m";
+    setFor_.reset();
     curRow_ = curCol_ = -1;
     noticeShown_ = true;
     whole_ = true;  // the screen comes back whole when the window fits
@@ -289,6 +283,7 @@ std::string VtRenderer::render(const platform::ScreenView& view, std::int64_t no
             // the terminal's background is not the DOS screen's: every cell is drawn anew
             shown_.fill(paintsBackground(colours_, depth_) ? Undrawn : Shown{});
             sgr_ = "\x1b[0m";
+            setFor_.reset();
             curRow_ = curCol_ = 0;
             whole_ = false;
             noticeShown_ = false;
@@ -325,7 +320,7 @@ std::string VtRenderer::render(const platform::ScreenView& view, std::int64_t no
                     }
                     ++c;
                 } else if (d != shown_[i]) {
-                    if (d.ch != '_') underscoreGoes(r, c, i);
+                    if (underscoreResidue_ && d.ch != '_') underscoreGoes(r, c, i);
                     draw(out, r, c, d);
                     shown_[i] = d;
                 }

@@ -71,9 +71,27 @@ private:
     Rows rowsToDraw(const platform::ScreenView& view, std::int64_t phase) const;
     void desired(const platform::ScreenView& view, bool blinkHidden, const Rows& rows, Grid& grid);
     void notice(std::string& out);
-    void draw(std::string& out, int row, int col, const Shown& s);
-    void moveTo(std::string& out, int row, int col, bool force = false);
-    void setAttributes(std::string& out, const Shown& s);
+    // A full frame draws each of its 2,000 cells: the cursor mostly is where the cell goes and
+    // the attributes are the last cell's, so those checks stay apart from the work they skip.
+    void draw(std::string& out, int row, int col, const Shown& s) {
+        if (s.part == platform::CellPart::Lead) {
+            drawPair(out, row, col, s);
+            return;
+        }
+        moveTo(out, row, col);
+        setAttributes(out, s);
+        out += glyphs_.single(s.ch).bytes;
+        curCol_ = col + 1 < platform::TextScreen::Cols ? col + 1 : -1;  // at the edge the terminal waits to wrap
+    }
+    void drawPair(std::string& out, int row, int col, const Shown& s);
+    void moveTo(std::string& out, int row, int col, bool force = false) {
+        if (force || row != curRow_ || col != curCol_) placeCursor(out, row, col);
+    }
+    void placeCursor(std::string& out, int row, int col);
+    void setAttributes(std::string& out, const Shown& s) {
+        SgrFor key{s.colour, s.box, s.inverse};
+        if (setFor_ != key) changeAttributes(out, key);
+    }
     void touch(std::string& out, int row, int col);
 
     GlyphEncoder& glyphs_;
@@ -109,8 +127,10 @@ private:
         bool inverse = false;
         bool operator==(const SgrFor&) const = default;
     };
+    void changeAttributes(std::string& out, const SgrFor& key);
     std::optional<SgrFor> memoFor_;
     std::string memo_;
+    std::optional<SgrFor> setFor_;  // the cells whose sequence sgr_ is; none when not known
     int cursorShown_ = -1;
 };
 

@@ -3,6 +3,7 @@
 #include <poll.h>
 #if TVK_LINUX_CALLS
 #include <sys/epoll.h>
+#include <sys/prctl.h>
 #endif
 #include <unistd.h>
 
@@ -40,6 +41,9 @@ int pollFor(pollfd* fds, nfds_t count, std::int64_t micros) {
 // poll it anew on every wait, a sixth of what an idle frame costs.
 InputWait::InputWait(int terminalFd, int signalFd) : terminal_(terminalFd), signals_(signalFd) {
 #if TVK_LINUX_CALLS
+    // A frame's wait ends at its microsecond: the kernel's default slack lets a timed wait run
+    // up to 50 µs over, after the pause before the first question as after every frame.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
     if (epoll_ < 0) return;
     for (int fd : {terminal_, signals_}) {

@@ -26,8 +26,6 @@ namespace tvk::host {
 namespace {
 
 constexpr std::int64_t ReplyWaitMicros = 300'000;
-// A terminal nearby answers within milliseconds; a later answer still counts, and redraws.
-constexpr std::int64_t ProbeWaitMicros = 150'000;
 // Keys still down when the terminal is handed back would repeat into the shell. Without
 // release reports a key is up once nothing came for longer than the keyboard's repeat
 // delay (660 ms by default under X, 500-600 ms in the desktops). A learner told to hold ESC
@@ -135,7 +133,7 @@ void TerminalDevice::write(const std::string& bytes) {
 
 void TerminalDevice::present(const platform::ScreenView& view) {
     if (handedBack_) return;
-    if (!presented_) awaitProbe();
+    if (!presented_) takeEarlyReplies();
     presented_ = true;
     std::string out = renderer_.render(view, steadyMicros());
     if (out.empty()) return;
@@ -143,9 +141,11 @@ void TerminalDevice::present(const platform::ScreenView& view) {
     terminal_restore::noteLastRow(renderer_.lastUsedRow());
 }
 
-void TerminalDevice::awaitProbe() {
-    std::int64_t until = startMicros_ + ProbeWaitMicros;
-    for (std::int64_t now; negotiation_.probing() && !ending_ && (now = steadyMicros()) < until;) waitFor(until - now);
+// The first frame is not held back for the glyph widths: until they are known each wide or
+// ambiguous glyph is placed with its own cursor move, which is right in every terminal, and
+// the screen is drawn again once they come. What the terminal has answered already counts.
+void TerminalDevice::takeEarlyReplies() {
+    if (negotiation_.probing() && !ending_) waitFor(0);
 }
 
 void TerminalDevice::waitInput(std::optional<std::int64_t> deadline) {

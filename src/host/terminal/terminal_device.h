@@ -63,7 +63,7 @@ private:
     void onSignal(int sig);
     void hangUp();
     void measure();
-    void awaitProbe();  // the glyph widths, briefly, before the first frame
+    void takeEarlyReplies();  // before the first frame, without waiting
     void write(const std::string& bytes);
     // The terminal as it was, for an end or a stop; unread input is discarded. waitForKeys:
     // first until no key is held (bounded), so that no auto-repeat reaches the shell.

@@ -4,7 +4,6 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -38,6 +37,13 @@ std::FILE* openForWriting(const std::filesystem::path& path) {
 #else
     return std::fopen(path.c_str(), "wb");
 #endif
+}
+// Half away from zero, as std::lround, for the 16-bit range: tvk needs the maths library for
+// nothing else, and each library loaded lengthens every start-up.
+long roundedSample(float x) {
+    auto whole = static_cast<long>(x);
+    float rest = x - static_cast<float>(whole);  // exact below 2^23
+    return whole + (rest >= 0.5f ? 1 : 0) - (rest <= -0.5f ? 1 : 0);
 }
 
 }  // namespace
@@ -110,7 +116,7 @@ void WavOutput::writeSamples(const float* samples, std::size_t count) {
     std::array<unsigned char, 2 * std::size_t{1024}> bytes;
     unsigned char* p = bytes.data();
     for (std::size_t i = 0; i < count; ++i) {
-        long v = std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
+        long v = roundedSample(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
         put16(p, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
     }
     if (std::fwrite(bytes.data(), 2, count, file_.get()) != count) {

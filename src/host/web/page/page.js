@@ -2,7 +2,7 @@
 // The page: which drill runs with which options, one run of the program at a time, the end
 // shown with a way to start again, and the history panel.
 'use strict';
-/* global createTvk, TvkFacts, TvkHistoryTools, TvkHold, TvkInput, TvkLearner, TvkPack, TvkScorm, TvkScreen,
+/* global createTvk, tvkModule, TvkFacts, TvkHistoryTools, TvkHold, TvkInput, TvkLearner, TvkPack, TvkScorm, TvkScreen,
    TvkSound, TvkSpoken, TvkStore, TvkWords */
 
 (() => {
@@ -12,6 +12,7 @@
   const sound = new TvkSound.Sound();
   const keys = $('keys');
   let run = null;  // {input, ended}
+  let storeKnown = false;  // whether a record can be kept is known (TvkStore.open)
   let drill = null;  // {name, bytes} or null for the bundled sample
   // in a course's lesson the learner's history is the one the course keeps
   const inCourse = TvkScorm.connect();
@@ -203,16 +204,29 @@
       })
     };
     run = thisRun;
+    // The screen takes the focus with its first frame, a focus that would lay the page out
+    // before it: where the focus is now, unless the learner has moved it meanwhile.
+    let focusFrom = document.activeElement;
+    const focusAfterFrame = () => {
+      const from = focusFrom;
+      focusFrom = undefined;
+      requestAnimationFrame(() => {
+        if (run === thisRun && document.activeElement === from) keys.focus({preventScroll: true});
+      });
+    };
     const pc98 = $('machine').value === 'pc98';
     screen.setMachine(pc98);
     const name = drill ? drill.name : TvkFacts.SampleFile.replace(/\.TK$/, '');
     $('drill-name').textContent = name + '.TK';
     const page = {
-      wait: (micros, wakeUp) => input.wait(micros, wakeUp),
+      // nothing after the first screen until the page knows whether a record can be kept
+      wait: (micros, wakeUp) =>
+          storeKnown ? input.wait(micros, wakeUp) : storeOpened.then(() => input.wait(micros, wakeUp)),
       takeInput: (capacity) => input.take(capacity),
       present: (glyphs, cells, row, col) => {
         if (run !== thisRun) return;
         screen.update(glyphs, cells, row, col);
+        if (focusFrom !== undefined) focusAfterFrame();
         if (!counted) refreshHistory();  // the count's reader loads once the first screen is up
         spoken.presented();
       },
@@ -256,11 +270,22 @@
     delete document.body.dataset.exitStatus;
     delete document.body.dataset.runOutcome;
     spoken.clear();
+    const cannotStart = (e) => say(TvkWords.cannotStart(name + '.TK', String(e)));
     createTvk({
       arguments: drillArguments(name),
       tvkPage: page,
       print: say,
       printErr: say,
+      // the served page's module, compiled as the page loaded (module_fetch.js)
+      instantiateWasm: typeof tvkModule === 'undefined' ?
+          undefined :
+          (imports, receive) => {
+            tvkModule
+                .then(
+                    (module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+                .catch(cannotStart);
+            return {};
+          },
       preRun: [(m) => {
         m.ENV.TVK_MACHINE = pc98 ? 'pc98' : 'at';
         if (drill) m.FS.writeFile('/drill/' + name + '.TK', drill.bytes);
@@ -270,8 +295,7 @@
         }
         m.FS.chdir('/drill');
       }],
-    }).catch((e) => say(TvkWords.cannotStart(name + '.TK', String(e))));
-    keys.focus({preventScroll: true});
+    }).catch(cannotStart);
   }
 
   // A name for the drill as the program takes it: the file's own name (Japanese too) without
@@ -451,10 +475,14 @@
   readParams();
   TvkLearner.attach($('learner'), () => keys.focus({preventScroll: true}));
   window.addEventListener('storage', refreshHistory);
-  (async () => {
-    await TvkStore.open();
+  // The probe write now, before the run reads its files; the room the browser says is left
+  // comes while the first screen is drawn.
+  const storeOpened = TvkStore.open().then(() => {
+    storeKnown = true;
     tellRefusal();
     TvkStore.persist();
+  });
+  (async () => {
     if (params.get('drill')) {
       if (!(await loadNamed(params.get('drill')))) return;
     } else if (pack.length) {

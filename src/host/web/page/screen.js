@@ -45,12 +45,16 @@ const TvkScreen = (() => {
       this.pointerCol = -1;
       this.blinkTimer = null;
       this.cellHeightUnits = PcAtCellHeight;
+      // sized at the first run (setMachine), when the page around it is all there: one layout
+      this.cw = 0;
+      this.drawn = false;  // nothing to draw before the first update
       new ResizeObserver(() => this.fit()).observe(canvas.parentElement);
-      this.fit();
     }
 
     setMachine(pc98) {
-      this.cellHeightUnits = pc98 ? Pc98CellHeight : PcAtCellHeight;
+      const units = pc98 ? Pc98CellHeight : PcAtCellHeight;
+      if (units === this.cellHeightUnits && this.cw) return;
+      this.cellHeightUnits = units;
       this.fit();
     }
 
@@ -69,14 +73,19 @@ const TvkScreen = (() => {
       }
       w = Math.max(Math.floor(w), Cols);
       h = Math.max(Math.floor(h), Rows);
+      const dpr = window.devicePixelRatio || 1;
+      const width = Math.round(w * dpr), height = Math.round(h * dpr);
+      // a canvas given its size again is cleared: only a new size is set and drawn
+      if (this.cw && this.canvas.style.width === w + 'px' && this.canvas.style.height === h + 'px' &&
+          this.canvas.width === width && this.canvas.height === height)
+        return;
       this.canvas.style.width = w + 'px';
       this.canvas.style.height = h + 'px';
-      const dpr = window.devicePixelRatio || 1;
-      this.canvas.width = Math.round(w * dpr);
-      this.canvas.height = Math.round(h * dpr);
+      this.canvas.width = width;
+      this.canvas.height = height;
       this.cw = this.canvas.width / Cols;
       this.ch = this.canvas.height / Rows;
-      this.drawAll();
+      if (this.drawn) this.drawAll();
     }
 
     // The cell under a point of the page, or null outside the screen.
@@ -89,6 +98,8 @@ const TvkScreen = (() => {
     }
 
     update(glyphText, cells, pointerRow, pointerCol) {
+      if (!this.cw) this.fit();
+      this.drawn = true;
       const glyphs = glyphText.split('\x1f');
       const oldPointer = [this.pointerRow, this.pointerCol];
       const changed = new Set();
