@@ -90,10 +90,12 @@
 
   // ---- the history panel ----
   let counted = 0;  // refreshes asked: only the last one's count is shown
+  let leaving = false;  // the page on its way out: no tvk-log loaded for a count none will see
   async function refreshHistory() {
     const bytes = files.read(History);
     $('download').disabled = bytes.length === 0;
     $('download-questions').disabled = files.read(Questions).length === 0;
+    if (leaving) return;
     const asked = ++counted;
     let runs = '?';  // tvk-log's module not loaded (the page going as it loads, say): no count
     try {
@@ -459,7 +461,10 @@
   // record. (Only while a run waits there: a page with no such listener stays in the back and
   // forward cache.)
   function endAtClosing() {
-    if (current() && run.outcome) current().hangUp();
+    if (!current() || !run.outcome) return;
+    leaving = true;
+    current().hangUp();
+    leaving = false;
   }
   window.addEventListener('pagehide', () => {
     if (current()) current().hangUp();
