@@ -33,15 +33,21 @@ tvk_packages_windows=(cmake make mingw-w64 groff wine wine64 googletest python3 
 # tvk_install GROUP...: installs the packages of these groups that are missing, as root or
 # through sudo; with neither, names them and the command that installs them, and fails.
 tvk_install() {
-  local group list p missing=() sudo=()
+  local group list p state wanted=() missing=() sudo=()
+  local -A installed=()
   for group in "$@"; do
     list="tvk_packages_${group}[@]"
-    for p in "${!list}"; do
-      dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" && continue
-      # some builds of nodejs bring npm themselves (and conflict with Debian's): the command counts
-      [ "$p" = npm ] && command -v npm >/dev/null && continue
-      [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
-    done
+    wanted+=("${!list}")
+  done
+  # one query for them all (one a package took half a second)
+  while read -r p state; do
+    [ "$state" = ii ] && installed[${p%%:*}]=1
+  done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${wanted[@]}" 2>/dev/null || true)
+  for p in "${wanted[@]}"; do
+    [ -n "${installed[$p]:-}" ] && continue
+    # some builds of nodejs bring npm themselves (and conflict with Debian's): the command counts
+    [ "$p" = npm ] && command -v npm >/dev/null && continue
+    [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
   done
   ((${#missing[@]})) || return 0
   if [ "$(id -u)" -ne 0 ]; then

@@ -60,7 +60,7 @@ std::string questionLine() {
         if (note.wrongPicks > WrongKeysKept) items += '+';
         items += '/' + std::to_string(note.seconds);
     }
-    char count[8];
+    char count[12];  // any int: a build that cannot prove kept small still fits it
     std::snprintf(count, sizeof count, "%03d", kept);
     std::string label = screen::labelLine();
     if (label.empty() || label.back() != '\n') label += '\n';
