@@ -43,20 +43,14 @@ self.addEventListener('message', (event) => {
       caches.open(FilesCache).then((cache) => Promise.all(wanted.map((url) => cache.add(url).catch(() => {})))));
 });
 
-// what a request that reached neither the network nor a copy gets: a reply, never a failed
-// respondWith, which Firefox reports in the page's console (a load the page left, too)
-const offline = () => new Response('', {status: 503, statusText: 'offline'});
-
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
   const name = nameInFolder(new URL(request.url));
   if (name === null) return;
   if (Shell.includes(name)) {
-    event.respondWith(caches.open(BuildCache)
-                          .then((cache) => cache.match(name))
-                          .then((kept) => kept || fetch(request))
-                          .catch(offline));
+    event.respondWith(
+        caches.open(BuildCache).then((cache) => cache.match(name)).then((kept) => kept || fetch(request)));
     return;
   }
   event.respondWith(fetch(request).then((reply) => {
@@ -65,5 +59,8 @@ self.addEventListener('fetch', (event) => {
       event.waitUntil(caches.open(FilesCache).then((cache) => cache.put(request, copy)));
     }
     return reply;
-  }, () => caches.open(FilesCache).then((cache) => cache.match(request)).then((kept) => kept || offline())));
+  }, () => caches.open(FilesCache).then((cache) => cache.match(request)).then((kept) => kept || new Response('', {
+                                                                                          status: 503,
+                                                                                          statusText: 'offline'
+                                                                                        }))));
 });
