@@ -35,6 +35,7 @@ const config = [
         FS: 'readonly',
         HEAP32: 'readonly',
         HEAPU8: 'readonly',
+        HEAPU16: 'readonly',
         UTF8ToString: 'readonly',
       },
     },

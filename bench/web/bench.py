@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 """The page in headless chromium: its first screen beside the floor (a hello page whose module
 is linked with the page's flags, bench/web/hello.cpp), load to the first question (http and
-file://), the layouts its script forces on the way, key down to the painted change, timer
-wake-ups a second at a question (PC/AT and PC-98), and what its bytes gzipped hold.
+file://), the layouts its script forces on the way, key down to the changed screen and to the
+painted frame (median and middle half), timer and animation-frame wake-ups a second at a
+question (PC/AT and PC-98), and what its bytes gzipped hold.
 
 usage: bench.py BUILD-WEB-DIR [--loads N] [--keys N] [--idle SECONDS]"""
 
@@ -21,7 +22,8 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 
 # Watches the page from its first script on: when the first question is on the screen, the
-# keydown-to-change and keydown-to-next-frame times, and every timer callback that runs.
+# keydown-to-change and keydown-to-next-frame times, and every timer and animation-frame
+# callback that runs.
 PROBE = r"""
 (() => {
   const probe = window.tvkProbe = {firstScreen: null, firstQuestion: null, keys: [], wakeUps: 0};
@@ -31,8 +33,11 @@ PROBE = r"""
       return real.call(window, function (...a) { probe.wakeUps++; return fn.apply(this, a); }, ...rest);
     };
   };
+  // the probe's own frames are not counted
+  const frame = window.requestAnimationFrame.bind(window);
   wrap('setTimeout');
   wrap('setInterval');
+  wrap('requestAnimationFrame');
   let pending = null;
   window.addEventListener('keydown', (e) => { pending = {down: performance.now()}; }, true);
   new MutationObserver(() => {
@@ -44,7 +49,7 @@ PROBE = r"""
     if (pending && pending.changed === undefined) {
       const k = pending;
       k.changed = performance.now();
-      requestAnimationFrame(() => requestAnimationFrame((t) => { k.painted = t; probe.keys.push(k); }));
+      frame(() => frame((t) => { k.painted = t; probe.keys.push(k); }));
       pending = null;
     }
   }).observe(document, {subtree: true, childList: true, characterData: true});
@@ -117,7 +122,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
     ap.add_argument("--loads", type=int, default=10)
-    ap.add_argument("--keys", type=int, default=40)
+    ap.add_argument("--keys", type=int, default=135)
     ap.add_argument("--idle", type=float, default=10.0)
     args = ap.parse_args()
     os.environ["TVK_WEB_BUILD"] = os.path.abspath(args.build)
@@ -177,8 +182,11 @@ def main():
         rows.append((f"load to the first question, {label} (ms)", f"median {statistics.median(times):.0f}, "
                      f"max {max(times):.0f} (n={len(times)}); the drill's own pause is 20 frames = 333 ms"))
 
-    # key down to the change and to the frame that shows it: picks and the Enter after them
-    d.get(b.server.url + "index.html")
+    # key down to the change and to the frame that shows it: picks and the Enter after them,
+    # from a page isolated across origins, whose clock counts in 5 µs rather than 100 µs steps
+    precise = h.Server(h.SITE, headers={"Cross-Origin-Opener-Policy": "same-origin",
+                                        "Cross-Origin-Embedder-Policy": "require-corp"})
+    d.get(precise.url + "index.html")
     drill = h.read_drill(h.SAMPLE)
     keys = []
     while len(keys) < args.keys:
@@ -196,15 +204,20 @@ def main():
         keys += probe("keys")
         b.keys("\r")
         b.wait_for(lambda: b.exit_status() is not None, what="the end")
-        d.get(b.server.url + "index.html")
+        d.get(precise.url + "index.html")
+    precise.close()
+
+    def spread(values, digits):
+        low, _, high = statistics.quantiles(values, n=4)
+        return (f"median {statistics.median(values):.{digits}f}, middle half {low:.{digits}f}–{high:.{digits}f}, "
+                f"max {max(values):.{digits}f} (n={len(values)})")
+
     changed = [k["changed"] - k["down"] for k in keys]
     painted = [k["painted"] - k["down"] for k in keys]
-    rows.append(("key down to the changed screen (ms)",
-                 f"median {statistics.median(changed):.2f}, max {max(changed):.2f} (n={len(keys)})"))
-    rows.append(("key down to the frame after it is drawn (ms)",
-                 f"median {statistics.median(painted):.1f}, max {max(painted):.1f}; a display frame is 16.7"))
+    rows.append(("key down to the changed screen (ms)", spread(changed, 3)))
+    rows.append(("key down to the frame after it is drawn (ms)", spread(painted, 1) + "; a display frame is 16.7"))
 
-    # timer wake-ups at a question, nothing touched
+    # timer and animation-frame wake-ups at a question, nothing touched
     for label, query in [("PC/AT", ""), ("PC-98", "?machine=pc98")]:
         d.get(b.server.url + "index.html" + query)
         b.wait_text(h.ASKED)
@@ -212,7 +225,8 @@ def main():
         start = probe("wakeUps")
         time.sleep(args.idle)
         per_second = (probe("wakeUps") - start) / args.idle
-        rows.append((f"timer wake-ups a second at a question, {label}", f"{per_second:.2f} over {args.idle:.0f} s"))
+        rows.append((f"timer and frame wake-ups a second at a question, {label}",
+                     f"{per_second:.2f} over {args.idle:.0f} s"))
 
     site = os.path.join(args.build, "site")
     served = ["index.html", "tvk.js", "tvk.wasm", "RENSYU00.TK"]

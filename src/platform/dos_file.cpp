@@ -142,9 +142,16 @@ bool DosFile::append() {
     return ok;
 }
 
+namespace {
+std::uint64_t appendsClosed_ = 0;
+}  // namespace
+
+std::uint64_t DosFile::appendsClosed() { return appendsClosed_; }
+
 bool DosFile::close() {
     if (closed_) return true;
     closed_ = true;
+    if (mode_ == Mode::Append) ++appendsClosed_;
     bool ok = mode_ != Mode::Append || data_.empty() || append();
     if (!file_->close() && mode_ == Mode::Append && ok) {
         error_ = file_->error();

@@ -3,6 +3,7 @@
 // binary reading delivers every byte. Appending writes LF as CR LF; what is written between open and close goes to the
 // file as one append under an advisory lock, and a failed write cuts the file back, so no partial line is ever left;
 // nor is a record joined to a last line that lacks its end.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -38,6 +39,9 @@ public:
     void write(std::string_view text);  // text mode: "\n" becomes CR LF on disk
     bool close();  // false when the buffered append could not be written
     int error() const { return error_; }  // why close failed
+    // How many appends were closed in this process, made or failed: a host that copies the
+    // appended files elsewhere (the page's storage) looks at them only when this has moved.
+    static std::uint64_t appendsClosed();
 
     DosFile() = default;  // use open()
 

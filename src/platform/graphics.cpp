@@ -19,15 +19,18 @@ void Graphics::bar(int left, int top, int right, int bottom) {
     int c1 = std::min(right, TextScreen::Cols * CellWidth - 1) / CellWidth;
     int r0 = std::max(top, 0) / CellHeight;
     int r1 = std::min(bottom, TextScreen::Rows * CellHeight - 1) / CellHeight;
-    if (right < 0 || bottom < 0) return;
+    if (right < 0 || bottom < 0 || c0 > c1) return;
+    bool erases = colour_ == 0 || pattern_ == 0;
     for (int r = r0; r <= r1; ++r) {
-        for (int c = c0; c <= c1; ++c) {
-            if (colour_ == 0 || pattern_ == 0) {
-                screen_.blank(r, c);
-            } else {
-                screen_.at(r, c).box = static_cast<std::int8_t>(colour_ & 15);
-            }
+        if (!erases) {
+            for (int c = c0; c <= c1; ++c) screen_.at(r, c).box = static_cast<std::int8_t>(colour_ & 15);
+            continue;
         }
+        // Only the edges can cut a double-byte character that reaches out of the bar; the
+        // cells between are blanked whole (the screen is cleared so, cell by cell, each frame).
+        screen_.blank(r, c0);
+        if (c1 - c0 >= 2) std::fill(&screen_.at(r, c0 + 1), &screen_.at(r, c1 - 1) + 1, Cell{});
+        if (c1 > c0) screen_.blank(r, c1);
     }
 }
 

@@ -37,7 +37,9 @@ int statusOfRun(Program&& program) {
     }
 }
 
-// How long an Idle wait lasts at most without input: a safety net, not a tick.
+// How long an Idle wait lasts at most without input: a safety net, not a tick, for a host whose
+// wait can miss a wake-up (a signal or readiness edge lost between a look and the wait). A host
+// whose wait cannot miss one (the page's) may wait without it.
 constexpr std::int64_t IdleWaitBoundMicros = 4'000'000;
 
 class Host {

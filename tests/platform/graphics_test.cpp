@@ -106,6 +106,31 @@ TEST_F(GraphicsFixture, BlankingHalfADoubleByteCharacterSpacesTheOtherHalf) {
     EXPECT_EQ(screen.at(0, 2).part, CellPart::Lead);
 }
 
+// A bar's edges cut the characters that reach out of it; what lies between goes whole.
+TEST_F(GraphicsFixture, BlankingABarCutsOnlyTheCharactersAtItsEdges) {
+    const struct {
+        int first, last;  // columns
+        const char* parts;  // columns 0..7 after: L lead, T trail, s single
+    } cases[] = {
+        {1, 2, "ssssLTLT"}, {1, 4, "ssssssLT"}, {2, 5, "LTssssLT"}, {0, 7, "ssssssss"}, {3, 3, "LTssLTLT"},
+    };
+    for (const auto& c : cases) {
+        screen.clear();
+        con.write("\x1b[1;1H\x82\xA0\x82\xA2\x82\xA4\x82\xA6");  // あいうえ over columns 0..7
+        g.setFillStyle(1, 0);
+        g.bar(8 * c.first, 0, 8 * c.last + 7, 18);
+        std::string parts;
+        for (int col = 0; col < 8; ++col) {
+            CellPart p = screen.at(0, col).part;
+            parts += p == CellPart::Lead ? 'L' : p == CellPart::Trail ? 'T' : 's';
+            if (p == CellPart::Single) {
+                EXPECT_EQ(screen.at(0, col).ch, ' ') << c.first << ".." << c.last << " " << col;
+            }
+        }
+        EXPECT_EQ(parts, c.parts) << c.first << ".." << c.last;
+    }
+}
+
 TEST_F(GraphicsFixture, EmptyFillPatternBlanksLikeColourZero) {
     fillText();
     g.setFillStyle(0, 4);

@@ -32,9 +32,10 @@ return lit / (d.length / 4);
 # the pointer's cell as the program last handed it to the screen
 WATCH_POINTER = """
 const update = TvkScreen.Screen.prototype.update;
-TvkScreen.Screen.prototype.update = function (g, cells, row, col) {
-  window.pointerCell = [row, col];
-  return update.call(this, g, cells, row, col);
+TvkScreen.Screen.prototype.update = function (...args) {
+  const result = update.apply(this, args);
+  window.pointerCell = [this.pointerRow, this.pointerCol];
+  return result;
 };
 """
 

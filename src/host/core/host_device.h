@@ -9,6 +9,7 @@
 
 #include "host/core/input_event.h"
 #include "host/core/real_clock.h"
+#include "platform/host.h"
 #include "platform/pc.h"
 
 namespace tvk::host {
@@ -33,6 +34,10 @@ public:
     // When its picture changes by itself next with nothing changed on the emulated screen (a
     // blink the device draws): the loop presents the screen again then.
     virtual std::optional<std::int64_t> redrawDeadline() const { return std::nullopt; }
+    // How long an Idle wait lasts at most with nothing coming: the net for a wait that can miss
+    // a wake-up (a signal or a readiness edge lost between a look and the wait). None where
+    // nothing can be missed: the wait then lasts until input or a redraw.
+    virtual std::optional<std::int64_t> idleBound() const { return platform::IdleWaitBoundMicros; }
 
     virtual void present(const platform::ScreenView& view) = 0;
 

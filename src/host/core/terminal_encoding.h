@@ -65,8 +65,8 @@ private:
     TerminalCharset charset_;
     // Every cell of a frame looks its glyph up by the cell's bytes (single bytes under 0x100,
     // pairs lead << 8 | trail), in glyphs that stay where they are. A page of 256 keys is made
-    // when one of them is first drawn: a screen uses a few lead bytes, and a flat index of
-    // every key was the largest piece of start-up before the first frame.
+    // when one of them is first drawn: a screen uses a few lead bytes, and filling a flat index
+    // of every key was the largest piece of tvk's own work before the first frame.
     using Page = std::array<const Glyph*, 256>;
     std::array<std::unique_ptr<Page>, 256> pages_;
     std::deque<Glyph> glyphs_;

@@ -17,8 +17,8 @@ namespace tvk::host {
 namespace {
 
 // The compiled entries of the database (term(5)), read here rather than through the curses
-// library: loading and binding it, and its reading of the entry, were a sixth of the work
-// before the first screen, for three capabilities.
+// library: loading and binding it, and its reading of the entry, were a quarter of a million
+// instructions of every start-up, for three capabilities.
 constexpr int LegacyMagic = 0432;  // numbers of 16 bits
 constexpr int WideMagic = 01036;  // numbers of 32 bits
 constexpr std::size_t MaxEntryBytes = 32768;

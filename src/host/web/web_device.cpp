@@ -13,6 +13,7 @@
 #include "host/core/sjis_text.h"
 #include "host/core/terminal_colours.h"
 #include "host/web/web_page_calls.h"
+#include "platform/dos_file.h"
 
 namespace tvk::host {
 
@@ -69,6 +70,7 @@ void PageSound::setTone(double hz) { tvk_tone(hz); }
 void PageSound::bell() { tvk_bell(); }
 
 void WebDevice::keepFiles() {
+    keptAfter_ = platform::DosFile::appendsClosed();
     for (auto& file : kept_) {
         long long size = fileSize(file.path);
         if (size > file.kept) tvk_keep_history(file.path.c_str(), static_cast<double>(file.kept));
@@ -76,38 +78,56 @@ void WebDevice::keepFiles() {
     }
 }
 
+// Only the cells that changed go to the page, with the other half of a double-byte glyph one
+// of whose halves changed: the glyph is the pair's.
 void WebDevice::present(const platform::ScreenView& view) {
     const TextScreen& s = view.screen;
-    if (presented_ && s == lastScreen_ && view.pointerRow == lastPointerRow_ && view.pointerCol == lastPointerCol_)
-        return;
+    const bool pc98 = (view.machineMode & platform::PcAtBit) == 0;
+    const bool whole = !presented_ || pc98 != lastPc98_;
+    if (!whole && s == lastScreen_ && view.pointerRow == lastPointerRow_ && view.pointerCol == lastPointerCol_) return;
+    constexpr int Cells = TextScreen::Rows * TextScreen::Cols;
+    std::array<bool, Cells> marked{};
+    for (int i = 0; i < Cells; ++i) {
+        const platform::Cell& now = s.cells[static_cast<std::size_t>(i)];
+        const platform::Cell& was = lastScreen_.cells[static_cast<std::size_t>(i)];
+        if (!whole && now == was) continue;
+        marked[static_cast<std::size_t>(i)] = true;
+        const int col = i % TextScreen::Cols;
+        auto part = [&](platform::CellPart p) { return now.part == p || was.part == p; };
+        if (part(platform::CellPart::Lead) && col + 1 < TextScreen::Cols)
+            marked[static_cast<std::size_t>(i + 1)] = true;
+        if (part(platform::CellPart::Trail) && col > 0) marked[static_cast<std::size_t>(i - 1)] = true;
+    }
     presented_ = true;
+    lastPc98_ = pc98;
     lastScreen_ = s;
     lastPointerRow_ = view.pointerRow;
     lastPointerCol_ = view.pointerCol;
-    const bool pc98 = (view.machineMode & platform::PcAtBit) == 0;
-    std::string glyphs;
-    glyphs.reserve(TextScreen::Rows * TextScreen::Cols * 2);
-    std::array<std::uint8_t, TextScreen::Rows * TextScreen::Cols * web_input::CellBytes> cells{};
-    for (int r = 0; r < TextScreen::Rows; ++r) {
-        for (int c = 0; c < TextScreen::Cols; ++c) {
-            const platform::Cell& cell = s.at(r, c);
-            if (cell.part != platform::CellPart::Trail) glyphs += cellGlyphUtf8(s, r, c);
-            glyphs += '\x1f';
-            auto [fg, bg] = cellColours(pc98, cell.colour, cell.box);
-            std::uint8_t* out = &cells[static_cast<std::size_t>(r * TextScreen::Cols + c) * web_input::CellBytes];
-            out[0] = fg;
-            out[1] = bg;
-            out[2] = static_cast<std::uint8_t>((cell.blink ? web_input::CellFlagBlink : 0) |
-                                               (cell.part == platform::CellPart::Lead ? web_input::CellFlagLead : 0) |
-                                               (cell.part == platform::CellPart::Trail ? web_input::CellFlagTrail : 0));
-        }
+    glyphs_.clear();
+    changed_.clear();
+    cellBytes_.clear();
+    for (int i = 0; i < Cells; ++i) {
+        if (!marked[static_cast<std::size_t>(i)]) continue;
+        const int r = i / TextScreen::Cols, c = i % TextScreen::Cols;
+        const platform::Cell& cell = s.at(r, c);
+        if (cell.part != platform::CellPart::Trail) glyphs_ += cellGlyphUtf8(s, r, c);
+        glyphs_ += '\x1f';
+        auto [fg, bg] = cellColours(pc98, cell.colour, cell.box);
+        changed_.push_back(static_cast<std::uint16_t>(i));
+        cellBytes_.push_back(fg);
+        cellBytes_.push_back(bg);
+        cellBytes_.push_back(
+            static_cast<std::uint8_t>((cell.blink ? web_input::CellFlagBlink : 0) |
+                                      (cell.part == platform::CellPart::Lead ? web_input::CellFlagLead : 0) |
+                                      (cell.part == platform::CellPart::Trail ? web_input::CellFlagTrail : 0)));
     }
-    tvk_present(glyphs.data(), static_cast<int>(glyphs.size()), cells.data(), static_cast<int>(cells.size()),
-                view.pointerRow, view.pointerCol);
+    tvk_present(glyphs_.data(), static_cast<int>(glyphs_.size()), changed_.data(), cellBytes_.data(),
+                static_cast<int>(changed_.size()), view.pointerRow, view.pointerCol);
 }
 
 void WebDevice::takeInput(std::int64_t, std::vector<InputEvent>& out) {
-    keepFiles();
+    // a look at the files' sizes each frame was a fifth of a key's time
+    if (platform::DosFile::appendsClosed() != keptAfter_) keepFiles();
     constexpr int Batch = 64;
     std::array<int, web_input::EventInts * Batch> events{};
     for (int n; (n = tvk_take_input(events.data(), static_cast<int>(events.size())) / web_input::EventInts) > 0;) {

@@ -31,6 +31,9 @@ public:
     std::int64_t steadyMicros() override;
     void present(const platform::ScreenView& view) override;
     bool reportsReleases() const override { return true; }  // keyup is a real release
+    // The page's handlers queue input and resume the suspended wait themselves: no wake-up
+    // can be missed, so an idle wait needs no bound and the page sleeps until something comes.
+    std::optional<std::int64_t> idleBound() const override { return std::nullopt; }
     // The page is going away (the tab closed or reloaded).
     int endedBy() const override { return hungUp_ ? HangUpSignal : 0; }
     void handBack() override { keepFiles(); }  // the last screen stays on the page
@@ -44,10 +47,16 @@ private:
         long long kept = 0;  // the file's size the page's storage holds
     };
     std::vector<KeptFile> kept_;
+    std::uint64_t keptAfter_ = 0;  // DosFile::appendsClosed at the last look
     bool hungUp_ = false;
     bool presented_ = false;
+    bool lastPc98_ = false;
     platform::TextScreen lastScreen_;
     int lastPointerRow_ = -2, lastPointerCol_ = -2;
+    // what the last present handed over, kept to spare an allocation each frame
+    std::string glyphs_;
+    std::vector<std::uint16_t> changed_;
+    std::vector<std::uint8_t> cellBytes_;
 };
 
 // The page's host, keeping the appends to `keptFiles` (the program's history files, in the

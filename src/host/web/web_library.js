@@ -8,9 +8,11 @@ mergeInto(LibraryManager.library, {
     for (let i = 0; i < taken.length; ++i) HEAP32[(events >> 2) + i] = taken[i];
     return taken.length;
   },
-  tvk_present: function(glyphs, glyphBytes, cells, cellBytes, pointerRow, pointerCol) {
+  // the views into the module's memory are read before the program runs on
+  tvk_present: function(glyphs, glyphBytes, changed, cells, count, pointerRow, pointerCol) {
     Module.tvkPage.present(
-        UTF8ToString(glyphs, glyphBytes), HEAPU8.slice(cells, cells + cellBytes), pointerRow, pointerCol);
+        UTF8ToString(glyphs, glyphBytes), HEAPU16.subarray(changed >> 1, (changed >> 1) + count),
+        HEAPU8.subarray(cells, cells + count * 3 /* CellBytes */), pointerRow, pointerCol);
   },
   tvk_tone: function(hz) { Module.tvkPage.tone(hz); },
   tvk_bell: function() { Module.tvkPage.bell(); },

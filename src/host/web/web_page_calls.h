@@ -9,10 +9,11 @@ void tvk_wait(double micros);
 // Copies the input events that came, EventInts ints each (kind, key, row, col, buttons), into
 // at most `capacity` ints (whole events); returns how many ints.
 int tvk_take_input(int* events, int capacity);
-// The screen: the cells' glyphs in UTF-8, each followed by 0x1F, CellBytes bytes a cell
-// (foreground and background as 256-colour entries, flags), and the pointer's cell.
-void tvk_present(const char* glyphs, int glyphBytes, const std::uint8_t* cells, int cellBytes, int pointerRow,
-                 int pointerCol);
+// The screen's cells that changed since the last call (every cell at the first): their indices
+// (row * 80 + column), their glyphs in UTF-8, each followed by 0x1F, and CellBytes bytes each
+// (foreground and background as 256-colour entries, flags); and the pointer's cell.
+void tvk_present(const char* glyphs, int glyphBytes, const std::uint16_t* changed, const std::uint8_t* cells, int count,
+                 int pointerRow, int pointerCol);
 void tvk_tone(double hz);
 void tvk_bell();
 // The bytes of the history file at `path` (drilllog.dat, drillq.dat) from `from` on were

@@ -34,6 +34,7 @@ public:
     std::deque<Arrival> arrivals;
     std::optional<std::int64_t> escAt;
     std::int64_t blinkEvery = 0;
+    std::optional<std::int64_t> bound = Bound;  // none: a wait that cannot miss a wake-up
     bool ownsWindow = false;
     std::vector<std::int64_t> waits;  // the deadlines asked for
     std::vector<std::int64_t> presents;  // when
@@ -64,6 +65,7 @@ public:
         came_.clear();
     }
     std::optional<std::int64_t> inputDeadline() const override { return escAt; }
+    std::optional<std::int64_t> idleBound() const override { return bound; }
     std::optional<std::int64_t> redrawDeadline() const override {
         if (!blinkEvery) return std::nullopt;
         return (now / blinkEvery + 1) * blinkEvery;
@@ -132,6 +134,7 @@ TEST_F(LoopFixture, WaitsEndAsTheirKindSays) {
         std::vector<std::int64_t> waits = {};
         int presents = 0;  // an idle wait presents after each wake-up: a blink, a new window size
         int ended = 0;  // the signal ProgramEnded carries
+        bool unbounded = false;  // the device's idle waits have no bound
     } cases[] = {
         {"a pause keeps its length though a key comes",
          false,
@@ -178,6 +181,48 @@ TEST_F(LoopFixture, WaitsEndAsTheirKindSays) {
          Bound,
          {Bound},
          1},
+        {"an idle wait without a bound sleeps until input",
+         false,
+         FrameWait::Idle,
+         Frame,
+         {{60'000'000, key}},
+         false,
+         {},
+         0,
+         true,
+         60'000'000,
+         {ForEver},
+         1,
+         0,
+         true},
+        {"an idle wait without a bound still wakes for each blink",
+         false,
+         FrameWait::Idle,
+         Frame,
+         {{1'500'000, key}},
+         false,
+         {},
+         600'000,
+         true,
+         1'500'000,
+         {600'000, 1'200'000, 1'800'000},
+         3,
+         0,
+         true},
+        {"an idle wait without a bound keeps a timed ESC's frames",
+         false,
+         FrameWait::Idle,
+         Frame,
+         {},
+         true,
+         {},
+         0,
+         false,
+         Frame,
+         {Frame},
+         0,
+         0,
+         true},
         {"an idle wait ends with input",
          false,
          FrameWait::Idle,
@@ -328,6 +373,7 @@ TEST_F(LoopFixture, WaitsEndAsTheirKindSays) {
         device->arrivals.assign(c.arrivals.begin(), c.arrivals.end());
         device->escAt = c.escAt;
         device->blinkEvery = c.blinkEvery;
+        if (c.unbounded) device->bound.reset();
         bool inputEnded = false;
         int ended = 0;
         try {

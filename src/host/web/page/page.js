@@ -225,9 +225,9 @@
       wait: (micros, wakeUp) =>
           storeKnown ? input.wait(micros, wakeUp) : storeOpened.then(() => input.wait(micros, wakeUp)),
       takeInput: (capacity) => input.take(capacity),
-      present: (glyphs, cells, row, col) => {
+      present: (glyphs, changed, cells, row, col) => {
         if (run !== thisRun) return;
-        screen.update(glyphs, cells, row, col);
+        screen.update(glyphs, changed, cells, row, col);
         if (focusFrom !== undefined) focusAfterFrame();
         if (!counted) refreshHistory();  // the count's reader loads once the first screen is up
         spoken.presented();

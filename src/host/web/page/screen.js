@@ -44,6 +44,14 @@ const TvkScreen = (() => {
       this.pointerShown = false;
       this.pointerCol = -1;
       this.blinkTimer = null;
+      this.blinking = 0;  // cells that blink
+      // the mirror: a text node a row, so that a change rewrites its rows alone
+      this.rowNodes = [];
+      textElement.textContent = '';
+      for (let r = 0; r < Rows; ++r) {
+        if (r) textElement.appendChild(document.createTextNode('\n'));
+        this.rowNodes.push(textElement.appendChild(document.createTextNode('')));
+      }
       this.cellHeightUnits = PcAtCellHeight;
       // sized at the first run (setMachine), when the page around it is all there: one layout
       this.cw = 0;
@@ -85,6 +93,10 @@ const TvkScreen = (() => {
       this.canvas.height = height;
       this.cw = this.canvas.width / Cols;
       this.ch = this.canvas.height / Rows;
+      this.ctx = this.canvas.getContext('2d');
+      this.ctx.textBaseline = 'middle';
+      this.ctx.textAlign = 'center';
+      this.fontSize = null;  // a canvas resized is set up anew
       if (this.drawn) this.drawAll();
     }
 
@@ -97,25 +109,40 @@ const TvkScreen = (() => {
       return {row, col};
     }
 
-    update(glyphText, cells, pointerRow, pointerCol) {
+    // The cells that changed (tvk_present): their indices, glyphs and CellBytes bytes each.
+    update(glyphText, changed, cells, pointerRow, pointerCol) {
       if (!this.cw) this.fit();
       this.drawn = true;
       const glyphs = glyphText.split('\x1f');
-      const oldPointer = [this.pointerRow, this.pointerCol];
-      const changed = new Set();
-      for (let i = 0; i < Cols * Rows; ++i) {
-        if (glyphs[i] !== this.glyphs[i] || cells[i * 3] !== this.cells[i * 3] ||
-            cells[i * 3 + 1] !== this.cells[i * 3 + 1] || cells[i * 3 + 2] !== this.cells[i * 3 + 2])
-          changed.add(i);
+      const draw = new Set(), rows = new Set();
+      for (let k = 0; k < changed.length; ++k) {
+        const i = changed[k];
+        const wasBlinking = this.cells[i * 3 + 2] & FlagBlink;
+        this.glyphs[i] = glyphs[k];
+        this.cells[i * 3] = cells[k * 3];
+        this.cells[i * 3 + 1] = cells[k * 3 + 1];
+        this.cells[i * 3 + 2] = cells[k * 3 + 2];
+        this.blinking += ((cells[k * 3 + 2] & FlagBlink) ? 1 : 0) - (wasBlinking ? 1 : 0);
+        draw.add(i);
+        rows.add(Math.floor(i / Cols));
       }
-      this.glyphs = glyphs.slice(0, Cols * Rows);
-      this.cells = cells;
+      const oldRow = this.pointerRow, oldCol = this.pointerCol;
       this.pointerRow = pointerRow;
       this.pointerCol = pointerCol;
-      if (oldPointer[0] >= 0) changed.add(oldPointer[0] * Cols + oldPointer[1]);
-      if (pointerRow >= 0) changed.add(pointerRow * Cols + pointerCol);
-      for (const i of changed) this.drawCell(Math.floor(i / Cols), i % Cols);
-      this.updateText();
+      if (oldRow >= 0) draw.add(oldRow * Cols + oldCol);
+      if (pointerRow >= 0) draw.add(pointerRow * Cols + pointerCol);
+      const done = new Set();
+      for (const i of draw) {
+        // a double-byte glyph is drawn once, from its lead half
+        const at = (this.cells[i * 3 + 2] & FlagTrail) && i % Cols > 0 ? i - 1 : i;
+        if (done.has(at)) continue;
+        done.add(at);
+        this.drawCell(Math.floor(at / Cols), at % Cols);
+      }
+      for (const r of rows) {
+        const line = this.rowText(r);
+        if (this.rowNodes[r].data !== line) this.rowNodes[r].data = line;
+      }
       this.scheduleBlink();
     }
 
@@ -124,13 +151,6 @@ const TvkScreen = (() => {
       let line = '';
       for (let c = from; c < Cols; ++c) line += this.glyphs[r * Cols + c];
       return line.replace(/ +$/, '');
-    }
-
-    updateText() {
-      const rows = [];
-      for (let r = 0; r < Rows; ++r) rows.push(this.rowText(r));
-      const text = rows.join('\n');
-      if (this.text.textContent !== text) this.text.textContent = text;
     }
 
     showPointer() {
@@ -143,9 +163,7 @@ const TvkScreen = (() => {
 
     // A timer only while something blinks, at its own changes.
     scheduleBlink() {
-      let any = false;
-      for (let i = 0; i < Cols * Rows && !any; ++i) any = (this.cells[i * 3 + 2] & FlagBlink) !== 0;
-      if (!any || this.blinkTimer !== null) return;
+      if (!this.blinking || this.blinkTimer !== null) return;
       const wait = BlinkHalfMs - (performance.now() % BlinkHalfMs) + 1;
       this.blinkTimer = setTimeout(() => {
         this.blinkTimer = null;
@@ -175,7 +193,7 @@ const TvkScreen = (() => {
         this.drawCell(r, c - 1);  // the glyph is drawn from its lead half
         return;
       }
-      const ctx = this.canvas.getContext('2d');
+      const ctx = this.ctx;
       const wide = (flags & FlagLead) && c + 1 < Cols;
       const span = wide ? 2 : 1;
       const x = Math.round(c * this.cw), y = Math.round(r * this.ch);
@@ -206,17 +224,17 @@ const TvkScreen = (() => {
         }
         return;
       }
+      // the font is set only when the row's height asks another size: setting it is dear
+      const size = Math.round(h * 0.82);
+      if (this.fontSize !== size) {
+        ctx.font = `${size}px ${Fonts}`;
+        this.fontSize = size;
+      }
       ctx.save();
-      ctx.font = `${Math.round(h * 0.82)}px ${Fonts}`;
-      ctx.textBaseline = 'middle';
-      ctx.textAlign = 'center';
-      const measured = ctx.measureText(glyph).width;
       ctx.beginPath();
       ctx.rect(x, y, w, h);
       ctx.clip();
-      ctx.translate(x + w / 2, y + h / 2 + h * 0.04);
-      if (measured > w) ctx.scale(w / measured, 1);
-      ctx.fillText(glyph, 0, 0);
+      ctx.fillText(glyph, x + w / 2, y + h / 2 + h * 0.04, w);  // wider than its cells: narrowed
       ctx.restore();
     }
   }
