@@ -206,15 +206,15 @@
       })
     };
     run = thisRun;
-    // The screen takes the focus with its first frame, a focus that would lay the page out
-    // before it: where the focus is now, unless the learner has moved it meanwhile.
-    let focusFrom = document.activeElement;
-    const focusAfterFrame = () => {
-      const from = focusFrom;
-      focusFrom = undefined;
-      requestAnimationFrame(() => {
-        if (run === thisRun && document.activeElement === from) keys.focus({preventScroll: true});
-      });
+    // What the run's first screen does not need waits until it is shown: the focus, which lays
+    // the page out (from where it is now, unless the learner has moved it meanwhile), and the
+    // history's count, whose reader loads then.
+    let firstFrame = true;
+    const focusFrom = document.activeElement;
+    const afterFirstFrame = () => {
+      if (run !== thisRun) return;
+      if (document.activeElement === focusFrom) keys.focus({preventScroll: true});
+      if (!counted) refreshHistory();
     };
     const pc98 = $('machine').value === 'pc98';
     screen.setMachine(pc98);
@@ -228,8 +228,10 @@
       present: (glyphs, changed, cells, row, col) => {
         if (run !== thisRun) return;
         screen.update(glyphs, changed, cells, row, col);
-        if (focusFrom !== undefined) focusAfterFrame();
-        if (!counted) refreshHistory();  // the count's reader loads once the first screen is up
+        if (firstFrame) {
+          firstFrame = false;
+          requestAnimationFrame(() => setTimeout(afterFirstFrame));
+        }
         spoken.presented();
       },
       news: (moment, key, choice, questionsLeft) => {
