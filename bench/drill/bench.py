@@ -16,6 +16,7 @@ the screen) looks at it.
 
 import argparse
 import fcntl
+import gc
 import os
 import random
 import re
@@ -32,6 +33,7 @@ import time
 import pyte
 
 FRAME_S = 1 / 60
+WARMUP_PAIRS = 4  # the first picks beside the echo, left out: pages and caches still coming in
 ROWS, COLS = 25, 80
 FACE_ROW, FACE_COL = 4, 54      # "\e[5;55H"
 PROMPT_ROW, PROMPT_COL = 23, 45
@@ -104,7 +106,7 @@ class Pty:
     """A program on a pseudo-terminal of 80 x 25, seen through pyte, playing a terminal that
     answers the device attribute and synchronized-output queries."""
 
-    def __init__(self, argv, cwd, env, record=False, sync=True, model=True):
+    def __init__(self, argv, cwd, env, record=False, sync=True, model=True, cpus=None):
         self.answers = ((b"\x1b[c", b"\x1b[?62;22c"), (b"\x1b[?2026$p", b"\x1b[?2026;%d$y" % (2 if sync else 0)))
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
@@ -129,6 +131,8 @@ class Pty:
                 null = os.open(os.devnull, os.O_WRONLY)
                 os.dup2(null, 2)
                 os.chdir(cwd)
+                if cpus:
+                    os.sched_setaffinity(0, cpus)
                 os.write(w, b"%d" % time.monotonic_ns())  # the pipe closes on exec
                 os.execve(argv[0], argv, env)
             finally:
@@ -304,16 +308,19 @@ def choice_cell(p, key):
     raise RuntimeError(f"choice {key} not on the screen")
 
 
-def pick_run(tvk, drill, layout, picks, rng, sync=True, machine=None, click_every=4, echo=None):
+def pick_run(tvk, drill, layout, picks, rng, sync=True, machine=None, click_every=4, echo=None, cpus=None):
     """Each blank picked wrong, then right, so that every pick changes the face and the echo;
     a random pause before each key puts it at any phase of the frame. Every `click_every`-th
     right pick is a click on the choice's number instead. Under GNU time, for the peak memory
     of the whole run (the fork that runs tvk would count the parent's pages). With `echo`, a key
-    typed into that C program after each pick."""
+    typed into that C program before or after each pick, by lot, so that neither has the other's
+    place in the pair. The collector is off meanwhile, so that none of its pauses falls between
+    a key and the read that shows it."""
     work = Workdir(drill)
     report = os.path.join(work.path, "time.out")
     p = Pty(["/usr/bin/time", "-f", "%M", "-o", report, tvk, "BENCH", "-B0"], work.path,
-            tvk_env("off", machine=machine), sync=sync)
+            tvk_env("off", machine=machine), sync=sync, cpus=cpus)
+    gc.disable()
     try:
         p.wait(lambda: at_question(p), 5, "the first question")
         p.quiet(0.2)
@@ -336,6 +343,9 @@ def pick_run(tvk, drill, layout, picks, rng, sync=True, machine=None, click_ever
                             return p.text(FACE_ROW, FACE_COL, 5) == face and p.text(PROMPT_ROW, ECHO_COL, 1) == key
                     assert not shown()
                     clicked = key == answer and click_every and (rights := rights + 1) % click_every == 0
+                    echo_first = echo and not clicked and rng.random() < 0.5
+                    if echo_first:
+                        echo_ns = echo.key(rng)
                     time.sleep(rng.uniform(0.030, 0.030 + 2 * FRAME_S))  # any phase of the frame
                     before = len(p.raw)
                     t_key = p.send(click_bytes(*choice_cell(p, key)) if clicked else key.encode())
@@ -347,7 +357,7 @@ def pick_run(tvk, drill, layout, picks, rng, sync=True, machine=None, click_ever
                     r["lat"].append(t_seen - t_key)
                     r["floor"].append(boundary_ns(t_key) - t_key)
                     if echo:
-                        r["echo"].append(echo.key(rng))
+                        r["echo"].append(echo_ns if echo_first else echo.key(rng))
                     kind = "end_bytes" if ends else "wrong_bytes" if key == wrong else "right_bytes"
                     r[kind].append(len(p.raw) - before)
                     echoed = key
@@ -372,6 +382,7 @@ def pick_run(tvk, drill, layout, picks, rng, sync=True, machine=None, click_ever
             r["maxrss_kb"] = int(f.read().split()[-1])
         return r
     finally:
+        gc.enable()
         p.close()
         work.remove()
 
@@ -585,12 +596,15 @@ def start_run(tvk, drill, sound, home=None):
 
 class Echo:
     """A raw-mode C program that writes each key back at the drill's echo cell (raw_echo.c):
-    typed between tvk's picks, so that both share the load of the moment."""
+    typed between tvk's picks, so that both share the load of the moment. A few keys first,
+    not counted, bring its pages and the terminal's path in."""
 
-    def __init__(self, prog):
-        self.p = Pty([prog], tempfile.gettempdir(), tvk_env("off"))
+    def __init__(self, prog, rng, cpus=None):
+        self.p = Pty([prog], tempfile.gettempdir(), tvk_env("off"), cpus=cpus)
         self.p.wait(lambda: at_question(self.p), 5, "the echo program")
         self.previous = None
+        for _ in range(WARMUP_PAIRS):
+            self.key(rng)
 
     def key(self, rng):
         key = rng.choice([k for k in "12345" if k != self.previous])
@@ -678,14 +692,47 @@ def yes(ok):
     return "yes" if ok else "**no**"
 
 
-def beside_rows(picks, starts_off, starts_c):
+def echo_pairs(picks):
+    """Each pick's latency and the echo's key after it, the warm-up left out."""
+    pairs = list(zip(picks["lat"], picks["echo"]))
+    return pairs[WARMUP_PAIRS:] if len(pairs) > 2 * WARMUP_PAIRS else pairs
+
+
+def ratio_interval(pairs, seed, rounds=2000):
+    """A 95 % interval of the ratio of the two medians, by resampling the pairs: what another
+    run of as many picks on this machine would likely give."""
+    rng = random.Random(seed)
+    ratios = []
+    for _ in range(rounds):
+        sample = rng.choices(pairs, k=len(pairs))
+        ratios.append(statistics.median(a for a, _ in sample) / statistics.median(b for _, b in sample))
+    return pct(ratios, 0.025), pct(ratios, 0.975)
+
+
+def quartiles(ns):
+    return f"{ns_us(pct(ns, 0.25))}–{ns_us(pct(ns, 0.75))}"
+
+
+def ns_us(ns):
+    return f"{ns / 1e3:.0f}"
+
+
+def beside_rows(picks, starts_off, starts_c, seed=0):
     """The rows that set tvk beside the C programs measured in the same run."""
     rows = []
     if picks and picks["echo"]:
-        tvk_med, c_med = statistics.median(picks["lat"]), statistics.median(picks["echo"])
+        pairs = echo_pairs(picks)
+        tvk_ns, c_ns = [a for a, _ in pairs], [b for _, b in pairs]
+        tvk_med, c_med = statistics.median(tvk_ns), statistics.median(c_ns)
+        low, high = ratio_interval(pairs, seed)
+        extra = statistics.median(a - b for a, b in pairs)
+        left_out = len(picks["echo"]) - len(pairs)
         rows.append(("Key to screen beside a raw-mode C echo (raw_echo.c), PC/AT",
-                     f"{len(picks['lat'])} picks, each followed by a key to the echo",
-                     f"{ms(tvk_med)} against {ms(c_med)}: {tvk_med / c_med:.2f} ×", "≤ 1.2 ×",
+                     f"{len(pairs)} picks, each followed by a key to the echo"
+                     + (f"; the first {left_out} left out" if left_out else ""),
+                     f"{tvk_med / c_med:.2f} × (95 % interval {low:.2f}–{high:.2f}): {ms(tvk_med)} "
+                     f"(quartiles {quartiles(tvk_ns)} µs) against {ms(c_med)} ({quartiles(c_ns)} µs); "
+                     f"a pick's own {extra / 1e3:+.0f} µs (median of the pairs' differences)", "≤ 1.2 ×",
                      yes(tvk_med <= 1.2 * c_med)))
     if starts_off and starts_c:
         med_net, c_med = statistics.median(s["net"] for s in starts_off), statistics.median(starts_c)
@@ -696,7 +743,7 @@ def beside_rows(picks, starts_off, starts_c):
     return rows
 
 
-def quick(args, tvk, drill, layout, rng, say):
+def quick(args, tvk, drill, layout, rng, seed, cpus, say):
     """The phases --only names, with the same measurements as the full run, printed only."""
     phases = set(args.only.split(","))
     unknown = phases - {"startup", "echo"}
@@ -707,9 +754,10 @@ def quick(args, tvk, drill, layout, rng, say):
         if not args.echo:
             raise SystemExit("bench.py: --only echo needs --echo")
         say(f"key to screen beside raw_echo.c: {args.picks} picks ...")
-        echo = Echo(os.path.abspath(args.echo))
-        try:
-            picks = pick_run(tvk, drill, layout, args.picks, rng, echo=echo)
+        echo = Echo(os.path.abspath(args.echo), rng, cpus)
+        try:  # keys only: a click's pause is no key to screen
+            picks = pick_run(tvk, drill, layout, args.picks + WARMUP_PAIRS, rng, click_every=0, echo=echo,
+                             cpus=cpus)
         finally:
             echo.close()
     if "startup" in phases:
@@ -719,7 +767,7 @@ def quick(args, tvk, drill, layout, rng, say):
         for _ in range(args.starts):
             starts_off.append(start_run(tvk, drill, "off"))
             starts_c.append(screen_start_run(os.path.abspath(args.screen)))
-    rows = beside_rows(picks, starts_off, starts_c)
+    rows = beside_rows(picks, starts_off, starts_c, seed)
     if starts_off:
         rows.append(("&nbsp;&nbsp;exec to the file name / pause end to the question", "medians",
                      f"{ms(statistics.median(s['to_name'] for s in starts_off))} / "
@@ -739,6 +787,8 @@ def main():
     ap.add_argument("--idle", type=float, default=30.0)
     ap.add_argument("--seed", type=int, help="for the key phases; from the clock by default")
     ap.add_argument("--starts", type=int, default=15)
+    ap.add_argument("--cpu", type=int, help="tvk and raw_echo.c beside it pinned to this CPU, for the key to "
+                    "screen picks: both then wake where the other did")
     ap.add_argument("--label", default="", help="what was measured, for the results file")
     ap.add_argument("--only", help="a quick run of some phases, its table printed, results.md kept: "
                     "a comma list of startup (beside first_screen.c) and echo (key to screen beside raw_echo.c)")
@@ -747,21 +797,22 @@ def main():
     tvk = os.path.abspath(args.tvk)
     floor = os.path.abspath(args.floor) if args.floor else None
     seed = args.seed if args.seed is not None else time.time_ns() % 2**32
+    cpus = {args.cpu} if args.cpu is not None else None
     rng = random.Random(seed)
     per_question = 2 * LINES_PER_QUESTION * BLANKS_PER_LINE
-    drill, layout = make_drill(max(-(-max(args.picks, args.picks98) // per_question), 8), rng)
+    drill, layout = make_drill(max(-(-(max(args.picks, args.picks98) + WARMUP_PAIRS) // per_question), 8), rng)
     load = os.getloadavg()[0]
 
     def say(what):
         print(what, file=sys.stderr, flush=True)
 
     if args.only:
-        return quick(args, tvk, drill, layout, rng, say)
+        return quick(args, tvk, drill, layout, rng, seed, cpus, say)
 
     say(f"key to screen: {args.picks} picks (seed {seed}) ...")
-    echo = Echo(os.path.abspath(args.echo)) if args.echo else None
+    echo = Echo(os.path.abspath(args.echo), rng, cpus) if args.echo else None
     try:
-        picks = pick_run(tvk, drill, layout, args.picks, rng, echo=echo)
+        picks = pick_run(tvk, drill, layout, args.picks, rng, echo=echo, cpus=cpus)
     finally:
         if echo:
             echo.close()
@@ -892,7 +943,7 @@ def main():
         ("&nbsp;&nbsp;a PortAudio stream open (ALSA's null device)", "two picks",
          f"{mb(rss['card'])} (+{mb(rss['card'] - rss['off'])})", "", ""),
     ]
-    rows += beside_rows(picks, starts_off, starts_c)
+    rows += beside_rows(picks, starts_off, starts_c, seed)
     if starts_c:
         c_med = statistics.median(starts_c)
         rows.append(("&nbsp;&nbsp;default sound", f"median of {len(starts_default)}",

@@ -1,5 +1,6 @@
 #include "machine/console_output.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -28,8 +29,46 @@ void putChar(int c) {
     platform::pc().console().put(static_cast<std::uint8_t>(c));
 }
 
+namespace {
+
+// The drill's own formats hold %d, %c, %s and %% with nothing between: those are written here,
+// without the C library's formatter, which was most of what printing a pick cost. Anything else
+// (a width, a flag, another conversion, a null string) is the C library's.
+bool formatPlain(const char* format, va_list args, std::string& out) {
+    for (const char* f = format; *f; ++f) {
+        if (*f != '%') {
+            out += *f;
+            continue;
+        }
+        switch (*++f) {
+        case 'd': {
+            char digits[12];
+            out.append(digits, std::to_chars(digits, digits + sizeof digits, va_arg(args, int)).ptr);
+            break;
+        }
+        case 'c': out += static_cast<char>(static_cast<unsigned char>(va_arg(args, int))); break;
+        case 's':
+            if (const char* s = va_arg(args, const char*)) {
+                out += s;
+                break;
+            }
+            return false;
+        case '%': out += '%'; break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string formatText(const char* format, va_list args) {
+    std::string text;
     va_list copy;
+    va_copy(copy, args);
+    bool plain = formatPlain(format, copy, text);
+    va_end(copy);
+    if (plain) return text;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);

@@ -28,9 +28,11 @@ void TextScreen::breakPair(int row, int col) {
     c.part = CellPart::Single;
 }
 
+// Every byte the drill prints lands here, mostly on a cell of one byte already.
 void TextScreen::putSingle(int row, int col, std::uint8_t ch, std::uint8_t colour, bool blink) {
-    breakPair(row, col);
-    at(row, col) = Cell{ch, CellPart::Single, colour, blink, -1};
+    Cell& c = at(row, col);
+    if (c.part != CellPart::Single) breakPair(row, col);
+    c = Cell{ch, CellPart::Single, colour, blink, -1};
 }
 
 void TextScreen::putDouble(int row, int col, std::uint8_t lead, std::uint8_t trail, std::uint8_t colour, bool blink) {

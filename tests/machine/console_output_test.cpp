@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 
 #include "machine/bgi.h"
@@ -63,6 +65,32 @@ TEST_F(Output, TheThreeEscapeForms) {
     EXPECT_EQ(rowText(0), std::string(64, ' ') + "    7");
     EXPECT_EQ(screen.at(0, 68).colour, 33);
     EXPECT_EQ(e.pc->console().colour(), 0);
+}
+
+std::string formatted(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatText(format, args);
+    va_end(args);
+    return text;
+}
+
+template <class... Args>
+void expectAsTheCLibrary(const char* format, Args... args) {
+    char c[256];
+    int n = std::snprintf(c, sizeof c, format, args...);
+    EXPECT_EQ(formatted(format, args...), std::string(c, static_cast<std::size_t>(n))) << format;
+}
+
+// The drill's plain formats are written without the C library, the rest by it: both as it would.
+TEST(FormatText, WritesWhatTheCLibraryWould) {
+    expectAsTheCLibrary("\x1b[%d;%dH%s", 5, 55, "(^_^)");
+    expectAsTheCLibrary("          %c            ", '3');
+    expectAsTheCLibrary("%d %d %d%%", 0, -2147483647 - 1, 2147483647);
+    expectAsTheCLibrary("%c", 0x1B2);  // a character is its low byte
+    expectAsTheCLibrary("[%5d|%-3s|%x|%02d]", 7, "ab", 255, 3);  // widths and flags: the C library's
+    expectAsTheCLibrary("%s and %5.1f", "plain first", 2.25);
+    EXPECT_EQ(formatted("%c", 0), std::string(1, '\0'));
 }
 
 TEST_F(Output, LongFormattedTextIsWhole) {

@@ -75,9 +75,11 @@ bool HostLoop::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
         until = bound ? std::max(deadline, steadyMicros() + *bound) : Never;
     }
     bool boundOnRedraw = false;
-    for (;;) {
+    for (bool woke = false;; woke = true) {
         settle();
+        // input for the program is drawn with what it does about it, one frame for both
         if (arrived_ && how != FrameWait::Full) return true;
+        if (woke && idle && pc_) present(pc_->view());  // a blink, a new window size
         std::int64_t now = steadyMicros();
         auto redraw = idle ? device_->redrawDeadline() : std::nullopt;
         if (redraw && until != Never && *redraw > until && !boundOnRedraw) {
@@ -96,7 +98,6 @@ bool HostLoop::sleepUntil(std::int64_t deadline, platform::FrameWait how) {
         sooner(device_->inputDeadline());
         sooner(redraw);
         waitInput(wake);
-        if (idle && pc_) present(pc_->view());  // a blink, a new window size
     }
 }
 

@@ -1,6 +1,7 @@
 #include "host/core/vt_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -17,16 +18,32 @@ using platform::TextScreen;
 
 std::string num(int n) { return std::to_string(n); }
 
-// Cursor moves come several to a frame: their digits go straight into the frame.
-void appendNum(std::string& out, int n) {
-    char buf[12];
-    auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
-    out.append(buf, end);
+// The first and the last byte at which two runs of bytes differ, which they do somewhere; a
+// word at a time, `n` being a whole number of words.
+std::pair<std::size_t, std::size_t> differingBytes(const void* a, const void* b, std::size_t n) {
+    auto word = [a, b](std::size_t i) {
+        std::uint64_t x, y;
+        std::memcpy(&x, static_cast<const char*>(a) + i, sizeof x);
+        std::memcpy(&y, static_cast<const char*>(b) + i, sizeof y);
+        return x ^ y;
+    };
+    constexpr bool little = std::endian::native == std::endian::little;
+    std::size_t i = 0;
+    std::uint64_t x = 0;
+    for (; (x = word(i)) == 0; i += 8) {}
+    std::size_t first = i + static_cast<std::size_t>(little ? std::countr_zero(x) : std::countl_zero(x)) / 8;
+    std::size_t j = n - 8;
+    for (; (x = word(j)) == 0; j -= 8) {}
+    std::size_t last = j + 7 - static_cast<std::size_t>(little ? std::countl_zero(x) : std::countr_zero(x)) / 8;
+    return std::pair{first, last};
 }
 
 // A frame this short reaches the terminal in one piece and cannot be seen half drawn; the two
 // mode switches would be a fifth of a pick.
 constexpr std::size_t SynchronizedFrom = 512;
+
+// More attribute sequences than a screen has start the list afresh.
+constexpr std::size_t MaxSequences = 64;
 
 }  // namespace
 
@@ -52,6 +69,7 @@ void VtRenderer::setColours(ColourMode mode, bool pc98, ColourDepth depth) {
     depth_ = depth;
     pc98_ = pc98;
     memoFor_.reset();
+    sequences_.clear();
     setFor_.reset();
     whole_ = true;
 }
@@ -102,14 +120,14 @@ bool VtRenderer::sameAsLast(const platform::ScreenView& view, std::int64_t phase
            std::memcmp(s.cells.data(), lastScreen_.cells.data(), sizeof s.cells) == 0;
 }
 
-// Only the rows drawn afresh can differ from what is kept.
-void VtRenderer::remember(const platform::ScreenView& view, std::int64_t phase, const Rows& fresh) {
+// Only the rows with a span can differ from what is kept.
+void VtRenderer::remember(const platform::ScreenView& view, std::int64_t phase, const Spans& spans) {
     const auto& s = view.screen;
     if (!lastValid_) {
         lastScreen_ = s;
     } else {
         for (int r = 0; r < TextScreen::Rows; ++r) {
-            if (fresh[r]) std::copy_n(&s.at(r, 0), TextScreen::Cols, &lastScreen_.at(r, 0));
+            if (spans[r].cells) std::copy_n(&s.at(r, 0), TextScreen::Cols, &lastScreen_.at(r, 0));
         }
         lastScreen_.cursorRow = s.cursorRow;
         lastScreen_.cursorCol = s.cursorCol;
@@ -122,81 +140,122 @@ void VtRenderer::remember(const platform::ScreenView& view, std::int64_t phase, 
     lastValid_ = true;
 }
 
-// A row the last frame drew from the same cells, with the pointer neither in it nor gone from
-// it and no blink of its turned, stands on the terminal as it should: a pick redraws a few
-// rows, not the whole screen's worth of cells.
-VtRenderer::Rows VtRenderer::rowsToDraw(const platform::ScreenView& view, std::int64_t phase) const {
-    Rows rows;
-    rows.fill(true);
-    if (!lastValid_ || whole_) return rows;
-    constexpr std::size_t rowBytes = sizeof(platform::Cell) * TextScreen::Cols;
-    for (int r = 0; r < TextScreen::Rows; ++r) {
-        rows[r] = r == view.pointerRow || r == lastPointerRow_ || (rowBlinks_[r] && phase != lastPhase_) ||
-                  std::memcmp(&view.screen.at(r, 0), &lastScreen_.at(r, 0), rowBytes) != 0;
+// The terminal shows what the last frame drew: a cell can look otherwise only where its own
+// cell, a neighbour it pairs with, the pointer on either or a blink's turn changed it. A pick
+// redraws a few cells, not the whole screen's worth.
+VtRenderer::Spans VtRenderer::spansToDraw(const platform::ScreenView& view, std::int64_t phase) const {
+    Spans spans;
+    constexpr int Cols = TextScreen::Cols;
+    if (!lastValid_ || whole_) {
+        spans.fill({0, Cols, true});
+        return spans;
     }
-    return rows;
-}
-
-void VtRenderer::desired(const platform::ScreenView& view, bool blinkHidden, const Rows& rows, Grid& grid) {
-    const auto& s = view.screen;
-    auto attrs = [](const platform::Cell& c, Shown& d) {
-        d.colour = c.colour;
-        d.blink = c.blink;
-        d.box = c.box;
-    };
+    static_assert(sizeof(platform::Cell) * Cols % 8 == 0, "rows are compared a word at a time");
+    const bool pointerMoved = view.pointerRow != lastPointerRow_ || view.pointerCol != lastPointerCol_;
     for (int r = 0; r < TextScreen::Rows; ++r) {
-        if (!rows[r]) continue;
-        rowBlinks_[r] = false;
-        for (int c = 0; c < TextScreen::Cols; ++c) {
-            const auto& cell = s.at(r, c);
-            Shown& d = grid[r * TextScreen::Cols + c];
-            d = Shown{};
-            attrs(cell, d);
-            bool pointer = r == view.pointerRow && c == view.pointerCol;
-            rowBlinks_[r] = rowBlinks_[r] || cell.blink;
-            if (cell.blink && blinkHidden) {  // the glyph is away, its colours stay
-                d.inverse = pointer;
-                continue;
-            }
-            if (cell.part == CellPart::Lead && c + 1 < TextScreen::Cols && s.at(r, c + 1).part == CellPart::Trail) {
-                d.ch = cell.ch;
-                d.trail = s.at(r, c + 1).ch;
-                d.part = CellPart::Lead;
-                d.inverse = pointer || (r == view.pointerRow && c + 1 == view.pointerCol);
-                Shown& t = grid[r * TextScreen::Cols + c + 1];
-                t = d;  // the right half is drawn with the left
-                t.part = CellPart::Trail;
-                ++c;
-                continue;
-            }
-            // a lone half of a pair and every control byte show as a space
-            d.ch = cell.part == CellPart::Single && GlyphEncoder::printable(cell.ch) ? cell.ch : ' ';
-            d.inverse = pointer;
+        Span& span = spans[r];
+        if (rowBlinks_[r] && phase != lastPhase_) {
+            span = {0, Cols, true};
+            continue;
         }
+        const platform::Cell* now = &view.screen.at(r, 0);
+        const platform::Cell* was = &lastScreen_.at(r, 0);
+        int first = Cols, last = -1;  // the columns changed, both ends in
+        constexpr std::size_t rowBytes = sizeof(platform::Cell) * Cols;
+        if (std::memcmp(now, was, rowBytes) != 0) {
+            auto [firstByte, lastByte] = differingBytes(now, was, rowBytes);
+            span.cells = true;
+            first = static_cast<int>(firstByte / sizeof(platform::Cell));
+            last = static_cast<int>(lastByte / sizeof(platform::Cell));
+        }
+        auto include = [&first, &last](int col) {
+            if (col < 0 || col >= Cols) return;
+            first = std::min(first, col);
+            last = std::max(last, col);
+        };
+        if (pointerMoved) {
+            if (r == view.pointerRow) include(view.pointerCol);
+            if (r == lastPointerRow_) include(lastPointerCol_);
+        }
+        if (last < 0) continue;
+        // a cell pairs with the one on either side of it
+        first = std::max(first - 1, 0);
+        last = std::min(last + 2, Cols);
+        // from the left half of a pair, which the right is drawn with
+        if (first > 0 && now[first].part == CellPart::Trail && now[first - 1].part == CellPart::Lead) --first;
+        span.first = first;
+        span.last = last;
+    }
+    return spans;
+}
+
+// The cells of the span as the terminal should show them; a pair that starts at its last
+// column fills the column after it too.
+void VtRenderer::desired(const platform::ScreenView& view, bool blinkHidden, int r, const Span& span, Row& row) const {
+    const auto& s = view.screen;
+    const platform::Cell* cells = &s.at(r, 0);
+    const bool pointerRow = r == view.pointerRow;
+    for (int c = span.first; c < span.last; ++c) {
+        const auto& cell = cells[c];
+        Shown& d = row[c];
+        d = Shown{};
+        d.colour = cell.colour;
+        d.blink = cell.blink;
+        d.box = cell.box;
+        bool pointer = pointerRow && c == view.pointerCol;
+        if (cell.blink && blinkHidden) {  // the glyph is away, its colours stay
+            d.inverse = pointer;
+            continue;
+        }
+        if (cell.part == CellPart::Lead && c + 1 < TextScreen::Cols && cells[c + 1].part == CellPart::Trail) {
+            d.ch = cell.ch;
+            d.trail = cells[c + 1].ch;
+            d.part = CellPart::Lead;
+            d.inverse = pointer || (pointerRow && c + 1 == view.pointerCol);
+            Shown& t = row[c + 1];
+            t = d;  // the right half is drawn with the left
+            t.part = CellPart::Trail;
+            ++c;
+            continue;
+        }
+        // a lone half of a pair and every control byte show as a space
+        d.ch = cell.part == CellPart::Single && GlyphEncoder::printable(cell.ch) ? cell.ch : ' ';
+        d.inverse = pointer;
     }
 }
 
+// Several to a frame: built whole, then added at once.
 void VtRenderer::placeCursor(std::string& out, int row, int col) {
-    out += "\x1b[";
+    char seq[16] = "\x1b[";
+    char* end = seq + 2;
     if (row != curRow_) {
-        appendNum(out, row + 1);
-        if (col) out += ';';
+        end = std::to_chars(end, seq + sizeof seq, row + 1).ptr;
+        if (col) *end++ = ';';
     }
-    if (col) appendNum(out, col + 1);
-    out += row == curRow_ ? 'G' : 'H';
+    if (col) end = std::to_chars(end, seq + sizeof seq, col + 1).ptr;
+    *end++ = row == curRow_ ? 'G' : 'H';
+    out.append(seq, end);
     curRow_ = row;
     curCol_ = col;
 }
 
 void VtRenderer::changeAttributes(std::string& out, const SgrFor& key) {
     if (memoFor_ != key) {
-        memo_ = cellSgr(colours_, pc98_, key.colour, key.box, key.inverse, depth_);
+        auto known =
+            std::find_if(sequences_.begin(), sequences_.end(), [&key](const auto& e) { return e.first == key; });
+        if (known == sequences_.end()) {
+            if (sequences_.size() >= MaxSequences) sequences_.clear();
+            sequences_.emplace_back(key, cellSgr(colours_, pc98_, key.colour, key.box, key.inverse, depth_));
+            known = sequences_.end() - 1;
+        }
+        memo_ = static_cast<std::size_t>(known - sequences_.begin());
         memoFor_ = key;
     }
     setFor_ = key;
-    if (memo_ == sgr_) return;
-    out += memo_;
-    sgr_ = memo_;
+    const std::string& sequence = sequences_[memo_].second;
+    if (sequence == sgr_) return;
+    out += sequence;
+    sgr_ = sequence;
 }
 
 void VtRenderer::drawPair(std::string& out, int row, int col, const Shown& s) {
@@ -276,8 +335,9 @@ std::string VtRenderer::render(const platform::ScreenView& view, std::int64_t no
     } else if (sameAsLast(view, phase)) {
         return out;
     } else {
-        Rows fresh = rowsToDraw(view, phase);
-        remember(view, phase, fresh);
+        out.reserve(SynchronizedFrom);  // a pick's frame grows it no further
+        Spans spans = spansToDraw(view, phase);
+        remember(view, phase, spans);
         if (whole_) {
             out += "\x1b[0m\x1b[H\x1b[2J";
             // the terminal's background is not the DOS screen's: every cell is drawn anew
@@ -288,9 +348,17 @@ std::string VtRenderer::render(const platform::ScreenView& view, std::int64_t no
             whole_ = false;
             noticeShown_ = false;
         }
-        Grid want;
-        desired(view, phase % 2 == 1, fresh, want);
+        for (int r = 0; r < TextScreen::Rows; ++r) {
+            const Span& span = spans[r];
+            if (!span.cells) continue;
+            // a row without a blink gets one only among the cells that changed
+            const platform::Cell* cells = &view.screen.at(r, 0);
+            auto from = rowBlinks_[r] ? cells : cells + span.first;
+            auto to = rowBlinks_[r] ? cells + TextScreen::Cols : cells + span.last;
+            rowBlinks_[r] = std::any_of(from, to, [](const auto& c) { return c.blink; });
+        }
         blinking_ = std::find(rowBlinks_.begin(), rowBlinks_.end(), true) != rowBlinks_.end();
+        const bool blinkHidden = phase % 2 == 1;
         int rows = std::min(rows_, TextScreen::Rows);
         const auto& scr = view.screen;
         bool cursorWanted = scr.cursorVisible && scr.cursorRow >= 0 && scr.cursorRow < rows && scr.cursorCol >= 0 &&
@@ -305,18 +373,21 @@ std::string VtRenderer::render(const platform::ScreenView& view, std::int64_t no
             if (underscoreResidue_ && r + 1 < rows && was.part == CellPart::Single && was.ch == '_')
                 below.emplace_back(r + 1, c);
         };
+        Row& want = want_;
         for (int r = 0; r < rows; ++r) {
-            if (!fresh[r]) continue;
-            for (int c = 0; c < TextScreen::Cols; ++c) {
+            const Span& span = spans[r];
+            if (span.first == span.last) continue;
+            desired(view, blinkHidden, r, span, want);
+            for (int c = span.first; c < span.last; ++c) {
                 int i = r * TextScreen::Cols + c;
-                const Shown& d = want[i];
+                const Shown& d = want[c];
                 if (d.part == CellPart::Lead) {
-                    if (d != shown_[i] || want[i + 1] != shown_[i + 1]) {
+                    if (d != shown_[i] || want[c + 1] != shown_[i + 1]) {
                         underscoreGoes(r, c, i);
                         underscoreGoes(r, c + 1, i + 1);
                         draw(out, r, c, d);
                         shown_[i] = d;
-                        shown_[i + 1] = want[i + 1];
+                        shown_[i + 1] = want[c + 1];
                     }
                     ++c;
                 } else if (d != shown_[i]) {

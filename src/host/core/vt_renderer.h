@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "host/core/terminal_colours.h"
 #include "host/core/terminal_encoding.h"
@@ -65,11 +67,19 @@ private:
     using Grid = std::array<Shown, std::size_t{platform::TextScreen::Cols} * platform::TextScreen::Rows>;
     static const Shown Undrawn;  // equal to no cell the screen can hold
 
+    using Row = std::array<Shown, std::size_t{platform::TextScreen::Cols}>;
+    // The columns [first, last) of a row that may show otherwise than they do; `cells`: its
+    // cells changed.
+    struct Span {
+        int first = 0, last = 0;
+        bool cells = false;
+    };
+    using Spans = std::array<Span, platform::TextScreen::Rows>;
+
     bool sameAsLast(const platform::ScreenView& view, std::int64_t phase) const;
-    using Rows = std::array<bool, platform::TextScreen::Rows>;
-    void remember(const platform::ScreenView& view, std::int64_t phase, const Rows& fresh);
-    Rows rowsToDraw(const platform::ScreenView& view, std::int64_t phase) const;
-    void desired(const platform::ScreenView& view, bool blinkHidden, const Rows& rows, Grid& grid);
+    void remember(const platform::ScreenView& view, std::int64_t phase, const Spans& spans);
+    Spans spansToDraw(const platform::ScreenView& view, std::int64_t phase) const;
+    void desired(const platform::ScreenView& view, bool blinkHidden, int r, const Span& span, Row& row) const;
     void notice(std::string& out);
     // A full frame draws each of its 2,000 cells: the cursor mostly is where the cell goes and
     // the attributes are the last cell's, so those checks stay apart from the work they skip.
@@ -109,18 +119,20 @@ private:
     bool wideIsTwo_ = false;
     bool underscoreResidue_ = false;
     Grid shown_{};
+    Row want_;  // a row as it should show: only the span drawn fills it
     // The input of the last frame drawn, to tell an unchanged screen at a glance.
     platform::TextScreen lastScreen_;
     int lastPointerRow_ = -1, lastPointerCol_ = -1;
     bool lastValid_ = false;
     std::int64_t lastPhase_ = 0;  // blink half-periods since the clock's start
     bool blinking_ = false;  // the last frame has blinking cells
-    Rows rowBlinks_{};  // and in which rows
+    std::array<bool, platform::TextScreen::Rows> rowBlinks_{};  // and in which rows
     // What the terminal is known to be at; -1 unknown.
     int curRow_ = -1, curCol_ = -1;
     std::string sgr_;  // the attributes last set; empty when unknown
-    // The sequence of the cell last drawn: neighbouring cells mostly share theirs, and building
-    // one per cell was most of a full redraw's work.
+    // The attribute sequences built so far, and which the cell last drawn used: neighbouring
+    // cells mostly share theirs, a screen has a few, and building one per cell was most of a
+    // full redraw's work.
     struct SgrFor {
         std::uint8_t colour = 0;
         std::int8_t box = -1;
@@ -128,8 +140,9 @@ private:
         bool operator==(const SgrFor&) const = default;
     };
     void changeAttributes(std::string& out, const SgrFor& key);
+    std::vector<std::pair<SgrFor, std::string>> sequences_;
     std::optional<SgrFor> memoFor_;
-    std::string memo_;
+    std::size_t memo_ = 0;  // in sequences_
     std::optional<SgrFor> setFor_;  // the cells whose sequence sgr_ is; none when not known
     int cursorShown_ = -1;
 };

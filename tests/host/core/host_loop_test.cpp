@@ -132,7 +132,9 @@ TEST_F(LoopFixture, WaitsEndAsTheirKindSays) {
         bool inputEnded = false;
         std::int64_t endsAt = 0;
         std::vector<std::int64_t> waits = {};
-        int presents = 0;  // an idle wait presents after each wake-up: a blink, a new window size
+        // an idle wait presents after each wake-up that brings the program nothing (a blink, a
+        // new window size); what the program does about input it draws itself
+        int presents = 0;
         int ended = 0;  // the signal ProgramEnded carries
         bool unbounded = false;  // the device's idle waits have no bound
     } cases[] = {
@@ -192,7 +194,7 @@ TEST_F(LoopFixture, WaitsEndAsTheirKindSays) {
          true,
          60'000'000,
          {ForEver},
-         1,
+         0,
          0,
          true},
         {"an idle wait without a bound still wakes for each blink",
@@ -206,7 +208,7 @@ TEST_F(LoopFixture, WaitsEndAsTheirKindSays) {
          true,
          1'500'000,
          {600'000, 1'200'000, 1'800'000},
-         3,
+         2,
          0,
          true},
         {"an idle wait without a bound keeps a timed ESC's frames",
@@ -233,8 +235,7 @@ TEST_F(LoopFixture, WaitsEndAsTheirKindSays) {
          0,
          true,
          1'000'000,
-         {Bound},
-         1},
+         {Bound}},
         {"a timed ESC keeps idle frames on time",
          false,
          FrameWait::Idle,
@@ -317,7 +318,7 @@ TEST_F(LoopFixture, WaitsEndAsTheirKindSays) {
          false,
          2'000'000,
          {Bound},
-         1,
+         0,
          1},
         {"a wait for a key has no deadline",
          true,
