@@ -1,7 +1,7 @@
 #include "platform/console.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 #include "platform/sjis_bytes.h"
 
@@ -154,18 +154,20 @@ void Console::csi(std::uint8_t final) {
     bool privateGt = !params_.empty() && params_[0] == '>';
     std::string_view body(params_);
     if (privateGt || (!body.empty() && body[0] == '?')) body.remove_prefix(1);
-    std::vector<int> args;
+    // every frame's text brings a few sequences: no allocation for their numbers
+    std::array<int, MaxParams + 1> args{};
+    std::size_t count = 0;
     int value = -1;
     for (char c : body) {
         if (c >= '0' && c <= '9') {
             value = std::min((value < 0 ? 0 : value) * 10 + (c - '0'), 9999);
         } else if (c == ';') {
-            args.push_back(value);
+            args[count++] = value;
             value = -1;
         }
     }
-    args.push_back(value);
-    auto arg = [&](std::size_t i, int dflt) { return i < args.size() && args[i] >= 0 ? args[i] : dflt; };
+    args[count++] = value;
+    auto arg = [&](std::size_t i, int dflt) { return i < count && args[i] >= 0 ? args[i] : dflt; };
 
     if (privateGt) {
         if ((final == 'h' || final == 'l') && arg(0, 0) == 1) screen_.functionKeyLine = final == 'l';
@@ -181,7 +183,7 @@ void Console::csi(std::uint8_t final) {
         pendingWrap_ = false;
         break;
     case 'm':
-        for (std::size_t i = 0; i < args.size(); ++i) sgr(arg(i, 0));
+        for (std::size_t i = 0; i < count; ++i) sgr(arg(i, 0));
         break;
     case 'J':
         if (arg(0, 0) == 2) {

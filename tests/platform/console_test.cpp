@@ -154,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"EmptyIsZero", "\x1b[5;31m\x1b[m", 0, false},
                       ColourCase{"ParametersInOrder", "\x1b[5;31;0;34m", 34, false},
                       ColourCase{"TrailingEmptyParameterIsZero", "\x1b[36;m", 0, false},
-                      ColourCase{"OthersIgnored", "\x1b[35m\x1b[1;7;38;40;47m", 35, false}),
+                      ColourCase{"OthersIgnored", "\x1b[35m\x1b[1;7;38;40;47m", 35, false},
+                      // as many empty parameters as the kept bytes can hold, each a reset
+                      ColourCase{"LongestSequenceKept", "\x1b[5;31m\x1b[" + std::string(40, ';') + "32m", 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleFixture, PrivateModesSwitchFunctionKeyLineAndCursor) {
