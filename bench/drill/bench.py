@@ -728,8 +728,8 @@ def beside_rows(picks, starts_off, starts_c, seed=0):
         extra = statistics.median(a - b for a, b in pairs)
         left_out = len(picks["echo"]) - len(pairs)
         rows.append(("Key to screen beside a raw-mode C echo (raw_echo.c), PC/AT",
-                     f"{len(pairs)} picks, each followed by a key to the echo"
-                     + (f"; the first {left_out} left out" if left_out else ""),
+                     f"{len(pairs)} picks, each beside a key to the echo (before or after it, by lot)"
+                     + (f", after {left_out} left out" if left_out else ""),
                      f"{tvk_med / c_med:.2f} × (95 % interval {low:.2f}–{high:.2f}): {ms(tvk_med)} "
                      f"(quartiles {quartiles(tvk_ns)} µs) against {ms(c_med)} ({quartiles(c_ns)} µs); "
                      f"a pick's own {extra / 1e3:+.0f} µs (median of the pairs' differences)", "≤ 1.2 ×",

@@ -3,8 +3,9 @@
 """The page in headless chromium: its first screen beside the floor (a hello page whose module
 is linked with the page's flags, bench/web/hello.cpp), load to the first question (http and
 file://), the layouts its script forces on the way, key down to the changed screen and to the
-painted frame (median and middle half), timer and animation-frame wake-ups a second at a
-question (PC/AT and PC-98), and what its bytes gzipped hold.
+painted frame (median and middle half) and the layouts script forces over a run's keys, timer
+and animation-frame wake-ups a second at a question (PC/AT and PC-98), and what its bytes
+gzipped hold.
 
 usage: bench.py BUILD-WEB-DIR [--loads N] [--keys N] [--idle SECONDS] [--first-screen-only]"""
 
@@ -241,9 +242,12 @@ def main():
     d.get(precise.url + "index.html")
     drill = h.read_drill(h.SAMPLE)
     keys = []
+    key_layouts = None  # what script forces over the first run's keys
     while len(keys) < args.keys:
         for n, (first, answers) in enumerate(drill):
             b.current_question(drill)
+            if key_layouts is None and n == 0:
+                forced_layouts(d)  # the load's
             for key in answers:
                 before = len(probe("keys"))
                 time.sleep(0.13)  # past the frame the question came in, at any phase of the next
@@ -256,6 +260,9 @@ def main():
         keys += probe("keys")
         b.keys("\r")
         b.wait_for(lambda: b.exit_status() is not None, what="the end")
+        if key_layouts is None:
+            d.get("about:blank")  # the trace reaches the log as the page goes
+            key_layouts = forced_layouts(d)
         d.get(precise.url + "index.html")
     precise.close()
 
@@ -263,6 +270,9 @@ def main():
     painted = [k["painted"] - k["down"] for k in keys]
     rows.append(("key down to the changed screen (ms)", spread(changed, 3)))
     rows.append(("key down to the frame after it is drawn (ms)", spread(painted, 1) + "; a display frame is 16.7"))
+    count, ms, where = key_layouts
+    rows.append((f"layouts and style recalculations forced by script over a run's {len(drill)} questions' keys",
+                 f"{count} ({ms:.1f} ms)" + "".join(f", {w} ×{n}" for w, n in where.most_common(6))))
 
     # timer and animation-frame wake-ups at a question, nothing touched
     for label, query in [("PC/AT", ""), ("PC-98", "?machine=pc98")]:

@@ -25,6 +25,7 @@ const TvkSpoken = (() => {
       this.region = region;
       this.rowText = rowText;
       this.waiting = null;  // what to read off the next screen the program shows
+      this.saying = null;  // lines to add once the program's step is done
     }
 
     // The rows' words from a column on, the empty ones left out.
@@ -34,11 +35,23 @@ const TvkSpoken = (() => {
       return out.filter((line) => line);
     }
 
+    // Added once the program's step is done: a change to the page before the screen is drawn
+    // would have the canvas's text wait for the page's style to be worked out again.
     say(text) {
-      const line = document.createElement('p');
-      line.textContent = text;
-      this.region.appendChild(line);
-      while (this.region.childElementCount > Kept) this.region.firstElementChild.remove();
+      if (!this.saying) {
+        this.saying = [];
+        queueMicrotask(() => {
+          const lines = this.saying || [];  // none: cleared meanwhile
+          this.saying = null;
+          for (const t of lines) {
+            const line = document.createElement('p');
+            line.textContent = t;
+            this.region.appendChild(line);
+          }
+          while (this.region.childElementCount > Kept) this.region.firstElementChild.remove();
+        });
+      }
+      this.saying.push(text);
     }
 
     // The program's news (tvk_drill_news).
@@ -75,6 +88,7 @@ const TvkSpoken = (() => {
 
     clear() {
       this.waiting = null;
+      this.saying = null;
       this.region.textContent = '';
     }
   }
