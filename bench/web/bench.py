@@ -187,8 +187,8 @@ def main():
                 d.get("about:blank")
                 before(origin)
                 firsts[name].append(first_screen(origin + file))
-                if d.execute_script("return !!(navigator.serviceWorker && navigator.serviceWorker.controller)") != (
-                        label != "first visit" and name == "page"):
+                by_worker = d.execute_script("return performance.getEntriesByType('navigation')[0].workerStart > 0")
+                if by_worker != (label != "first visit" and name == "page"):
                     raise SystemExit(f"{label}: {name} loaded under the wrong service worker")
         page, hello = statistics.median(firsts["page"]), statistics.median(firsts["floor"])
         rows.append((f"first screen after navigation, http, {label} (ms)",
