@@ -16,18 +16,7 @@ need=""
 [ -x /usr/bin/strace ] || need="$need strace"
 command -v cc >/dev/null 2>&1 || need="$need gcc"
 command -v cmake >/dev/null 2>&1 || need="$need cmake"
-if [ -n "$need" ]; then
-    if [ "$(id -u)" = 0 ]; then
-        apt-get update -qq
-        # shellcheck disable=SC2086 # a list of package names
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $need >/dev/null
-    else
-        echo "bench/drill: missing:$need; install them with: sudo apt-get install$need" >&2
-        exit 1
-    fi
-fi
-
-cmake -S "$top" -B "$build" >/dev/null
-cmake --build "$build" -j4 --target tvk >/dev/null
+# shellcheck source=bench/drill/prelude.sh
+. "$top/bench/drill/prelude.sh"
 cc -O2 -Wall -shared -fPIC -o "$build/bench-pick-window.so" "$top/bench/drill/pick_window.c" -ldl
 exec /usr/bin/python3 "$top/bench/drill/pick_cost.py" "$build/tvk" --window "$build/bench-pick-window.so" "$@"

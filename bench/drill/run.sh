@@ -20,19 +20,8 @@ command -v cc >/dev/null 2>&1 || need="$need gcc"
 command -v cmake >/dev/null 2>&1 || need="$need cmake"
 command -v vim >/dev/null 2>&1 || need="$need vim"
 command -v less >/dev/null 2>&1 || need="$need less"
-if [ -n "$need" ]; then
-    if [ "$(id -u)" = 0 ]; then
-        apt-get update -qq
-        # shellcheck disable=SC2086 # a list of package names
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $need >/dev/null
-    else
-        echo "bench/drill: missing:$need; install them with: sudo apt-get install$need" >&2
-        exit 1
-    fi
-fi
-
-cmake -S "$top" -B "$build" >/dev/null
-cmake --build "$build" -j4 --target tvk >/dev/null
+# shellcheck source=bench/drill/prelude.sh
+. "$top/bench/drill/prelude.sh"
 cc -O2 -Wall -o "$build/bench-frame-floor" "$top/bench/drill/frame_floor.c"
 cc -O2 -Wall -o "$build/bench-raw-echo" "$top/bench/drill/raw_echo.c"
 cc -O2 -Wall -o "$build/bench-first-screen" "$top/bench/drill/first_screen.c"

@@ -97,15 +97,20 @@ def wasm_sections(path):
     return out
 
 
-def forced_layouts(driver):
+def forced_layouts(driver, since=None):
     """The layouts and style recalculations a page's script forced since the log was last
-    read: (count, milliseconds, {where: count})."""
+    read, or since the page's console.timeStamp(since): (count, milliseconds, {where: count})."""
     count, micros, where = 0, 0, collections.Counter()
+    events = []
     for entry in driver.get_log("performance"):
         message = json.loads(entry["message"])["message"]
-        if message["method"] != "Tracing.dataCollected":
-            continue
-        event = message["params"]
+        if message["method"] == "Tracing.dataCollected":
+            events.append(message["params"])
+    if since is not None:
+        marks = [e["ts"] for e in events if e.get("name") == "TimeStamp" and
+                 ((e.get("args") or {}).get("data") or {}).get("message") == since]
+        events = [e for e in events if marks and e.get("ts", 0) >= marks[0]]
+    for event in events:
         if event.get("name") not in ("Layout", "UpdateLayoutTree") or event.get("ph") != "X":
             continue
         stack = ((event.get("args") or {}).get("beginData") or {}).get("stackTrace")
@@ -247,7 +252,7 @@ def main():
         for n, (first, answers) in enumerate(drill):
             b.current_question(drill)
             if key_layouts is None and n == 0:
-                forced_layouts(d)  # the load's
+                d.execute_script("console.timeStamp('tvk-keys')")  # what the trace holds after it
             for key in answers:
                 before = len(probe("keys"))
                 time.sleep(0.13)  # past the frame the question came in, at any phase of the next
@@ -262,7 +267,7 @@ def main():
         b.wait_for(lambda: b.exit_status() is not None, what="the end")
         if key_layouts is None:
             d.get("about:blank")  # the trace reaches the log as the page goes
-            key_layouts = forced_layouts(d)
+            key_layouts = forced_layouts(d, since="tvk-keys")
         d.get(precise.url + "index.html")
     precise.close()
 

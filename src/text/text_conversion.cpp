@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstdint>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "text/text_tables.h"
 
@@ -102,16 +105,51 @@ Decoded decodeTable(const ByteTable& t, std::string_view s) {
     return {DecodeStatus::Ok, point, length};
 }
 
-// The encoder: the tables' codes by code point, found by halving, so that nothing is built
-// before the first character is converted (a table by code point, filled on the first
-// conversion, was most of what ran before main and 256 KB of fresh pages).
+// The encoder: a code point's code found in place, by its bit and the bits below it, so that
+// nothing is built before the first character is converted (a table by code point, filled on
+// the first conversion, was most of what ran before main and 256 KB of fresh pages).
+std::size_t encodedIndex(const ByteTable& t, char32_t point) {
+    std::uint64_t word = t.encodedBits[point >> 6], bit = std::uint64_t{1} << (point & 63);
+    return (word & bit) == 0 ? SIZE_MAX : t.encodedBefore[point >> 6] + std::popcount(word & (bit - 1));
+}
+
+// A table that keeps no codes has them read back from its decoder on first use, where a
+// point's first code is its code unless listed otherwise.
+std::vector<std::uint16_t> readBack(const ByteTable& t) {
+    std::vector<std::uint16_t> codes(t.encodedBefore[1023] + std::popcount(t.encodedBits[1023]));
+    for (auto run = t.runs.rbegin(); run != t.runs.rend(); ++run)
+        for (std::uint32_t i = run->count; i-- > 0;) {
+            std::uint32_t code = run->first + i;
+            char32_t point = run->linear ? run->base + i : t.points[run->base + i];
+            if (point == 0 && code != 0) continue;
+            codes[encodedIndex(t, point)] = static_cast<std::uint16_t>(code > 0xFFFF ? code & 0x7FFF : code);
+        }
+    for (CodeException e : t.encodedExceptions) codes[encodedIndex(t, e.point)] = e.code;
+    return codes;
+}
+
+std::span<const std::uint16_t> encodedCodes(const ByteTable& t) {
+    if (!t.encodedCodes.empty()) return t.encodedCodes;
+    // EUC-JP-MS's alone: only a terminal in EUC-JP encodes to it
+    static const std::vector<std::uint16_t> eucJpMs = readBack(eucJpMsTable);
+    return eucJpMs;
+}
+
 bool encodeTable(const ByteTable& t, char32_t point, std::string& out) {
     if (point > 0xFFFF) return false;
-    auto at = std::lower_bound(t.encodedPoints.begin(), t.encodedPoints.end(), point);
-    if (at == t.encodedPoints.end() || *at != point) return false;
-    std::uint32_t code = t.encodedCodes[static_cast<std::size_t>(at - t.encodedPoints.begin())];
-    for (int shift = code > 0xFFFF ? 16 : code > 0xFF ? 8 : 0; shift >= 0; shift -= 8)
-        out += static_cast<char>(code >> shift & 0xFF);
+    std::size_t index = encodedIndex(t, point);
+    if (index == SIZE_MAX) return false;
+    std::uint16_t code = encodedCodes(t)[index];
+    if (code <= 0xFF) {
+        out += static_cast<char>(code);
+    } else if (code < 0x8000) {
+        out += '\x8F';
+        out += static_cast<char>(code >> 8 | 0x80);
+        out += static_cast<char>(code & 0xFF);
+    } else {
+        out += static_cast<char>(code >> 8);
+        out += static_cast<char>(code & 0xFF);
+    }
     return true;
 }
 

@@ -215,5 +215,73 @@ TEST(TextConversion, EncodesAsGlibcIconv) {
     }
 }
 
+// In every build, iconv or none: each code point the encoder takes decodes back to itself, each
+// sequence the decoder takes encodes, and the points no sequence decodes to stay unencoded
+// (beyond the basic plane, where the encoder's lookup stops, too), short of the old JIS
+// mappings that iconv still encodes to the codes that now decode to Microsoft's choice.
+TEST(TextConversion, EncoderAndDecoderAgree) {
+    struct OneWay {
+        char32_t point;
+        const char* cp932;  // nullptr: none
+        const char* eucJpMs;
+    };
+    const OneWay oneWay[] = {
+        {0xA2, "\x81\x91", "\xA1\xF1"},
+        {0xA3, "\x81\x92", "\xA1\xF2"},
+        {0xA5, "\\", "\\"},
+        {0xA6, nullptr, "\x8F\xA2\xC3"},
+        {0xAC, "\x81\xCA", "\xA2\xCC"},
+        {0x2014, "\x81\x5C", "\xA1\xBD"},
+        {0x2016, "\x81\x61", "\xA1\xC2"},
+        {0x203E, "~", "~"},
+        {0x2212, "\x81\x7C", "\xA1\xDD"},
+        {0x301C, "\x81\x60", "\xA1\xC1"},
+    };
+    for (Encoding e : {Encoding::Cp932, Encoding::EucJpMs}) {
+        std::vector<bool> decoded(0x10000);
+        std::function<void(std::string)> each = [&](std::string bytes) {
+            for (int b = 0; b < 256; ++b) {
+                std::string longer = bytes + static_cast<char>(b);
+                Decoded d = decodeFirst(longer, e);
+                if (d.status == DecodeStatus::Incomplete) each(longer);
+                if (d.status != DecodeStatus::Ok) continue;
+                ASSERT_LT(d.point, 0x10000u);
+                decoded[d.point] = true;
+                std::string again;
+                ASSERT_TRUE(encodeChar(d.point, e, again)) << describe(longer);
+                EXPECT_EQ(decodeFirst(again, e).point, d.point) << describe(longer) << " " << describe(again);
+            }
+        };
+        each("");
+        for (char32_t cp : {0x10000, 0x1F600, 0x10FFFF}) {
+            std::string bytes;
+            EXPECT_FALSE(encodeChar(cp, e, bytes)) << "U+" << std::hex << static_cast<std::uint32_t>(cp);
+        }
+        int encoded = 0;
+        for (char32_t cp = 0; cp < 0x10000; ++cp) {
+            if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+            std::string bytes;
+            bool ok = encodeChar(cp, e, bytes);
+            encoded += ok;
+            const OneWay* one = nullptr;
+            for (const OneWay& o : oneWay)
+                if (o.point == cp) one = &o;
+            if (one) {
+                const char* want = e == Encoding::Cp932 ? one->cp932 : one->eucJpMs;
+                EXPECT_FALSE(decoded[cp]);
+                EXPECT_EQ(ok, want != nullptr);
+                EXPECT_EQ(describe(bytes), want ? describe(want) : "") << std::hex << static_cast<std::uint32_t>(cp);
+                continue;
+            }
+            EXPECT_EQ(ok, decoded[cp]) << "U+" << std::hex << static_cast<std::uint32_t>(cp);
+            if (!ok) continue;
+            Decoded back = decodeFirst(bytes, e);
+            EXPECT_TRUE(back.status == DecodeStatus::Ok && back.point == cp && back.length == bytes.size())
+                << "U+" << std::hex << static_cast<std::uint32_t>(cp) << " " << describe(bytes);
+        }
+        EXPECT_GT(encoded, 9000);
+    }
+}
+
 }  // namespace
 }  // namespace tvk::text

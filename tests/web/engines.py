@@ -4,6 +4,7 @@ driver with selenium's API and the input the tests need: keys, a mouse click, to
 
 import glob
 import os
+import re
 import shutil
 import time
 
@@ -251,6 +252,28 @@ class Firefox(Engine):
         driver.call("keyDown", key="Shift")
         driver.call("type", text=Keys.TAB)
         driver.call("keyUp", key="Shift")
+
+    # Firefox tells the tab's console of a load its service worker took that the page left
+    # by going (a reload, another address) before it came: the document gone, not this one.
+    LEFT_LOAD = re.compile(r"^Failed to load \u2018(.+)\u2019\. A ServiceWorker intercepted the request and "
+                           r"encountered an unexpected error\.$")
+
+    def console_errors(self, driver):
+        errors = super().console_errors(driver)
+        return [e for e in errors if not self._got_here(driver, e)]
+
+    def _got_here(self, driver, error):
+        """Whether this document has the file whose load the error says failed."""
+        left = self.LEFT_LOAD.match(error)
+        if not left:
+            return False
+        end = time.monotonic() + 5
+        while time.monotonic() < end:
+            if driver.execute_script("return performance.getEntriesByName(arguments[0])"
+                                     ".some((e) => e.responseStatus === 200)", left.group(1)):
+                return True
+            time.sleep(0.05)
+        return False
 
     def inject(self, driver, script):
         return driver.call("inject", source=script)

@@ -45,6 +45,8 @@ function watch(page) {
 
 const tab = () => tabs.get(current);
 const page = () => tab().page;
+// the tab in front has the focus, as the window a learner is looking at has it
+const focusPage = () => page().evaluate('window.focus()');
 
 async function element(selector) {
   const e = await page().$(selector);
@@ -71,6 +73,10 @@ const ops = {
         'browser.download.always_ask_before_handling_new_types': false,
         'browser.helperApps.neverAsk.saveToDisk': 'application/octet-stream',
         'browser.download.start_downloads_in_tmp_dir': false,
+        // a headless window is never the one the system focuses: without these a page never has
+        // the focus (document.hasFocus(), :focus-visible) until it raises its window itself
+        'focusmanager.testmode': true,
+        'dom.disable_window_flip': false,
       },
     });
     viewport = {width, height};
@@ -82,10 +88,22 @@ const ops = {
     if (browser) await browser.close();
     browser = null;
   },
-  async get({url}) { await page().goto(url, {waitUntil: 'load'}); },
-  async refresh() { await page().reload({waitUntil: 'load'}); },
+  async get({url}) {
+    await page().goto(url, {waitUntil: 'load'});
+    await focusPage();
+  },
+  async refresh() {
+    await page().reload({waitUntil: 'load'});
+    await focusPage();
+  },
   async execute({body, args}) {
     const value = await page().evaluate(script(body, args));
+    return value === undefined ? null : value;
+  },
+  // the script's last argument a function that ends it with its value
+  async executeAsync({body, args}) {
+    const value = await page().evaluate(`new Promise((done) => (function () {\n${body}\n}).apply(null,
+        ${JSON.stringify(args || [])}.concat([done])))`);
     return value === undefined ? null : value;
   },
   async errors() { return tab().errors.splice(0); },
@@ -93,6 +111,7 @@ const ops = {
   async newTab({kind}) {
     current = watch(await browser.newPage(kind === 'window' ? {type: 'window'} : {}));
     await page().setViewport(viewport);
+    await focusPage();
     return current;
   },
   async current() { return current; },
@@ -100,6 +119,7 @@ const ops = {
     if (!tabs.has(handle)) throw new Error('no window ' + handle);
     current = handle;
     await page().bringToFront();
+    await focusPage();
   },
   async close() {
     await page().close({runBeforeUnload: true});

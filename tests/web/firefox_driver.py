@@ -118,11 +118,18 @@ class FirefoxDriver:
         return self.call("execute", body=body,
                          args=[{"tvkSelector": a.selector} if isinstance(a, Element) else a for a in args])
 
+    def execute_async_script(self, body, *args):
+        return self.call("executeAsync", body=body, args=list(args))
+
     def find_element(self, by, value):
         return Element(self, SELECTORS[by].format(value))
 
     def get_log(self, kind):
         return [{"level": "SEVERE", "message": m} for m in self.call("errors")]
+
+    @property
+    def title(self):
+        return self.execute_script("return document.title")
 
     @property
     def current_window_handle(self):

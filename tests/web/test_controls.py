@@ -8,11 +8,9 @@ import subprocess
 import sys
 import tempfile
 import time
-import unittest
 
 from selenium.webdriver.common.keys import Keys
 
-import engines
 from page_harness import ASKED, GIVE_UP, NEXT_PROMPT, SAMPLE, SINGLE, PageCase, read_drill
 
 DRILL = read_drill(SAMPLE)
@@ -192,8 +190,6 @@ class Keyboard(PageCase):
         self.keys(answers)
         self.wait_text(NEXT_PROMPT)
 
-    @unittest.skipIf(engines.current().name == "firefox",
-                     "Firefox under puppeteer: no focus ring computed and Tab leaves the page (not yet understood)")
     def test_every_control_shows_its_focus(self):
         self.open()
         self.wait_text(ASKED)
@@ -211,14 +207,20 @@ class Keyboard(PageCase):
         for _ in range(60):
             self.keys(Keys.TAB)
             got = self.driver.execute_script(outline)
-            if got[0] == "BODY":  # past the last control: the browser's own
-                continue
+            # past the last control: the browser's own (Firefox's toolbar, which a headless
+            # window never hands back), so the keys are reached back from the first control
+            if got[0] in seen or got[0] == "BODY" or not self.driver.execute_script("return document.hasFocus()"):
+                break
             seen.append(got[0])
             with self.subTest(control=got[0]):
                 self.assertNotEqual(got[1], "none")
                 self.assertGreaterEqual(got[2], 2)
-            if got[0] == "keys":
-                break
+        self.driver.execute_script("window.focus(); document.getElementById('esc').focus()")
+        self.shift_tab()
+        got = self.driver.execute_script(outline)
+        self.assertEqual(got[0], "keys")
+        self.assertNotEqual(got[1], "none", "the screen's ring on the keys")
+        self.assertGreaterEqual(got[2], 2)
         for control in ("esc", "key-1", "enter", "SUMMARY", "drill-file", "import", "machine", "opt-N", "apply",
-                        "keys"):
+                        "clear", "show-history"):
             self.assertIn(control, seen)

@@ -87,6 +87,26 @@ class History(MiniDrill, PageCase):
         self.wait_for(lambda: self.history().count(b"\r\n") == 1, what="the finished run's record")
         self.assertTrue(self.history().endswith(LABEL + b"\r\n"), self.history())
 
+    def test_a_window_closed_at_the_closing_message_keeps_the_run_when_storing_is_slow(self):
+        # Firefox stops a closing window's script a few milliseconds into pagehide: a record
+        # stored then, by a program that takes longer than that, is lost
+        self.open()
+        self.clear_history()
+        keep = self.driver.current_window_handle
+        self.driver.switch_to.new_window("window")
+        self.inject("const real = Storage.prototype.setItem;"
+                    "Storage.prototype.setItem = function (...a) {"
+                    "  for (const t = performance.now(); performance.now() - t < 30;);"
+                    "  return real.apply(this, a);"
+                    "};")
+        self.open()
+        self.open_mini()
+        self.run_mini()
+        self.driver.close()  # the script before the page's own goes with its window
+        self.driver.switch_to.window(keep)
+        self.wait_for(lambda: self.history().count(b"\r\n") == 1, what="the completed run's record")
+        self.assertTrue(self.history().endswith(LABEL + b"\r\n"), self.history())
+
     def test_import_adds_records_and_clearing_asks(self):
         self.open()
         self.clear_history()

@@ -49,8 +49,10 @@ class Offline(PageCase):
     def test_opened_once_the_drill_runs_with_no_network(self):
         self.open_until_kept("?drill=MINI")
         # what chromium asks of a page to install it: the manifest, its icons, the worker
-        self.assertEqual(self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"], [])
-        self.assertEqual(self.driver.execute_cdp_cmd("Page.getAppManifest", {})["errors"], [])
+        if self.engine.name == "chromium":
+            self.assertEqual(self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"],
+                             [])
+            self.assertEqual(self.driver.execute_cdp_cmd("Page.getAppManifest", {})["errors"], [])
         self.driver.execute_script("localStorage.clear()")
         self.site_server.close()
         for query in ("?drill=MINI", ""):

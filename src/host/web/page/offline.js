@@ -7,10 +7,6 @@
 
 (() => {
   if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
-  // Firefox (ESR 153 tried), with the worker's fetch handler in place, runs no more of the
-  // program when a window is closed at the closing message, so that run's record would be
-  // lost: there the page stays as it was, with no offline copy, until that is understood.
-  if (/\bFirefox\//.test(navigator.userAgent)) return;
   const container = navigator.serviceWorker;
   // once the page has loaded: a first visit's worker fetches every file of the build, which
   // the drill's own files must not wait behind

@@ -90,10 +90,12 @@
 
   // ---- the history panel ----
   let counted = 0;  // refreshes asked: only the last one's count is shown
+  let leaving = false;  // the page on its way out: no tvk-log loaded for a count none will see
   async function refreshHistory() {
     const bytes = files.read(History);
     $('download').disabled = bytes.length === 0;
     $('download-questions').disabled = files.read(Questions).length === 0;
+    if (leaving) return;
     const asked = ++counted;
     let runs = '?';  // tvk-log's module not loaded (the page going as it loads, say): no count
     try {
@@ -240,6 +242,7 @@
         thisRun.outcome = outcome;
         if (run !== thisRun) return;
         spoken.closing();
+        window.addEventListener('beforeunload', endAtClosing);
         document.body.dataset.runOutcome = outcome;
         if (outcome === 'completed') {
           $('download').disabled = false;  // the record comes with the download
@@ -258,6 +261,7 @@
         sound.tone(0);
         finished();
         if (run !== thisRun) return;
+        window.removeEventListener('beforeunload', endAtClosing);
         $('end-words').textContent = TvkWords.end(thisRun.outcome || 'ended');
         spoken.say($('end-words').textContent);
         $('save-run').hidden = TvkStore.heldCount(History) === 0;
@@ -453,7 +457,17 @@
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, () => sound.start(), true);
   window.addEventListener('blur', relay.escUp);
-  // The tab closing or reloading: the run ends as a hang-up would end it, now.
+  // The tab closing or reloading: the run ends as a hang-up would end it, now. At the closing
+  // message that is at beforeunload, which every engine lets run to its end: Firefox stops a
+  // closing tab's script a few milliseconds into pagehide, before the program has written the
+  // record. (Only while a run waits there: a page with no such listener stays in the back and
+  // forward cache.)
+  function endAtClosing() {
+    if (!current() || !run.outcome) return;
+    leaving = true;
+    current().hangUp();
+    leaving = false;
+  }
   window.addEventListener('pagehide', () => {
     if (current()) current().hangUp();
     TvkScorm.finish();
