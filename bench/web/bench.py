@@ -7,7 +7,7 @@ painted frame (median and middle half) and the layouts script forces over a run'
 and animation-frame wake-ups a second at a question (PC/AT and PC-98), and what its bytes
 gzipped hold.
 
-usage: bench.py BUILD-WEB-DIR [--loads N] [--keys N] [--idle SECONDS]"""
+usage: bench.py BUILD-WEB-DIR [--loads N] [--keys N] [--idle SECONDS] [--first-screen-only]"""
 
 import argparse
 import collections
@@ -130,6 +130,7 @@ def main():
     ap.add_argument("--loads", type=int, default=10)
     ap.add_argument("--keys", type=int, default=135)
     ap.add_argument("--idle", type=float, default=10.0)
+    ap.add_argument("--first-screen-only", action="store_true", help="the first-screen rows alone")
     args = ap.parse_args()
     os.environ["TVK_WEB_BUILD"] = os.path.abspath(args.build)
     import time
@@ -156,17 +157,68 @@ def main():
 
     rows = []
 
-    # the first screen, the page's and the floor's, loads taken in turn
-    firsts = {"page": [], "floor": []}
-    for _ in range(args.loads):
-        for label, url in [("page", b.server.url + "index.html"), ("floor", floor.url + "hello.html")]:
-            d.get(url)
-            b.wait_for(lambda: probe("firstScreen") is not None, what="the first screen")
-            firsts[label].append(probe("firstScreen"))
-    page, hello = statistics.median(firsts["page"]), statistics.median(firsts["floor"])
-    rows.append(("first screen after navigation, http (ms)",
-                 f"page median {page:.0f}, floor (hello page, same flags) median {hello:.0f}: "
-                 f"{page / hello:.2f} × (n={args.loads})"))
+    def finish(rows):
+        engines.quit_driver(d)
+        b.server.close()
+        floor.close()
+        shutil.rmtree(profile, True)
+        print("| measure | result |\n|---|---|")
+        for name, value in rows:
+            print(f"| {name} | {value} |")
+
+    def spread(values, digits):
+        low, _, high = statistics.quantiles(values, n=4)
+        return (f"median {statistics.median(values):.{digits}f}, middle half {low:.{digits}f}–{high:.{digits}f}, "
+                f"max {max(values):.{digits}f} (n={len(values)})")
+
+    # The first screen, the page's and the floor's, loads taken in turn and under the same
+    # caching: a learner's first visit (nothing of either origin kept: no cached file, no
+    # service worker, no storage), then a repeat visit with both warm (the page from its
+    # service worker, the floor from the HTTP cache, told its files stay fresh, so that neither
+    # asks the server again).
+    d.execute_cdp_cmd("Network.enable", {})
+    floor_warm = h.Server(os.path.join(args.build, "bench-hello"), headers={"Cache-Control": "max-age=3600"})
+    pages = [("page", b.server.url, "index.html"), ("floor", floor.url, "hello.html")]
+
+    def first_screen(url):
+        d.get(url)
+        b.wait_for(lambda: probe("firstScreen") is not None, what="the first screen")
+        return probe("firstScreen")
+
+    def compare(label, visits, before):
+        firsts = {"page": [], "floor": []}
+        for _ in range(args.loads):
+            for name, origin, file in visits:
+                d.get("about:blank")
+                before(origin)
+                firsts[name].append(first_screen(origin + file))
+                by_worker = d.execute_script("return performance.getEntriesByType('navigation')[0].workerStart > 0")
+                if by_worker != (label != "first visit" and name == "page"):
+                    raise SystemExit(f"{label}: {name} loaded under the wrong service worker")
+        page, hello = statistics.median(firsts["page"]), statistics.median(firsts["floor"])
+        rows.append((f"first screen after navigation, http, {label} (ms)",
+                     f"{page / hello:.2f} × the floor; page {spread(firsts['page'], 1)}; "
+                     f"floor (hello page, same flags) {spread(firsts['floor'], 1)}"))
+
+    def forget(origin):
+        d.execute_cdp_cmd("Network.clearBrowserCache", {})
+        d.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": origin.rstrip("/"), "storageTypes": "all"})
+
+    compare("first visit", pages, forget)
+    warm = [pages[0], ("floor", floor_warm.url, "hello.html")]
+    for _, origin, file in warm:
+        first_screen(origin + file)
+
+    def controlled():  # the page's worker installed and in charge of the page's next load
+        first_screen(warm[0][1] + warm[0][2])
+        return d.execute_script("return !!navigator.serviceWorker.controller")
+
+    b.wait_for(controlled, what="the page's service worker")
+    compare("repeat visit, both warm", warm, lambda origin: None)
+    floor_warm.close()
+    if args.first_screen_only:
+        finish(rows)
+        return
 
     # what the page's script forces on the way to its first question
     d.get("about:blank")
@@ -219,11 +271,6 @@ def main():
         d.get(precise.url + "index.html")
     precise.close()
 
-    def spread(values, digits):
-        low, _, high = statistics.quantiles(values, n=4)
-        return (f"median {statistics.median(values):.{digits}f}, middle half {low:.{digits}f}–{high:.{digits}f}, "
-                f"max {max(values):.{digits}f} (n={len(values)})")
-
     changed = [k["changed"] - k["down"] for k in keys]
     painted = [k["painted"] - k["down"] for k in keys]
     rows.append(("key down to the changed screen (ms)", spread(changed, 3)))
@@ -267,14 +314,7 @@ def main():
                  ", ".join(f"{name} {z / 1024:.1f}" for name, _, z in sections if z >= 512)))
     rows.append(("tvk.html gzipped (one file)",
                  f"{gz(h.SINGLE) / 1024:.0f} KB ({os.path.getsize(h.SINGLE) / 1024:.0f} KB as it is)"))
-    engines.quit_driver(d)
-    b.server.close()
-    floor.close()
-    shutil.rmtree(profile, True)
-
-    print("| measure | result |\n|---|---|")
-    for name, value in rows:
-        print(f"| {name} | {value} |")
+    finish(rows)
 
 
 if __name__ == "__main__":

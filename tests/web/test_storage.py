@@ -129,6 +129,24 @@ class FullStorage(Kept, PageCase):
                     self.uninject(hook)
 
 
+class SilentEstimate(Kept, PageCase):
+    def test_an_estimate_that_never_answers_holds_nothing(self):
+        self.open()
+        self.clear_history()
+        hook = self.inject("navigator.storage.estimate = () => new Promise(() => {});")
+        try:
+            self.open()
+            self.open_mini()
+            self.wait_text(ASKED)
+            self.assertEqual(self.notice(), "")  # the probe write went through: nothing to tell
+            self.run_mini()
+            self.finish()
+            self.wait_for(lambda: self.count() == "1", what="the run kept")
+            self.assertTrue(self.history().endswith(LABEL + b"\r\n"))
+        finally:
+            self.uninject(hook)
+
+
 class TwoTabs(Kept, PageCase):
     def test_two_tabs_finishing_together_both_keep_their_record(self):
         self.open()

@@ -18,6 +18,9 @@ const TvkStore = (() => {
   const filePrefix = (file) => folderPrefix + encodeURIComponent(file) + '/';
   // less room than this (quota less usage) counts as full: a record and its key, many times over
   const MinRoom = 64 * 1024;
+  // the run's waits are held until the estimate answers; one that does not answer in this
+  // long is let go, and the probe write alone decides
+  const EstimateWait = 2000;
   const tab = Math.random().toString(36).slice(2, 10);
   let sequence = 0;
   let lastStamp = '';
@@ -87,7 +90,10 @@ const TvkStore = (() => {
     }
     try {
       if (navigator.storage && navigator.storage.estimate) {
-        const {quota, usage} = await navigator.storage.estimate();
+        let timer;
+        const late = new Promise((done) => { timer = setTimeout(() => done({}), EstimateWait); });
+        const {quota, usage} = await Promise.race([navigator.storage.estimate(), late])
+                                   .finally(() => clearTimeout(timer));
         if (quota !== undefined && usage !== undefined && quota - usage < MinRoom)
           refusal = {why: 'full', detail: `${quota - usage} bytes left`};
       }

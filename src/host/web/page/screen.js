@@ -53,7 +53,7 @@ const TvkScreen = (() => {
         this.rowNodes.push(textElement.appendChild(document.createTextNode('')));
       }
       this.cellHeightUnits = PcAtCellHeight;
-      // sized at the first run (setMachine), when the page around it is all there: one layout
+      // sized at the first update, when the page around it is all there: one layout
       this.cw = 0;
       this.drawn = false;  // nothing to draw before the first update
       new ResizeObserver(() => this.fit()).observe(canvas.parentElement);
@@ -63,7 +63,9 @@ const TvkScreen = (() => {
       const units = pc98 ? Pc98CellHeight : PcAtCellHeight;
       if (units === this.cellHeightUnits && this.cw) return;
       this.cellHeightUnits = units;
-      this.fit();
+      // before the first screen its first update sizes it: no layout forced while the page's
+      // scripts run, which would hold back the module's compile
+      if (this.cw) this.fit();
     }
 
     // The canvas as large as its box allows at the screen's own proportions, in device pixels.
