@@ -91,9 +91,11 @@ const TvkStore = (() => {
     try {
       if (navigator.storage && navigator.storage.estimate) {
         let timer;
-        const late = new Promise((done) => { timer = setTimeout(() => done({}), EstimateWait); });
-        const {quota, usage} = await Promise.race([navigator.storage.estimate(), late])
-                                   .finally(() => clearTimeout(timer));
+        const late = new Promise((done) => {
+          timer = setTimeout(() => done({}), EstimateWait);
+        });
+        const {quota, usage} =
+            await Promise.race([navigator.storage.estimate(), late]).finally(() => clearTimeout(timer));
         if (quota !== undefined && usage !== undefined && quota - usage < MinRoom)
           refusal = {why: 'full', detail: `${quota - usage} bytes left`};
       }
