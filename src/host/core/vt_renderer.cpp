@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,9 +19,9 @@ using platform::TextScreen;
 
 std::string num(int n) { return std::to_string(n); }
 
-// The first and the last byte at which two runs of bytes differ, which they do somewhere; a
-// word at a time, `n` being a whole number of words.
-std::pair<std::size_t, std::size_t> differingBytes(const void* a, const void* b, std::size_t n) {
+// The first and the last byte at which two runs of bytes differ, if they do; a word at a time,
+// `n` being a whole number of words.
+std::optional<std::pair<std::size_t, std::size_t>> differingBytes(const void* a, const void* b, std::size_t n) {
     auto word = [a, b](std::size_t i) {
         std::uint64_t x, y;
         std::memcpy(&x, static_cast<const char*>(a) + i, sizeof x);
@@ -30,10 +31,11 @@ std::pair<std::size_t, std::size_t> differingBytes(const void* a, const void* b,
     constexpr bool little = std::endian::native == std::endian::little;
     std::size_t i = 0;
     std::uint64_t x = 0;
-    for (; (x = word(i)) == 0; i += 8) {}
+    for (; i < n && (x = word(i)) == 0; i += 8) {}
+    if (i == n) return std::nullopt;
     std::size_t first = i + static_cast<std::size_t>(little ? std::countr_zero(x) : std::countl_zero(x)) / 8;
     std::size_t j = n - 8;
-    for (; (x = word(j)) == 0; j -= 8) {}
+    for (; (x = word(j)) == 0; j -= 8) {}  // stops at the word `first` is in, at the latest
     std::size_t last = j + 7 - static_cast<std::size_t>(little ? std::countl_zero(x) : std::countr_zero(x)) / 8;
     return std::pair{first, last};
 }
@@ -162,8 +164,8 @@ VtRenderer::Spans VtRenderer::spansToDraw(const platform::ScreenView& view, std:
         const platform::Cell* was = &lastScreen_.at(r, 0);
         int first = Cols, last = -1;  // the columns changed, both ends in
         constexpr std::size_t rowBytes = sizeof(platform::Cell) * Cols;
-        if (std::memcmp(now, was, rowBytes) != 0) {
-            auto [firstByte, lastByte] = differingBytes(now, was, rowBytes);
+        if (auto differ = differingBytes(now, was, rowBytes)) {
+            auto [firstByte, lastByte] = *differ;
             span.cells = true;
             first = static_cast<int>(firstByte / sizeof(platform::Cell));
             last = static_cast<int>(lastByte / sizeof(platform::Cell));
